@@ -160,6 +160,9 @@ int AgentMain(int argc, char** argv)
     // starter, under which the system would reap them and drop their exit
     // status, goes back to its default.
     std::signal(SIGCHLD, SIG_DFL);
+    // A log pipe whose reader has gone fails the write instead of ending the
+    // agent; the programs it runs start with every signal at its default.
+    std::signal(SIGPIPE, SIG_IGN);
     const AgentOptions options = ParseAgentCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr, "%s\n", options.error.c_str());

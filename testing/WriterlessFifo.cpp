@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -31,6 +32,26 @@ bool WriterlessFifo::ReturnsUnaided(const std::function<void()>& read, std::chro
     reader.join();
     done.get();
     return unaided;
+}
+
+bool WriterlessFifo::NeverOpenedBy(const std::function<void()>& read) const
+{
+    std::atomic<bool> returned { false };
+    std::atomic<bool> opened { false };
+    std::thread writers([&] {
+        while (!returned) {
+            const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                opened = true;
+                ::close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    read();
+    returned = true;
+    writers.join();
+    return !opened;
 }
 
 } // namespace tw::testsupport

@@ -20,6 +20,10 @@ public:
     // within `limit`. A read still waiting then is let go by writers that
     // open the FIFO and close it again, so it has returned either way.
     bool ReturnsUnaided(const std::function<void()>& read, std::chrono::milliseconds limit) const;
+    // Runs `read` on the calling thread (for code of the user interface)
+    // while another thread lets go any read that opens the FIFO; true when
+    // `read` opened it at no time.
+    bool NeverOpenedBy(const std::function<void()>& read) const;
 
 private:
     std::string m_path;

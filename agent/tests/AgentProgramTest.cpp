@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +197,30 @@ TEST(AgentProgramTest, AConnectionWithoutADescriptorWaitsWithoutSpinningAndIsSer
     waiting.Request(net::agent::opcode::kAgentType);
     EXPECT_TRUE(waiting.Transact()) << agent.Output();
     EXPECT_EQ(waiting.Message().GetOpcode(), net::agent::opcode::kAgentType);
+}
+
+// Run in a terminal through a pipe (a pager, tee) whose reader is gone, the
+// agent's next log line on standard error finds no reader: the agent goes
+// on serving.
+TEST(AgentProgramTest, AnErrorPipeWhoseReaderIsGoneLeavesTheAgentServing)
+{
+    AgentProcess agent;
+    const std::string output = agent.Folder().file("output.txt");
+    std::filesystem::remove(output);
+    ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0) << std::strerror(errno);
+    UniqueFd reader(::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.isValid()) << std::strerror(errno);
+    ASSERT_TRUE(agent.Start()) << agent.Log();
+    reader.reset();
+
+    // Each connection writes its lines to the log.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AgentTestClient client(agent.Port());
+        ASSERT_TRUE(client.IsConnected()) << "attempt " << attempt;
+        client.Request(net::agent::opcode::kAgentType);
+        EXPECT_TRUE(client.Transact()) << "attempt " << attempt << "\n" << agent.Log();
+    }
+    EXPECT_EQ(agent.Stop(), 0) << agent.Log();
 }
 
 TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)

@@ -7,9 +7,13 @@
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::authserver::testing {
@@ -145,6 +149,30 @@ TEST(ProgramCommandLineTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull
         EXPECT_EQ(log.find("Configuration\n=============\n", header + 1), std::string::npos) << "each line once:\n"
                                                                                              << log;
     }
+}
+
+// Run in a terminal through a pipe (a pager, tee) whose reader is gone, the
+// server's next console line finds no reader: the server goes on serving.
+TEST(ProgramCommandLineTest, AConsolePipeWhoseReaderIsGoneLeavesTheServerServing)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-K2", kServerKeys[1] }), 0);
+    const std::string console = server.Folder().file("output.txt");
+    std::filesystem::remove(console);
+    ASSERT_EQ(::mkfifo(console.c_str(), 0600), 0) << std::strerror(errno);
+    UniqueFd reader(::open(console.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.isValid()) << std::strerror(errno);
+    ASSERT_TRUE(server.Start());
+    reader.reset();
+
+    // Each connection writes its block to the console.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AuthTestClient client(server.Port());
+        ASSERT_TRUE(client.IsConnected());
+        client.SetReceiveTimeout(std::chrono::seconds(10));
+        EXPECT_TRUE(client.LogOn({ kServerKeys[1] }, "alice", "PC-A")) << "attempt " << attempt;
+    }
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)

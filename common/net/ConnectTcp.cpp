@@ -63,6 +63,38 @@ void applyOptions(Socket socket, const TcpOptions& options)
         set.SetOptionNamed(SO_SNDLOWAT, "Send low water", options.sendLowWater);
 }
 
+// Waits for the end of a connect() that goes on in the background, at most
+// `limit` (zero: until the system ends it). Zero once connected, else -1
+// with errno.
+int awaitConnected(Socket socket, std::chrono::milliseconds limit)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + limit;
+    pollfd waiting { socket, POLLOUT, 0 };
+    int ready = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        ready = ::poll(&waiting, 1, limit.count() > 0 ? static_cast<int>(std::max<std::int64_t>(left.count(), 0)) : -1);
+        if (ready >= 0 || errno != EINTR)
+            break;
+    }
+    if (ready == 0) {
+        errno = ETIMEDOUT;
+        return -1;
+    }
+    if (ready < 0)
+        return -1;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return -1;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
 // connect() that gives up after `limit`: the socket connects without
 // blocking and the wait is a poll. Zero on success, else -1 with errno.
 int connectWithin(Socket socket, const addrinfo& target, std::chrono::milliseconds limit)
@@ -71,36 +103,21 @@ int connectWithin(Socket socket, const addrinfo& target, std::chrono::millisecon
     if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
         return -1;
     int result = ::connect(socket, target.ai_addr, target.ai_addrlen);
-    if (result != 0 && errno == EINPROGRESS) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point end = Clock::now() + limit;
-        pollfd waiting { socket, POLLOUT, 0 };
-        int ready = 0;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-            ready = ::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-            if (ready >= 0 || errno != EINTR)
-                break;
-        }
-        if (ready == 0) {
-            errno = ETIMEDOUT;
-            return -1;
-        }
-        if (ready < 0)
-            return -1;
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-            return -1;
-        if (error != 0) {
-            errno = error;
-            return -1;
-        }
-        result = 0;
-    }
+    if (result != 0 && errno == EINPROGRESS)
+        result = awaitConnected(socket, limit);
     if (result != 0)
         return -1;
     return ::fcntl(socket, F_SETFL, flags);
+}
+
+// connect() that blocks, bounded by the send time-out as the system bounds
+// it. One a signal interrupts goes on in the background and is waited for:
+// calling connect() again would fail with EALREADY.
+int connectBlocking(Socket socket, const addrinfo& target, std::chrono::milliseconds sendTimeout)
+{
+    if (::connect(socket, target.ai_addr, target.ai_addrlen) == 0)
+        return 0;
+    return errno == EINTR ? awaitConnected(socket, sendTimeout) : -1;
 }
 
 } // namespace
@@ -125,7 +142,7 @@ TcpConnection ConnectTcp(const std::string& host, std::uint16_t port, const TcpO
         applyOptions(socket.get(), options);
         const int result = options.connectTimeout.count() > 0
             ? connectWithin(socket.get(), *target, options.connectTimeout)
-            : ::connect(socket.get(), target->ai_addr, target->ai_addrlen);
+            : connectBlocking(socket.get(), *target, options.sendTimeout);
         if (result != 0) {
             last = failed(ConnectStep::Connect, SetLastSocketErrorFromErrno());
             continue;

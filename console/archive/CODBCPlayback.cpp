@@ -5,6 +5,7 @@
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/archive/RowReader.h"
+#include "console/core/LogFunctions.h"
 
 #include <QtEndian>
 
@@ -44,10 +45,18 @@ QByteArray packLines(const QStringList& lines)
     return packed;
 }
 
-void unpackLines(const QByteArray& packed, QStringList& lines)
+// Adds the snapshot's lines; why it cannot be read when it cannot, such as
+// a packing or payload format of a later version, or compressed lines that
+// do not unpack.
+QString unpackLines(const QByteArray& packed, QStringList& lines)
 {
+    if (packed.size() >= 2 && (std::uint8_t(packed.at(0)) > 1 || packed.at(1) != 1)) {
+        return QStringLiteral("it is packed in a form of a later version (packing %1, payload format %2)")
+            .arg(std::uint8_t(packed.at(0)))
+            .arg(std::uint8_t(packed.at(1)));
+    }
     if (packed.size() < 3) {
-        return;
+        return {};
     }
     const auto* payload = reinterpret_cast<const std::uint8_t*>(packed.constData()) + 2;
     std::size_t length = static_cast<std::size_t>(packed.size()) - 2;
@@ -55,14 +64,11 @@ void unpackLines(const QByteArray& packed, QStringList& lines)
     if (packed.at(0) != 0) {
         auto result = net::DecompressBuffer(payload, length, kMaxSnapshotBytes);
         if (!result) {
-            return;
+            return QStringLiteral("its compressed lines cannot be unpacked");
         }
         inflated = std::move(*result);
         payload = inflated.data();
         length = inflated.size();
-    }
-    if (packed.at(1) != 1) {
-        return;
     }
     QString line;
     for (std::size_t offset = 0; offset + 1 < length; offset += 2) {
@@ -74,6 +80,7 @@ void unpackLines(const QByteArray& packed, QStringList& lines)
             line.append(QChar(unit));
         }
     }
+    return {};
 }
 
 SQL_TIMESTAMP_STRUCT dayAt(const QDate& day, int hour, int minute, int second)
@@ -291,8 +298,13 @@ bool CODBCPlayback::GetRecordData(
         [&](RowReader& row) {
             const QByteArray packed = row.Bytes(1);
             if (row.status()) {
-                unpackLines(packed, lines);
-                found = true;
+                const QString problem = unpackLines(packed, lines);
+                found = problem.isEmpty();
+                if (!found) {
+                    LogError(QStringLiteral("Display Playback"),
+                        QStringLiteral("The snapshot of \"%1\" of %2 at %3 is not read: %4.")
+                            .arg(display, user, timeText(time), problem));
+                }
             }
             return false;
         });

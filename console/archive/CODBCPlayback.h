@@ -42,7 +42,8 @@ public:
     bool GetPreviousDay(const QString& user, const QString& display, const QDate& day, qint64& time);
     bool GetNextRecord(const QString& user, const QString& display, const QDateTime& time, qint64& next);
     bool GetPreviousRecord(const QString& user, const QString& display, const QDateTime& time, qint64& previous);
-    // The lines of the first snapshot of exactly that second.
+    // The lines of the first snapshot of exactly that second; false, with an
+    // error entry, for one packed in a form of a later version or damaged.
     bool GetRecordData(const QString& user, const QString& display, const QDateTime& time, QStringList& lines);
 
 private:

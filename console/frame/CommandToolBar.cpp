@@ -10,6 +10,7 @@ void FillCommandToolBar(
     QToolBar& bar, ui::CommandMap& commands, const ui::ToolbarResource& toolbar, const CCommandTexts& texts)
 {
     int picture = 0;
+    QList<QAction*> buttons;
     for (const ui::ToolbarItemResource& item : toolbar.items) {
         if (item.command == 0) {
             bar.addSeparator();
@@ -20,7 +21,11 @@ void FillCommandToolBar(
         action->setToolTip(texts.GetToolTipText(item.command, item.prompt));
         action->setStatusTip(item.prompt.section(u'\n', 0, 0));
         bar.addAction(action);
+        buttons.append(action);
     }
+    // A button whose command the window does not handle could only do
+    // nothing: it shows disabled from the start, as the frame's menus show it.
+    commands.UpdateCommandUI(buttons, true);
 }
 
 } // namespace tw::shell

@@ -3,7 +3,8 @@
 // button the window's action of its command with the resource's picture,
 // the status tip of its prompt and the tooltip the command texts give
 // (CCommandTexts::GetToolTipText); separators where the resource has them.
-// UI thread only.
+// The buttons start in the states the window's map gives them, a command
+// without handler disabled. UI thread only.
 
 #include "console/ui/CommandMap.h"
 #include "console/ui/UiResources.h"

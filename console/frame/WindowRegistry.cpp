@@ -132,8 +132,10 @@ QList<WindowMenuItem> WindowRegistry::BuildWindowMenu()
             break;
         const int number = static_cast<int>(m_listed.size()) + 1;
         const QString prefix = number <= 9 ? QStringLiteral("&") : QString();
+        // The number is the item's key: an ampersand of the title is shown.
+        const QString title = window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
         items.append({ kFirstListedCommand + static_cast<int>(m_listed.size()),
-            QStringLiteral("%1%2 %3").arg(prefix).arg(number).arg(window->windowTitle()), window });
+            QStringLiteral("%1%2 %3").arg(prefix).arg(number).arg(title), window });
         m_listed.append(window);
     }
     items.append({ kWindowListCommand, QStringLiteral("&Windows\tF11"), nullptr });

@@ -15,6 +15,7 @@
 #include "common/text/Escaping.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -103,6 +104,16 @@ QString tableCell(QString cell, QString& attribute)
         }
     }
     return cell;
+}
+
+// The lines of a chosen file (a style sheet, a cover page); none from a
+// folder, device or named pipe, as a pipe would wait for a writer and a
+// device may never end.
+void readChosenFile(const QString& path, QStringList& lines)
+{
+    const QFileInfo chosen(path);
+    if (!path.isEmpty() && (chosen.isFile() || !chosen.exists()))
+        CTextFile(path).Read(lines, false, true);
 }
 
 } // namespace
@@ -292,8 +303,7 @@ void CHtmlWriter::flushGroup(unsigned type, const QStringList& group)
 void CHtmlWriter::LoadStyleSheet(const QString& styleSheetFile)
 {
     QStringList fileLines;
-    if (!styleSheetFile.isEmpty())
-        CTextFile(styleSheetFile).Read(fileLines, false, true);
+    readChosenFile(styleSheetFile, fileLines);
     m_styleFromFile = !fileLines.isEmpty();
     m_styleLines = QStringList { u"<style type=\"text/css\">"_s } + DefaultStyleBlock() + fileLines
         + TrailingStyleBlocks() + QStringList { u"</style>"_s };
@@ -352,8 +362,7 @@ void CHtmlWriter::WriteHead(
 void CHtmlWriter::AddCoverPage(const QString& coverFile, QStringList& out) const
 {
     out.clear();
-    if (!coverFile.isEmpty())
-        CTextFile(coverFile).Read(out, false, true);
+    readChosenFile(coverFile, out);
     if (out.isEmpty())
         out = BuiltInCoverLines(FileAddress(m_context.variousFolder + u"Logo.gif"_s));
 }

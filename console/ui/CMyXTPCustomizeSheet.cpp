@@ -67,8 +67,16 @@ QWidget* CMyXTPCustomizeSheet::BuildKeyboardPage()
     connect(m_commandList, &QListWidget::currentRowChanged, this, &CMyXTPCustomizeSheet::ShowShortcut);
     connect(m_shortcutEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
         const int row = m_commandList->currentRow();
-        if (row >= 0 && row < m_commands.size())
-            m_shortcuts[m_commands[row]] = sequence;
+        if (row < 0 || row >= m_commands.size())
+            return;
+        // A key that two commands of the window share runs neither: the
+        // command that had it gives it up.
+        if (!sequence.isEmpty()) {
+            for (QKeySequence& other : m_shortcuts)
+                if (other == sequence)
+                    other = QKeySequence();
+        }
+        m_shortcuts[m_commands[row]] = sequence;
     });
     return page;
 }

@@ -47,7 +47,10 @@ void CMyXTPTabClientWnd::RenewTabTitles()
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     for (int i = 0; i < tabs->count() && i < windows.size(); ++i) {
         const auto* source = dynamic_cast<const TabTitleSource*>(windows[i]->widget());
-        const QString title = source != nullptr ? source->TabTitle() : tabs->tabText(i);
+        // An ampersand of the window's own title is shown, not taken as the
+        // tab's key, which would stand beside the frame's shortcuts.
+        const QString title
+            = source != nullptr ? source->TabTitle().replace(QLatin1Char('&'), QStringLiteral("&&")) : tabs->tabText(i);
         if (tabs->tabText(i) != title)
             tabs->setTabText(i, title);
     }

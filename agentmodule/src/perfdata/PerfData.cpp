@@ -347,7 +347,8 @@ PerfData GetPerfDataEx(
     };
     say(format("# O/S Version = Windows NT %u.%u build %u .\n", setup.version.major, setup.version.minor,
         setup.version.build));
-    const bool old = setup.version.major * 10 + setup.version.minor <= 50;
+    // 5.0 and earlier, by major and then minor version.
+    const bool old = setup.version.major < 5 || (setup.version.major == 5 && setup.version.minor == 0);
     say(old ? "# Loading PDH library Quenra_PDH.dll.\n" : "# Loading PDH library PDH.dll.\n");
     say("# GetPerfData() Diagnostics enabled.\n");
     auto library = setup.loader->load(old ? "QUENRA_pdh.dll" : "pdh.dll", loader::LibraryLifetime::Call);

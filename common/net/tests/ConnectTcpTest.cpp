@@ -5,7 +5,12 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,37 @@ TEST(ConnectTcpTest, ABoundedConnectLeavesABlockingSocketOrFails)
     EXPECT_FALSE(unanswered);
     EXPECT_EQ(unanswered.failedStep, ConnectStep::Connect);
     EXPECT_EQ(unanswered.socketError, 10060);
+}
+
+// A signal whose handler does not restart calls (as a Perl script's %SIG
+// handlers do not) interrupts a connect that waits for the listener: the
+// connection goes on and is made once the listener has room.
+TEST(ConnectTcpTest, AnInterruptedConnectIsMadeOnceTheListenerAnswers)
+{
+    testsupport::UnansweredListener silent = testsupport::listenUnanswered();
+    ASSERT_TRUE(silent.listener.socket.isValid());
+    struct sigaction noted { };
+    noted.sa_handler = [](int) {};
+    struct sigaction before { };
+    ASSERT_EQ(::sigaction(SIGUSR1, &noted, &before), 0);
+
+    std::atomic<bool> connecting = false;
+    TcpConnection connection;
+    std::thread caller([&] {
+        connecting = true;
+        connection = ConnectTcp("127.0.0.1", silent.listener.port, { 0ms, 20s });
+    });
+    while (!connecting)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(200ms);
+    ::pthread_kill(caller.native_handle(), SIGUSR1);
+    // Room in the queue: the caller's next attempt is answered.
+    std::vector<UniqueFd> accepted;
+    for (std::size_t i = 0; i < silent.fillers.size(); ++i)
+        accepted.emplace_back(::accept4(silent.listener.socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    caller.join();
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_TRUE(connection) << connection.socketError;
 }
 
 } // namespace connect_tcp_test

@@ -22,19 +22,42 @@ QCheckBox* Box(CPasswordOptionsDlg& dialog, int id)
     return qobject_cast<QCheckBox*>(dialog.GetDlgItem(id));
 }
 
-using PasswordOptionsDlgTest = definitions::test::DefinitionServerFixture;
+class PasswordOptionsDlgTest : public definitions::test::DefinitionServerFixture {
+protected:
+    // Stores the account on the server and reads the accounts back.
+    void Store(const CUserAccount& account)
+    {
+        m_accounts.Add(account);
+        QString error;
+        ASSERT_TRUE(m_accounts.Save(error)) << error.toStdString();
+        ASSERT_TRUE(m_accounts.Load(nullptr, error)) << error.toStdString();
+    }
+
+    // Stores what the dialog's OK made of "ann" and reads it back from the server.
+    CUserAccount WrittenBack(const CPasswordOptionsDlg& dialog)
+    {
+        CUserAccount changed;
+        changed.Assign(dialog.GetAccount());
+        m_accounts.Replace(QStringLiteral("ann"), changed);
+        QString error;
+        EXPECT_TRUE(m_accounts.Save(error)) << error.toStdString();
+        CUserAccounts readBack(m_services);
+        EXPECT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
+        const CUserAccount* stored = readBack.FindAccount(QStringLiteral("ann"));
+        EXPECT_NE(stored, nullptr);
+        return stored != nullptr ? *stored : CUserAccount();
+    }
+
+    CUserAccounts m_accounts { m_services };
+};
 
 TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
 {
-    CUserAccounts accounts(m_services);
     CUserAccount ann;
     ann.SetUserName(QStringLiteral("ann"));
-    accounts.Add(ann);
-    QString error;
-    ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
-    ASSERT_TRUE(accounts.Load(nullptr, error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Store(ann));
 
-    CPasswordOptionsDlg dialog(nullptr, *accounts.FindAccount(QStringLiteral("ann")));
+    CPasswordOptionsDlg dialog(nullptr, *m_accounts.FindAccount(QStringLiteral("ann")));
     dialog.show();
     EXPECT_FALSE(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->isEnabled()) << "never expires by default";
     Box(dialog, CPasswordOptionsDlg::IDC_NEVER_EXPIRES)->click();
@@ -56,20 +79,42 @@ TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
     QTest::mouseClick(qobject_cast<QWidget*>(dialog.GetDlgItem(CPasswordOptionsDlg::IDOK)), Qt::LeftButton);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
 
-    CUserAccount changed;
-    changed.Assign(dialog.GetAccount());
-    accounts.Replace(QStringLiteral("ann"), changed);
-    ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
-    CUserAccounts readBack(m_services);
-    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
-    const CUserAccount* stored = readBack.FindAccount(QStringLiteral("ann"));
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->GetLockoutAfter(), 12u);
-    EXPECT_EQ(stored->GetLockoutDuration(), 999999u);
-    EXPECT_EQ(stored->GetHistoryLength(), 0u);
-    EXPECT_TRUE(stored->GetMustChangePassword());
-    EXPECT_FALSE(stored->GetPasswordNeverExpires());
-    EXPECT_EQ(stored->GetMaximumAge(), 30u);
+    const CUserAccount stored = WrittenBack(dialog);
+    EXPECT_EQ(stored.GetLockoutAfter(), 12u);
+    EXPECT_EQ(stored.GetLockoutDuration(), 999999u);
+    EXPECT_EQ(stored.GetHistoryLength(), 0u);
+    EXPECT_TRUE(stored.GetMustChangePassword());
+    EXPECT_FALSE(stored.GetPasswordNeverExpires());
+    EXPECT_EQ(stored.GetMaximumAge(), 30u);
+}
+
+TEST_F(PasswordOptionsDlgTest, AStoredNumberWiderThanItsFieldIsShownAndWrittenBackWhole)
+{
+    CUserAccount ann;
+    ann.SetUserName(QStringLiteral("ann"));
+    ann.SetMinimumLength(120);
+    ann.SetHistoryLength(1000);
+    ann.SetLockoutAfter(100);
+    ann.SetLockoutDuration(1234567);
+    ann.SetMaximumAge(123456);
+    ASSERT_NO_FATAL_FAILURE(Store(ann));
+
+    CPasswordOptionsDlg dialog(nullptr, *m_accounts.FindAccount(QStringLiteral("ann")));
+    dialog.show();
+    EXPECT_EQ(Edit(dialog, CPasswordOptionsDlg::IDC_LOCKOUT_AFTER)->text(), QStringLiteral("100"));
+    EXPECT_EQ(Edit(dialog, CPasswordOptionsDlg::IDC_LOCKOUT_DURATION)->text(), QStringLiteral("1234567"));
+    // Only a flag is changed; the numbers go back as they were stored.
+    Box(dialog, CPasswordOptionsDlg::IDC_MUST_CHANGE)->click();
+    QTest::mouseClick(qobject_cast<QWidget*>(dialog.GetDlgItem(CPasswordOptionsDlg::IDOK)), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const CUserAccount stored = WrittenBack(dialog);
+    EXPECT_TRUE(stored.GetMustChangePassword());
+    EXPECT_EQ(stored.GetMinimumLength(), 120u);
+    EXPECT_EQ(stored.GetHistoryLength(), 1000u);
+    EXPECT_EQ(stored.GetLockoutAfter(), 100u);
+    EXPECT_EQ(stored.GetLockoutDuration(), 1234567u);
+    EXPECT_EQ(stored.GetMaximumAge(), 123456u);
 }
 
 TEST_F(PasswordOptionsDlgTest, CancelChangesNothing)

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace tw::access {
 namespace {
 
@@ -54,9 +56,13 @@ QLineEdit* CPasswordOptionsDlg::AddNumber(
     const int row = grid->rowCount();
     auto* caption = new QLabel(label, this);
     SetControlId(caption, labelId);
-    auto* edit = new QLineEdit(QString::number(value), this);
+    const QString shown = QString::number(value);
+    auto* edit = new QLineEdit(this);
     SetControlId(edit, id);
-    edit->setMaxLength(limit);
+    // A stored number wider than the field is shown whole, so that OK never
+    // writes back a cut form of it the user did not type.
+    edit->setMaxLength(std::max(limit, int(shown.size())));
+    edit->setText(shown);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);

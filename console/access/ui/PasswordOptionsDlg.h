@@ -3,9 +3,10 @@
 // edits the password policy of a copy of one account: maximum and minimum
 // age (days), minimum length, history length, lockout after (bad attempts)
 // and lockout duration (minutes), as digits only up to 5, 5, 2, 3, 2 and 6
-// characters (an empty field stores 0), and the flags "must change",
-// "cannot change" and "never expires". "Enforce dictionary checking" is
-// shown and carried along but always disabled. While "never expires" is
+// characters, or as many as a stored number has (an empty field stores
+// 0), and the flags "must change", "cannot change" and "never expires".
+// "Enforce dictionary checking" is shown and carried along but always
+// disabled. While "never expires" is
 // ticked the two age fields and their labels are disabled; the ages stay.
 // After OK the caller takes GetAccount; Cancel changes nothing.
 //

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tw::alarms {
 namespace alarm_general_page {
 
@@ -114,6 +116,9 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
 
 void CAlarmGeneralPage::LoadDefinition(const CAlarmDefinition& alarm)
 {
+    // A stored title longer than a typed one may be is shown whole, so that
+    // saving the page neither cuts nor renames the alarm.
+    m_title->setMaxLength(std::max(kMaxTitle, int(alarm.GetTitle().size())));
     m_title->setText(alarm.GetTitle());
     m_folder->setText(alarm.GetFolder());
     m_autoCancel->setChecked(alarm.GetAutoCancel());

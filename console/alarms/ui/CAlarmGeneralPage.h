@@ -1,9 +1,10 @@
 #pragma once
 // CAlarmGeneralPage (template 411): the alarm wizard's "General" page, its
-// first. It edits the title (at most 254 characters), the folder (chosen in
-// the "Select Folder" dialog from the folders the alarms use), the
-// access-control list, the description (added to log entries and mails)
-// and the comment (not added), the level and auto-cancel. Two buttons
+// first. It edits the title (at most 254 characters typed; a longer stored
+// one shows whole), the folder (chosen in the "Select Folder" dialog from
+// the folders the alarms use), the access-control list, the description
+// (added to log entries and mails) and the comment (not added), the level
+// and auto-cancel. Two buttons
 // beside the comment, under the turned "Insert" label, add a "Created" or
 // "Modified" stamp at its end. Every change of the title asks the wizard to
 // re-evaluate its buttons.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
 
 namespace tw::alarms {
@@ -254,6 +255,9 @@ void CCriteriaDlg::LoadCriterion()
     m_titleMatch->setCurrentIndex(m_criterion.IsExactTitle() ? 0 : 1);
     QComboBox* match = m_textMatch;
     if (m_valueType == 1) {
+        // A stored value longer than the field takes is shown whole, so that
+        // OK stores it as it was rather than its first characters.
+        m_numberValue->setMaxLength(std::max(kNumberLength, int(m_criterion.GetValue().size())));
         m_numberValue->setText(m_criterion.GetValue());
         match = m_numberMatch;
     } else if (m_valueType == 2) {

@@ -11,6 +11,8 @@
 // (for "Custom" also those of the custom display lists given), though any
 // title may be typed. A stored date and time opens in the largest unit that
 // divides it (0 opens as 0 years); an amount of 0 is stored as one unit.
+// A number value is typed up to 10 characters; a longer stored one shows
+// whole.
 // OK is enabled while the column title is not blank; it checks that the
 // amount is a whole number from 0 to 99999 and stores a list value with its
 // items trimmed. Fields the dialog does not show (the enabled flag) keep

@@ -26,7 +26,11 @@
 //                  reports "expand|<path>" and closes the main window (the
 //                  program's own close), "expanded:<category>" reports
 //                  "expanded|<the tree's expansion keys joined by ;>" and
-//                  ends the program (no word: it runs on)
+//                  ends the program; "welcome" reports "welcome|<welcome
+//                  pages open>" and ends the program, "welcome:untick" the
+//                  same, then unticks the page's "Show this screen next
+//                  time" once the page shows it and closes the main window
+//                  (the program's own close) (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
 //                  OK (no word: wait); only modal ones: the progress windows
 //                  of the start-up and of closing wait for nobody
@@ -39,6 +43,8 @@
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/guiservices/CLogfileView.h"
+#include "console/html/ui/CHTMLViewerFrame.h"
+#include "console/html/ui/CHTMLViewerView.h"
 #include "console/selection/ExpansionKeys.h"
 #include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
 #include "console/selection/ui/CSelectionDlg.h"
@@ -50,11 +56,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +154,10 @@ private:
                         + tw::selection::CollectExpandedPaths(tree->Model(), *tree).join(u';'));
                     QCoreApplication::quit();
                 });
+            } else if (word.startsWith(QLatin1String("welcome"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    ReportWelcome(frame, word == QLatin1String("welcome:untick"));
+                });
             } else if (word.startsWith(QLatin1String("open:"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
                     OpenNode(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2).split(u'\\'));
@@ -232,6 +244,27 @@ private:
             tree->expand(level);
         Report(QStringLiteral("expand|") + (node.isValid() ? path : QStringLiteral("no node")));
         frame.close();
+    }
+
+    static void ReportWelcome(tw::shell::CMainFrame& frame, bool untick)
+    {
+        const QList<tw::shell::OpenWindow> viewers = frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer);
+        Report(QStringLiteral("welcome|%1").arg(viewers.size()));
+        const QPointer<tw::html::CHTMLViewerFrame> viewer
+            = viewers.isEmpty() ? nullptr : dynamic_cast<tw::html::CHTMLViewerFrame*>(viewers.front().window.data());
+        if (!untick || viewer.isNull()) {
+            QCoreApplication::quit();
+            return;
+        }
+        auto* poll = new QTimer(&frame);
+        QObject::connect(poll, &QTimer::timeout, &frame, [&frame, viewer, poll] {
+            if (viewer.isNull() || viewer->View().ShowAgain().isHidden())
+                return;
+            poll->stop();
+            viewer->View().ShowAgain().setChecked(false);
+            frame.close();
+        });
+        poll->start(100);
     }
 
     // Double-clicks the node and reports the first display window with rows.

@@ -37,6 +37,7 @@ class ConsoleLogonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QFile::remove(StartupLogPath());
         for (unsigned slot = 0; slot < connections::testing::kServerKeys.size(); ++slot)
             ASSERT_TRUE(m_services.securityKeys().SetKey(
                 security::kConsoleKeys, slot, connections::testing::kServerKeys[slot]));
@@ -59,11 +60,18 @@ protected:
         ASSERT_TRUE(accounts.Save(error) && profiles.Save(error)) << error.toStdString();
     }
 
+    // The start-up log the console program appends to; the data folder
+    // outlives a test, so each starts without the lines of the one before.
+    QString StartupLogPath()
+    {
+        return QDir(m_services.programFolders().GetDataFolder())
+            .filePath(QLatin1StringView(CStartupLogFile::kFileName));
+    }
+
     // The lines of the start-up log the console program writes.
     QStringList StartupLog()
     {
-        QFile file(
-            QDir(m_services.programFolders().GetDataFolder()).filePath(QLatin1StringView(CStartupLogFile::kFileName)));
+        QFile file(StartupLogPath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -1,7 +1,8 @@
 // The console program's selection panes after a real logon: the category
 // buttons by the rights and the state word, the simple mode, the button
 // chosen last after a restart, and a custom display double-clicked in the
-// Displays tree showing the project's agent's rows in both agent modes.
+// Displays tree showing the project's agent's rows in both agent modes; and
+// the welcome page's check box kept by the program's own close.
 
 #include "console/app/tests/ConsoleProgramFixture.h"
 
@@ -97,6 +98,14 @@ TEST_F(ConsoleSelectionPanesTest, TheExpansionSavedAtCloseComesBackAfterARestart
     // The program's own close saves the main pane's keys.
     EXPECT_EQ(RunLoggedOn("expand:10:Own Library"), QStringList { QStringLiteral("expand|Own Library") });
     EXPECT_EQ(RunLoggedOn("expanded:10"), QStringList { QStringLiteral("expanded|0000FFFC Own Library") });
+}
+
+TEST_F(ConsoleSelectionPanesTest, TheWelcomeCheckBoxUntickedWhileThePageStaysOpenIsKeptAtClose)
+{
+    GrantUsers({ Privilege::UseClassicMode });
+    EXPECT_EQ(RunLoggedOn("welcome:untick"), QStringList { QStringLiteral("welcome|1") });
+    // After a restart the page does not open.
+    EXPECT_EQ(RunLoggedOn("welcome"), QStringList { QStringLiteral("welcome|0") });
 }
 
 class ConsoleSelectionDisplaysTest : public ConsoleSelectionPanesTest, public ::testing::WithParamInterface<bool> {

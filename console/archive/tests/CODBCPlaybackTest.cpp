@@ -57,6 +57,36 @@ TEST_P(PlaybackTest, SnapshotsAreStoredWithTheirHeaderBytes)
     EXPECT_FALSE(Playback().GetRecordData(u"admin"_s, u"Disks"_s, at(6, 7, 8, 10), lines));
 }
 
+// A snapshot packed in a form this console does not know (a later payload
+// format or packing) or whose compressed lines do not unpack is not read as
+// a snapshot without lines: the read fails with an error entry, and the row
+// stays as it is.
+TEST_P(PlaybackTest, SnapshotsPackedInAnUnknownFormAreRefused)
+{
+    const struct {
+        const char* display;
+        std::string bytes; // DATA_DATA as hex
+    } cases[] = {
+        { "Later format", "0002610062000000" },
+        { "Later packing", "0201610062000000" },
+        { "Later format, no lines", "0002" },
+        { "Damaged", "0101DEADBEEF" },
+    };
+    for (const auto& each : cases) {
+        const std::string bytes = IsPostgres() ? "decode('" + each.bytes + "', 'hex')" : "X'" + each.bytes + "'";
+        ASSERT_TRUE(Playback().AddRecord(u"admin"_s, QString::fromLatin1(each.display), at(6, 7, 8, 9), { u"x"_s }));
+        Rows("UPDATE PLAYBACK_V1 SET DATA_DATA = " + bytes + " WHERE DATA_DISPLAY = '" + each.display + "'");
+        const int logged = Logged(u"Display Playback"_s);
+        QStringList lines { u"left over"_s };
+        EXPECT_FALSE(Playback().GetRecordData(u"admin"_s, QString::fromLatin1(each.display), at(6, 7, 8, 9), lines))
+            << each.display;
+        EXPECT_TRUE(lines.isEmpty()) << each.display;
+        EXPECT_EQ(Logged(u"Display Playback"_s), logged + 1) << each.display;
+        EXPECT_EQ(Rows("SELECT " + Hex("DATA_DATA") + " FROM PLAYBACK_V1 WHERE DATA_DISPLAY = '" + each.display + "'"),
+            each.bytes);
+    }
+}
+
 TEST_P(PlaybackTest, NamesCutToTheirColumnsKeepEveryCharacterWhole)
 {
     for (const auto& [name, stored] : test::ColumnCuts()) {

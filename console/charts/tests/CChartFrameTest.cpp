@@ -10,6 +10,7 @@
 #include "console/ui/CMyXTPTabClientWnd.h"
 
 #include "console/charts/tests/ChartFileBed.h"
+#include "testing/WriterlessFifo.h"
 
 #include <QCoreApplication>
 
@@ -84,6 +85,23 @@ TEST_F(CChartFrameTest, AFileThatIsNoChartFileOpensNoWindow)
     EXPECT_FALSE(opened.isOk());
     EXPECT_EQ(m_bed.boxes.boxes(),
         QStringList({ QStringLiteral("error:Error|This is not a valid Tarnwell Console chart file.") }));
+    EXPECT_TRUE(m_windows.Windows().isEmpty());
+    EXPECT_TRUE(m_area.subWindowList().isEmpty());
+}
+
+TEST_F(CChartFrameTest, AFolderADeviceOrAPipeIsRefusedWithABoxAndNoWait)
+{
+    const testsupport::WriterlessFifo pipe(m_bed.folder.file("chart.pipe"));
+    ASSERT_TRUE(pipe.made());
+    const std::string paths[] = { m_bed.folder.makeFolder("charts"), "/dev/null", pipe.path() };
+    for (const std::string& name : paths) {
+        const QString path = QString::fromStdString(name);
+        m_bed.boxes.Clear();
+        EXPECT_TRUE(pipe.NeverOpenedBy([&] { EXPECT_FALSE(Open(path).isOk()) << name; })) << name;
+        EXPECT_EQ(m_bed.boxes.boxes(),
+            QStringList({ QStringLiteral("error:Error|This is not a valid Tarnwell Console chart file.") }))
+            << name;
+    }
     EXPECT_TRUE(m_windows.Windows().isEmpty());
     EXPECT_TRUE(m_area.subWindowList().isEmpty());
 }

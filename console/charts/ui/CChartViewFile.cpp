@@ -12,6 +12,7 @@
 #include "platform/codec/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace tw::charts {
@@ -69,6 +70,11 @@ void CChartView::WriteChartFile(QStringList& lines) const
 bool CChartView::ReadChartFile(const QString& path)
 {
     m_strChartFile = path;
+    // Only a plain file holds a chart: a named pipe would wait for a writer
+    // and a device may never end. Anything else reads as no lines.
+    const QFileInfo chosen(path);
+    if (chosen.exists() && !chosen.isFile())
+        return ParseChartTags({}, true);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

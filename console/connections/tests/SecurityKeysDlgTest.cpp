@@ -206,6 +206,30 @@ TEST_F(SecurityKeysDlgTest, ADomainWhoseKeysCouldNotBeClearedStaysKnown)
     EXPECT_EQ(KnownDomains(keys()), (std::vector<std::string> { "7=alpha", "42=Test Domain" }));
 }
 
+TEST_F(SecurityKeysDlgTest, AnApplyThatCannotStoreTheKeysKeepsTheEditsToApplyAgain)
+{
+    const struct {
+        unsigned slot;
+        QString typed;
+    } cases[] = { { 7, QStringLiteral("seventh key") }, { 1, QString() } };
+    for (const auto& c : cases) {
+        const auto dialog = OpenKeysDialog();
+        keyEdit(dialog.get(), c.slot)->setText(c.typed);
+        // The key file cannot be rewritten, as on a full disk.
+        const auto kept = [&] {
+            click(dialog.get(), CSecurityKeysDlg::IDOK);
+            return keyEdit(dialog.get(), c.slot)->text() == c.typed && dialog->IsDirty()
+                && control<QPushButton>(dialog.get(), CSecurityKeysDlg::IDOK)->isEnabled()
+                && m_boxes.boxes()
+                == QStringList { QStringLiteral("error:Security Keys|The security keys could not all be stored.\n\n"
+                                                "Your changes are still shown: press Apply to try again.") };
+        };
+        EXPECT_EQ(tw::testsupport::WritesWithFileSizeLimit(16, kept), true) << c.slot;
+    }
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 7), "<none>");
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 1), "gamma key");
+}
+
 TEST_F(SecurityKeysDlgTest, TheInstallationKeyDialogStaysOpenOnEveryFailure)
 {
     CInstallationKeyDlg dialog(nullptr, *m_client, keys(), m_boxes);

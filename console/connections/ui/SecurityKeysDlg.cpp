@@ -204,21 +204,31 @@ void CSecurityKeysDlg::OnApply()
         return;
     const std::string subKey = SubKey();
     bool anyKey = false;
+    bool failed = false;
     for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {
         const QString text = m_edits[slot]->text();
         if (text.isEmpty())
             m_keys.DeleteKey(subKey, slot);
         else if (!m_domainSelected)
-            m_keys.SetKey(subKey, slot, text.toStdString());
+            failed = !m_keys.SetKey(subKey, slot, text.toStdString()) || failed;
         // A key that could not be deleted is still one of the domain's.
         std::string stored;
         bool valid = false;
-        anyKey = anyKey || !text.isEmpty() || m_keys.GetKey(subKey, slot, stored, valid);
+        const bool present = m_keys.GetKey(subKey, slot, stored, valid);
+        failed = failed || (text.isEmpty() && present);
+        anyKey = anyKey || !text.isEmpty() || present;
     }
     // The domain's keys are gone: it is no longer one the console knows.
     if (m_domainSelected && !anyKey)
         security::CDomainList(m_keys.MachineRegistry())
             .Remove(m_keys.Identity().GetId(), security::kKnownDomains, m_domainId);
+    // Reloading now would show the stored keys over the user's edits.
+    if (failed) {
+        m_messageBoxes.showError(QStringLiteral("Security Keys"),
+            QStringLiteral("The security keys could not all be stored.\n\n"
+                           "Your changes are still shown: press Apply to try again."));
+        return;
+    }
     LoadSlots();
     SetClean();
 }

@@ -16,9 +16,11 @@
 // disabled), so unsaved edits never travel to another sub-key. Apply (IDOK)
 // saves and stays open: an empty edit deletes its slot, a standard key is
 // stored, a domain edit is left alone; a domain left without any key is
-// removed from the known domains (its entry goes at the next fill). Close
-// (IDCANCEL) ends the dialog without saving. "Use Installation Key..."
-// (1809) opens CInstallationKeyDlg and refills the list after a success.
+// removed from the known domains (its entry goes at the next fill). A key
+// that cannot be stored or deleted is said so, and the edits stay shown and
+// dirty for another Apply. Close (IDCANCEL) ends the dialog without
+// saving. "Use Installation Key..." (1809) opens CInstallationKeyDlg and
+// refills the list after a success.
 // UI thread only.
 
 #include "console/ui/CBaseJockDialog.h"

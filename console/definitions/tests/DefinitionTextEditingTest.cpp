@@ -11,6 +11,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 #include "platform/registry/Registry.h"
+#include "testing/WriterlessFifo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -181,6 +182,25 @@ TEST_F(DefinitionTextEditingTest, ImportInsertAndExportGoThroughTheChosenFile)
     EXPECT_FALSE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
     EXPECT_FALSE(ExportEditToTextFile(nullptr, &m_edit, QString(), m_hooks));
     EXPECT_EQ(GetEditLines(&m_edit).size(), 5);
+}
+
+TEST_F(DefinitionTextEditingTest, AChosenFolderDeviceOrPipeIsRefusedAndTheEditKept)
+{
+    const ServiceRootRegistration withBoxes { { .programFolders = &m_programFolders, .messageBoxes = &m_boxes } };
+    const testsupport::WriterlessFifo pipe(QFile::encodeName(Path(QStringLiteral("script.pipe"))).toStdString());
+    ASSERT_TRUE(pipe.made());
+    for (const QString& path :
+        { m_folder.path(), QStringLiteral("/dev/null"), QFile::decodeName(QByteArray::fromStdString(pipe.path())) }) {
+        m_chosenFile = path;
+        m_edit.setPlainText(QStringLiteral("kept\nscript"));
+        m_boxes.Clear();
+        EXPECT_TRUE(pipe.NeverOpenedBy([&] {
+            EXPECT_FALSE(ImportTextIntoEdit(nullptr, &m_edit, QString(), m_hooks));
+            EXPECT_FALSE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
+        })) << path.toStdString();
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("kept\nscript")) << path.toStdString();
+        EXPECT_EQ(m_boxes.boxes().size(), 2) << path.toStdString();
+    }
 }
 
 TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsResultComesBack)

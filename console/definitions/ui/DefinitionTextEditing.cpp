@@ -9,6 +9,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/TextFile.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CColorEdit.h"
@@ -58,7 +59,20 @@ QString htmlWorkingFile()
 
 bool readTextFile(const QString& path, QStringList& lines)
 {
-    return !path.isEmpty() && CTextFile(path).Read(lines, true, true);
+    if (path.isEmpty())
+        return false;
+    // A folder, device or named pipe has no text to take: a pipe would wait
+    // for a writer and a device may never end.
+    const QFileInfo chosen(path);
+    if (chosen.exists() && !chosen.isFile()) {
+        const QString head = QStringLiteral("Error opening %1").arg(path);
+        const QString reason = QStringLiteral("Not a file of text.");
+        LogError(head + QStringLiteral(" -"), reason);
+        if (MessageBoxPresenter* boxes = serviceRoot().messageBoxes)
+            boxes->showWarning(QStringLiteral("Error"), head + QStringLiteral(" -\n \n") + reason);
+        return false;
+    }
+    return CTextFile(path).Read(lines, true, true);
 }
 
 void insertStamp(QPlainTextEdit* edit, const QString& stamp)

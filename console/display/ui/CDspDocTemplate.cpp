@@ -182,7 +182,7 @@ void CDspDocTemplate::RouteExport(CDspFrame& frame)
     view.Commands().OnCommand(kExportList, &frame, [this, &view] {
         const ui::CBusyCursor busy;
         html::CExportFormat exporter(&view, *view.model(), view.selectionModel(), m_services.exportServices());
-        exporter.exec();
+        view.WhileAsking([&] { exporter.exec(); });
     });
 }
 
@@ -202,9 +202,9 @@ void CDspDocTemplate::RouteWizards(CDspFrame& frame)
     };
     // A wizard runs only with its editors given and entries selected.
     const auto route = [&commands, &frame, &view](int command, std::function<bool()> given, std::function<void()> run) {
-        commands.OnCommand(command, &frame, [given, run] {
+        commands.OnCommand(command, &frame, [&view, given, run] {
             if (given())
-                run();
+                view.WhileAsking(run);
         });
         commands.OnUpdateCommand(command,
             [&view, given](QAction& action) { action.setEnabled(given() && view.selectionModel()->hasSelection()); });

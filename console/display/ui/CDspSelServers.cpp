@@ -310,6 +310,7 @@ void CDspSelServers::RefillAvailable()
     if (!entries.isEmpty() && lastVisible >= 0)
         m_left->scrollTo(m_leftModel->index(std::min(int(entries.size()) - 1, lastVisible), 0));
     m_left->setUpdatesEnabled(true);
+    UpdateButtons();
 }
 
 void CDspSelServers::UpdateButtons()
@@ -426,6 +427,15 @@ void CDspSelServers::Paste()
 
 void CDspSelServers::OnDropLines(std::unique_ptr<tools::CDroppedLines> dropped)
 {
+    // A drop that names no entry of either list (a folder, a picture, an
+    // unreadable file, other text) would only empty the selection.
+    const QStringList& lines = dropped->GetLines();
+    const auto names = [&lines](const SelEntriesModel& model) {
+        return std::any_of(model.Entries().begin(), model.Entries().end(),
+            [&lines](const SelEntry& entry) { return lines.contains(entry.name); });
+    };
+    if (!names(*m_leftModel) && !names(*m_rightModel))
+        return;
     if (dropped->GetDropEffect() != tools::CDroppedLines::kCopy)
         RemoveAll();
     selectAvailable(dropped->GetLines());

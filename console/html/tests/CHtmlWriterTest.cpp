@@ -2,6 +2,7 @@
 #include "console/html/HtmlStyleRules.h"
 
 #include "console/html/tests/HtmlTestFolder.h"
+#include "testing/WriterlessFifo.h"
 
 #include <QFileInfo>
 
@@ -267,6 +268,23 @@ TEST_F(CHtmlWriterTest, AMissingSheetFallsBackToTheDefaultSheet)
     EXPECT_TRUE(compose(writer).contains(u"h1 { color : Blue; }"_s));
     writer.AddMarkup({ u"{TX}x"_s }, QString());
     EXPECT_TRUE(compose(writer).contains(u"h1 { color : Red; }"_s));
+}
+
+TEST_F(CHtmlWriterTest, ASheetOrCoverThatIsAPipeIsNotWaitedFor)
+{
+    const tw::testsupport::WriterlessFifo pipe(files.folder.file("chosen.pipe"));
+    ASSERT_TRUE(pipe.made());
+    const QString path = QString::fromStdString(pipe.path());
+    CHtmlWriter writer(files.context);
+    QStringList page;
+    EXPECT_TRUE(pipe.NeverOpenedBy([&] {
+        writer.LoadStyleSheet(path);
+        writer.WriteHead(page, false, false, u"T"_s, path);
+    }));
+    EXPECT_FALSE(writer.IsStyleFromFile());
+    EXPECT_EQ(bodyOf(page).first(),
+        u"<table border=\"0\" width=\"100%\" height=\"100%\" bgcolor=\"#FFFFFF\" class=\"cover\">"_s)
+        << "the built-in cover";
 }
 
 TEST_F(CHtmlWriterTest, ALongSheetIsComposedWhole)

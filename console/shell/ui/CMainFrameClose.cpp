@@ -147,7 +147,13 @@ void CMainFrame::OnClose()
     m_wndSelectionBar->SaveState();
     // The placement stored is the frame's own, not the full-screen one.
     restoreFromFullScreen();
-    // The trace flags are among the preferences.
+    // A welcome page stores its check box among the preferences as it
+    // closes, so it closes before they are saved; the trace flags are among
+    // them too.
+    for (const OpenWindow& viewer : m_windows.Windows(WindowKind::HtmlViewer)) {
+        if (!viewer.window.isNull())
+            m_windows.Close(viewer.window);
+    }
     m_services.prefsStorage().Save();
     SavePlacement();
     closeDocumentWindows();

@@ -5,6 +5,7 @@
 #include "console/tools/DroppedLines.h"
 
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -94,6 +95,21 @@ TEST_F(DropLinesTargetTest, OneFileGivesItsLinesTwoFilesNone)
     ASSERT_EQ(m_window.m_drops.size(), 2u);
     EXPECT_EQ(m_window.m_drops[0].GetLines(), QStringList({ QStringLiteral("PAYROLL"), QStringLiteral("MAIL") }));
     EXPECT_TRUE(m_window.m_drops[1].GetLines().isEmpty());
+}
+
+TEST_F(DropLinesTargetTest, AFolderADeviceOrANamedPipeGivesNoLinesAndDoesNotWait)
+{
+    testsupport::TempFolder folder;
+    const testsupport::WriterlessFifo pipe(folder.file("agents.pipe"));
+    ASSERT_TRUE(pipe.made());
+    const std::string paths[] = { folder.makeFolder("agents"), "/dev/null", pipe.path() };
+    for (const std::string& path : paths) {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)) });
+        EXPECT_TRUE(pipe.NeverOpenedBy([&] { EXPECT_FALSE(Drop(data)) << path; })) << path;
+        ASSERT_FALSE(m_window.m_drops.empty()) << path;
+        EXPECT_TRUE(m_window.m_drops.back().GetLines().isEmpty()) << path;
+    }
 }
 
 TEST_F(DropLinesTargetTest, CopyOnlyWhenTheStateIsExactlyCtrl)

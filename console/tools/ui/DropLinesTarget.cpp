@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
@@ -45,6 +46,10 @@ bool CDropLinesTarget::ReadLines(const QMimeData& data, QStringList& lines)
     const QList<QUrl> urls = data.urls();
     if (!urls.isEmpty()) {
         if (urls.size() != 1 || !urls.front().isLocalFile())
+            return false;
+        // Only a plain file has lines: a named pipe would wait for a writer
+        // and a device may never end.
+        if (!QFileInfo(urls.front().toLocalFile()).isFile())
             return false;
         CTextFile file(urls.front().toLocalFile());
         return file.Read(lines, false, true);

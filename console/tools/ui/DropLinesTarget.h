@@ -7,9 +7,9 @@
 // Every drop posts "RegisteredMessage::DropLines" to the window with a
 // CDroppedLines record (the event owns it): text split at "\r\n" and at a
 // lone "\n", or, when files were dropped, the lines of exactly one local
-// file read through CTextFile (no boxes); two or more files, other data or
-// an unreadable file give no or partial lines, posted all the same. UI
-// thread only.
+// plain file read through CTextFile (no boxes); two or more files, a folder,
+// device or pipe, other data or an unreadable file give no or partial
+// lines, posted all the same. UI thread only.
 
 #include <QObject>
 

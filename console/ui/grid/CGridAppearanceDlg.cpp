@@ -31,7 +31,9 @@ CGridAppearanceDlg::CGridAppearanceDlg(QWidget* parent, const GridAppearance& va
     : CBaseDialog(IDD, parent, nullptr)
     , m_values(values.Clamped())
     , m_rowsPerBandIndex(int((values.rowsPerBand + 5) % 6))
-    , m_extraHeightText(QString::number(values.extraHeight))
+    // An extra height past the range shows as the one the grid draws, never
+    // cut to the edit's one digit.
+    , m_extraHeightText(QString::number(values.Clamped().extraHeight))
     , m_preview(new CDerivedGridWnd(services, this))
 {
     setWindowTitle(QStringLiteral("Appearance"));

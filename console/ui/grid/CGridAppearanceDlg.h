@@ -4,7 +4,8 @@
 // lines, solid or banded background with its rows per band, extra row
 // height and three colours, with a preview grid (control 1200) showing
 // every change at once. The opener passes the values in and reads them
-// back after OK (Values(), extra height 0-9 and rows per band 1-6).
+// back after OK (Values(), extra height 0-9 and rows per band 1-6); an
+// extra height past the range opens as the nearest in it.
 // "&Reset" loads the defaults of fresh program settings and the font
 // Arial 13; the custom switch stays. UI thread only.
 

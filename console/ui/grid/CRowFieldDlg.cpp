@@ -34,6 +34,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw::grid {
 
 namespace CRowFieldDlgDetail {
@@ -60,6 +62,20 @@ constexpr TypeMask kTypeMasks[] = {
 };
 
 constexpr std::uint32_t kCheckboxType = 1;
+
+// The fields' limits on what is typed.
+constexpr int kTitleLength = 512;
+constexpr int kDefaultLength = 256;
+constexpr int kMaxLengthDigits = 5;
+constexpr int kTagLength = 40;
+
+// Shows a stored text whole, past the field's limit where it is longer, so
+// that saving the row writes back what was stored rather than a cut form.
+void ShowWhole(QLineEdit* edit, int limit, const QString& text)
+{
+    edit->setMaxLength(std::max(limit, int(text.size())));
+    edit->setText(text);
+}
 
 // The texts sorted with case and without later duplicates.
 QStringList SortedUnique(QStringList texts)
@@ -110,15 +126,15 @@ void CRowFieldDlg::Build()
         top->addWidget(edit, line++, 1, 1, 3);
         return edit;
     };
-    m_title = addEdit(QStringLiteral("&Title:"), IDC_TITLE, 512);
-    m_comment = addEdit(QStringLiteral("C&omment:"), IDC_COMMENT, 512);
+    m_title = addEdit(QStringLiteral("&Title:"), IDC_TITLE, kTitleLength);
+    m_comment = addEdit(QStringLiteral("C&omment:"), IDC_COMMENT, kTitleLength);
 
     m_code = new QLineEdit(this);
     SetControlId(m_code, IDC_CODE);
     m_code->setMaxLength(2);
     m_tag = new QLineEdit(this);
     SetControlId(m_tag, IDC_TAG);
-    m_tag->setMaxLength(40);
+    m_tag->setMaxLength(kTagLength);
     auto* codeLabel = new QLabel(QStringLiteral("Co&de:"), this);
     codeLabel->setBuddy(m_code);
     auto* tagLabel = new QLabel(QStringLiteral("Ta&g:"), this);
@@ -142,8 +158,8 @@ void CRowFieldDlg::Build()
     top->addWidget(m_type, line++, 3);
 
     m_mask = addEdit(QStringLiteral("Mas&k:"), IDC_MASK, 0);
-    m_default = addEdit(QStringLiteral("Defa&ult"), IDC_DEFAULT, 256);
-    m_maxLength = addEdit(QStringLiteral("Ma&x length:"), IDC_MAX_LENGTH, 5);
+    m_default = addEdit(QStringLiteral("Defa&ult"), IDC_DEFAULT, kDefaultLength);
+    m_maxLength = addEdit(QStringLiteral("Ma&x length:"), IDC_MAX_LENGTH, kMaxLengthDigits);
     m_maxLength->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_maxLength));
 
     m_listValues = new ui::CColorEdit(this);
@@ -432,13 +448,13 @@ void CRowFieldDlg::LoadRow(unsigned row)
         m_prev->setFocus();
     setWindowTitle(QStringLiteral("Row %1/%2").arg(row).arg(count));
 
-    m_title->setText(e.GetTitle());
-    m_comment->setText(e.GetComment());
+    ShowWhole(m_title, kTitleLength, e.GetTitle());
+    ShowWhole(m_comment, kTitleLength, e.GetComment());
     m_code->setText(e.GetCode());
-    m_tag->setText(e.GetTag());
-    m_default->setText(e.GetDefaultValue());
+    ShowWhole(m_tag, kTagLength, e.GetTag());
+    ShowWhole(m_default, kDefaultLength, e.GetDefaultValue());
     m_mask->setText(e.GetMask());
-    m_maxLength->setText(QString::number(e.GetMaxLength()));
+    ShowWhole(m_maxLength, kMaxLengthDigits, QString::number(e.GetMaxLength()));
 
     const QString d = e.GetDependsOnValue();
     m_matchCase->setChecked(d.size() >= 1 && d[0].digitValue() > 0);

@@ -7,7 +7,8 @@
 // Saving a row writes what the dialog shows and keeps the rest of the
 // field (its enabled flag and value among them); a stored type, column,
 // span or row count the lists do not hold is kept unless the user picks
-// another. A list value holding a backslash, the separator of the stored
+// another; a stored title, comment, default, tag or maximum length longer
+// than its field takes is shown whole. A list value holding a backslash, the separator of the stored
 // values, is refused in an error box and the dialog stays on its row. UI
 // thread only.
 

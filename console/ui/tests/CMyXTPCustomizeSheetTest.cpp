@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -86,6 +87,35 @@ TEST_F(CustomizeTest, ResetReturnsToTheOpeningState)
     sheet.accept();
     EXPECT_TRUE(standard->isVisibleTo(&frame));
     EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+}
+
+TEST_F(CustomizeTest, AKeyGivenToACommandIsTakenFromTheCommandThatHadIt)
+{
+    frame.addActions({ open, save });
+    int opened = 0;
+    int saved = 0;
+    QObject::connect(open, &QAction::triggered, [&opened] { ++opened; });
+    QObject::connect(save, &QAction::triggered, [&saved] { ++saved; });
+    CMyXTPCustomizeSheet sheet(frame, { open, save });
+    sheet.show();
+    sheet.CommandList()->setCurrentRow(1);
+    sheet.ShortcutEdit()->setKeySequence(QKeySequence(QStringLiteral("Ctrl+O")));
+    sheet.CommandList()->setCurrentRow(0);
+    EXPECT_TRUE(sheet.ShortcutEdit()->keySequence().isEmpty());
+    sheet.accept();
+    EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_TRUE(open->shortcut().isEmpty());
+
+    QStringList given;
+    for (const QAction* action : frame.actions())
+        for (const QKeySequence& sequence : action->shortcuts())
+            given << sequence.toString();
+    EXPECT_EQ(given.size(), QSet<QString>(given.begin(), given.end()).size()) << given.join(u' ').toStdString();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(opened, 0);
 }
 
 } // namespace c_my_xtp_customize_sheet_test

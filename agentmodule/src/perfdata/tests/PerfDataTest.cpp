@@ -147,6 +147,33 @@ TEST_F(PerfDataTest, OldPlatformsLoadTheProjectLibraryByName)
     EXPECT_EQ(m_output.Text(), "# Unable to load library QUENRA_pdh.dll\n");
 }
 
+// The library follows the platform's version number by number: a minor
+// version of two digits or a large major version does not move a platform
+// to the other side of 5.0.
+TEST_F(PerfDataTest, TheLibraryFollowsTheVersionByMajorThenMinor)
+{
+    const struct {
+        tw::hostinfo::PlatformVersion version;
+        const char* loading;
+    } cases[] = {
+        { { 4, 10, 0 }, "# Loading PDH library Quenra_PDH.dll.\n" },
+        { { 4, 19, 0 }, "# Loading PDH library Quenra_PDH.dll.\n" },
+        { { 4, 90, 3000 }, "# Loading PDH library Quenra_PDH.dll.\n" },
+        { { 5, 0, 2195 }, "# Loading PDH library Quenra_PDH.dll.\n" },
+        { { 5, 1, 2600 }, "# Loading PDH library PDH.dll.\n" },
+        { { 10, 0, 0 }, "# Loading PDH library PDH.dll.\n" },
+        { { 429496730, 0, 0 }, "# Loading PDH library PDH.dll.\n" },
+    };
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("TARNWELL_AGENTLIB_PATH", TW_FAKE_PDH_COMPLETE);
+    for (const auto& each : cases) {
+        get(threeCounters(), each.version, true);
+        EXPECT_NE(m_output.Text().find(each.loading), std::string::npos)
+            << each.version.major << "." << each.version.minor << "\n"
+            << m_output.Text();
+    }
+}
+
 TEST_F(PerfDataTest, DiagnosticsNameEachStep)
 {
     CounterList list { { "Memory", "Memory" }, { "Available MBytes", "Nothing" }, {}, {} };

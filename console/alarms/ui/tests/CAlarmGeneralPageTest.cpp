@@ -72,6 +72,20 @@ TEST_F(CAlarmGeneralPageTest, TheTitleTakesAtMost254CharactersAndLinesStayAsType
     EXPECT_EQ(saved.GetAcl(), alarm.GetAcl());
 }
 
+// The filter wizard and other consoles store titles of any length: a longer
+// one opens whole, so that saving the page neither cuts nor renames it.
+TEST_F(CAlarmGeneralPageTest, AStoredTitleLongerThanTheFieldTakesIsShownAndSavedWhole)
+{
+    CAlarmDefinition alarm;
+    alarm.SetTitle(QString(Page::kMaxTitle + 46, QLatin1Char('t')));
+    const auto page = Open(alarm);
+    EXPECT_EQ(Get<QLineEdit>(*page, Page::IDC_TITLE)->text().size(), Page::kMaxTitle + 46);
+    Get<QCheckBox>(*page, Page::IDC_AUTO_CANCEL)->click();
+    const CAlarmDefinition saved = Saved(*page);
+    EXPECT_EQ(saved.GetTitle().toStdString(), alarm.GetTitle().toStdString());
+    EXPECT_NE(saved.GetAutoCancel(), alarm.GetAutoCancel());
+}
+
 TEST_F(CAlarmGeneralPageTest, APastedTitleEndsBeforeAnEmojiThatDoesNotFitWhole)
 {
     CAlarmDefinition alarm;

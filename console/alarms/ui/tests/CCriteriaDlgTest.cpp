@@ -128,6 +128,26 @@ TEST_F(CCriteriaDlgTest, ListValuesAreStoredWithTheirItemsTrimmed)
     }
 }
 
+// A stored number value longer than the field takes (a list of the values
+// of several entries, or a long number) is shown whole, so that OK after
+// another change stores it as it was rather than its first characters.
+TEST_F(CCriteriaDlgTest, AStoredNumberValueLongerThanTheFieldIsShownAndStoredWhole)
+{
+    for (const auto& [value, list] : { std::pair { "100;200;300;400", true }, std::pair { "-123456789012", false } }) {
+        CCriterion criterion;
+        criterion.SetValueType(kValueNumber).SetMatch(kMatchEquals).SetColumnTitle(QStringLiteral("Size"));
+        criterion.SetValue(QLatin1StringView(value));
+        criterion.SetValueList(list);
+        auto dialog = Open(criterion);
+        EXPECT_EQ(Get<QLineEdit>(*dialog, Dlg::IDC_NUMBER_VALUE)->text(), QLatin1StringView(value));
+        auto* match = Get<QComboBox>(*dialog, Dlg::IDC_NUMBER_MATCH);
+        match->setCurrentIndex(match->findData(kMatchGreater));
+        ASSERT_TRUE(PressOk(*dialog)) << value;
+        EXPECT_EQ(dialog->GetCriterion().GetMatch(), quint32(kMatchGreater)) << value;
+        EXPECT_EQ(dialog->GetCriterion().GetValue(), QLatin1StringView(value));
+    }
+}
+
 TEST_F(CCriteriaDlgTest, TimeAndDateKeepsTheListMarkButStoresNoList)
 {
     CCriterion criterion;

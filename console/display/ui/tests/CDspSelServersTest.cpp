@@ -12,17 +12,22 @@
 #include "console/tools/ui/DropLinesTarget.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
+#include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tw::display {
 namespace cdsp_sel_servers_test {
@@ -143,6 +148,27 @@ TEST_F(CDspSelServersTest, TheFilterFindsNamesInAnyCaseAndIsRemembered)
     EXPECT_EQ(dialog->AvailableNames().size(), 3) << "shown again with its text";
 }
 
+TEST_F(CDspSelServersTest, AddAllFollowsWhatEachFilterPassLeavesAvailable)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QStringLiteral("Disks"), {}, false);
+    auto* addAll = dialog->findChild<ui::CMyXTButton*>(QStringLiteral("1057"));
+    ASSERT_NE(addAll, nullptr);
+    EXPECT_TRUE(addAll->isEnabled());
+    dialog->ToggleFilter();
+    auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("1148"));
+    QTest::keyClicks(filter, QStringLiteral("nothing matches"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().isEmpty(); }, 2000));
+    EXPECT_FALSE(addAll->isEnabled()) << "nothing is left to add";
+    filter->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->AvailableNames().isEmpty(); }, 2000));
+    EXPECT_TRUE(addAll->isEnabled());
+    filter->setText(QStringLiteral("nothing matches"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().isEmpty(); }, 2000));
+    dialog->ToggleFilter();
+    EXPECT_FALSE(dialog->AvailableNames().isEmpty()) << "a hidden filter lets everything through";
+    EXPECT_TRUE(addAll->isEnabled());
+}
+
 TEST_F(CDspSelServersTest, PingableAgentsAreOfferedToThePingDisplayOnly)
 {
     std::unique_ptr<Dialog> ping = Open(5, QString(), {}, false);
@@ -252,6 +278,44 @@ TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
     names = dialog->SelectedNames();
     names.sort();
     EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("myweb"), QStringLiteral("web1") }));
+}
+
+TEST_F(CDspSelServersTest, ADropNamingNoAgentLeavesTheSelection)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1") }, false);
+    tools::CDropLinesTarget* target = nullptr;
+    for (QObject* child : dialog->children())
+        if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
+            target = found;
+    ASSERT_NE(target, nullptr);
+    testsupport::TempFolder folder;
+    folder.write("one.txt", "web1\r\n");
+    folder.write("two.txt", "WEB2\r\n");
+    const QList<QUrl> both { QUrl::fromLocalFile(QString::fromStdString(folder.file("one.txt"))),
+        QUrl::fromLocalFile(QString::fromStdString(folder.file("two.txt"))) };
+    const QUrl folderUrl = QUrl::fromLocalFile(QString::fromStdString(folder.makeFolder("agents")));
+    const QUrl missing = QUrl::fromLocalFile(QString::fromStdString(folder.file("gone.txt")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::function<void(QMimeData&)> fills[] = {
+        [&](QMimeData& data) { data.setUrls({ folderUrl }); },
+        [&](QMimeData& data) { data.setUrls({ missing }); },
+        [&](QMimeData& data) { data.setUrls(both); },
+        [&](QMimeData& data) { data.setImageData(picture); },
+        [&](QMimeData& data) { data.setHtml(QStringLiteral("<b>web1</b>")); },
+        [&](QMimeData& data) { data.setData(QStringLiteral("application/x-other-program"), "web1"); },
+        [&](QMimeData& data) { data.setText(QStringLiteral("nobody\r\nelse\r\n")); },
+    };
+    for (std::size_t i = 0; i < std::size(fills); ++i) {
+        QMimeData data;
+        fills[i](data);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, Qt::NoModifier);
+        static_cast<QObject*>(target)->eventFilter(dialog.get(), &event);
+        QApplication::processEvents();
+        QStringList names = dialog->SelectedNames();
+        names.sort();
+        EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("web1") })) << "drop " << i;
+    }
 }
 
 TEST_F(CDspSelServersTest, TypingFindsTheNextEntryAndAPauseStartsAgain)

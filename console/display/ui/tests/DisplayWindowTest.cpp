@@ -2,11 +2,13 @@
 // custom display once, in the normal or the explorer layout, each with its
 // own window slot; the frame routes the display menu's commands, prints,
 // places itself, restores and saves its state, and closes once the dialog
-// asking its parameters or its agents, or its print dialog, is done.
+// asking its parameters or its agents, its print, export or filter wizard
+// dialog, is done.
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/FilterDefinition.h"
 #include "console/alarms/tests/ListedAlarms.h"
+#include "console/alarms/ui/CAlarmFilterWizard.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
@@ -39,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -46,6 +49,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -336,6 +341,73 @@ TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTool
     EXPECT_FALSE(map.Action(32819)->icon().isNull());
 }
 
+TEST_F(DisplayWindowTest, TheOptionsBarButtonsFollowTheirCommandsStates)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    const auto options = shell::MessageRegistry::type(shell::RegisteredMessage::DspOptions);
+    shell::RegisteredMessageEvent event(options, 0, 0);
+    QCoreApplication::sendEvent(frame, &event);
+    ASSERT_TRUE(frame->GetOptionsBar().isVisible());
+    // Each button as the frame's menus show its command, after the update
+    // pass of the frame's idle timer.
+    const auto differing = [&] {
+        QTest::qWait(300);
+        QStringList wrong;
+        for (const QAction* action : frame->GetOptionsBar().actions()) {
+            const int command = ui::CommandMap::CommandOf(action);
+            const QAction& shown = Updated(*m_frame, command);
+            if (command != 0 && (action->isEnabled() != shown.isEnabled() || action->isChecked() != shown.isChecked()))
+                wrong << QString::number(command) + QLatin1String(action->isEnabled() ? "+" : "-");
+        }
+        return wrong.join(u' ').toStdString();
+    };
+    EXPECT_EQ(differing(), "");
+    m_frame->Router().Execute(33990);
+    ASSERT_TRUE(frame->IsChartShown());
+    EXPECT_EQ(differing(), "") << "with the chart shown";
+}
+
+TEST_F(DisplayWindowTest, AnAmpersandInTheTitleIsShownAndTakesNoKey)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disk &Space"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Disk &Space"));
+    QStringList tabTexts;
+    for (const QTabBar* tabs : m_frame->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).contains(QStringLiteral("Disk")))
+                tabTexts << tabs->tabText(i);
+    ASSERT_EQ(tabTexts.size(), 1);
+    EXPECT_EQ(QKeySequence::mnemonic(tabTexts.first()), QKeySequence()) << tabTexts.first().toStdString();
+    QMenu* windows = m_frame->FindMenuBarPopup(QStringLiteral("Window"));
+    ASSERT_NE(windows, nullptr);
+    emit windows->aboutToShow();
+    const QList<QAction*> items = windows->actions();
+    const auto listed = std::find_if(
+        items.begin(), items.end(), [](const QAction* item) { return item->text().contains(QStringLiteral("Disk")); });
+    ASSERT_NE(listed, items.end());
+    EXPECT_EQ(QKeySequence::mnemonic((*listed)->text()), QKeySequence(Qt::ALT | Qt::Key_1))
+        << (*listed)->text().toStdString();
+    EXPECT_TRUE((*listed)->text().endsWith(QStringLiteral(" Disk &&Space"))) << (*listed)->text().toStdString();
+
+    // Alt+S is the frame's shortcut, the title's letter no tab's: it runs
+    // once and is never ambiguous.
+    int ran = 0;
+    int ambiguous = 0;
+    for (QShortcut* shortcut : m_frame->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(Qt::ALT | Qt::Key_S)) {
+            QObject::connect(shortcut, &QShortcut::activated, [&ran] { ++ran; });
+            QObject::connect(shortcut, &QShortcut::activatedAmbiguously, [&ambiguous] { ++ambiguous; });
+        }
+    }
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    QTest::keyClick(m_frame.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ambiguous, 0);
+}
+
 TEST_F(DisplayWindowTest, PrintAsksWithTheChartShownAndPrintsTheDataToAFile)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
@@ -495,6 +567,27 @@ TEST_F(DisplayWindowTest, ADisplayClosedWhileItsPrintDialogOrPreviewIsUpClosesOn
     CloseWhenUp<QPrintDialog>();
     EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
     EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsExportDialogOrFilterWizardIsUpClosesOnceThatIsDone)
+{
+    // The display's export command, then its filter wizard on its entries.
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(shell::Privilege::DefineFilters) });
+    ASSERT_NE(Open(Definition(QStringLiteral("Exported"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<html::CExportFormat>();
+    EXPECT_EQ(m_frame->Router().Execute(33629), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+
+    const alarms::FilterEditorContext editors = m_services.filterEditorContext(false);
+    m_template->SetFilterEditors(&editors);
+    CDspFrame* frame = Open(Definition(QStringLiteral("Filtered"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    Feed(frame->GetGridView(), test::Lines({ "NA : alpha", "SZ : 2", "@" }));
+    frame->GetGridView().selectAll();
+    CloseWhenUp<alarms::CAlarmFilterWizard>();
+    EXPECT_EQ(m_frame->Router().Execute(34309), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+    m_template->SetFilterEditors(nullptr);
 }
 
 TEST_F(DisplayWindowTest, ADisplayClosedWhileItsOwnMessageBoxIsUpClosesOnceTheBoxIsAnswered)

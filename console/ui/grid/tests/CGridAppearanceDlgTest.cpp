@@ -107,5 +107,21 @@ TEST_F(GridAppearanceDlgTest, ValuesOutsideTheRangesAreClamped)
     EXPECT_LE(dialog.Values().extraHeight, 9);
 }
 
+// An extra height past the range shows as the highest one, which the grid
+// draws; OK after another change keeps it rather than its first digit.
+TEST_F(GridAppearanceDlgTest, AnExtraHeightPastTheRangeShowsAndStaysClamped)
+{
+    GridAppearance wild = Custom();
+    wild.extraHeight = 25;
+    CGridAppearanceDlg dialog(nullptr, wild, services);
+    dialog.show();
+    EXPECT_EQ(Control<QLineEdit>(dialog, CGridAppearanceDlg::IDC_EXTRA_HEIGHT)->text(), QStringLiteral("9"));
+    Click(Control<QCheckBox>(dialog, CGridAppearanceDlg::IDC_GRID_LINES));
+    QTest::mouseClick(Control<QPushButton>(dialog, CGridAppearanceDlg::IDOK), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().extraHeight, 9);
+    EXPECT_FALSE(dialog.Values().gridLines);
+}
+
 } // namespace grid_appearance_dlg_test
 } // namespace tw::grid::test

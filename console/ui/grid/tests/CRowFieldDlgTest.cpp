@@ -111,6 +111,39 @@ TEST_F(RowFieldDlgTest, ATitleAndACommentCutAtTheirLengthEndBeforeAnEmojiThatDoe
     EXPECT_EQ(dialog->GetFields()[0].GetComment(), before);
 }
 
+// A stored text or number longer than its field takes is shown whole, so
+// that leaving the row or OK writes back what the definition held rather
+// than its first characters; a row that fits keeps the fields' limits.
+TEST_F(RowFieldDlgTest, StoredValuesLongerThanTheirFieldsAreShownAndSavedWhole)
+{
+    std::vector<scripts::CInputField> fields(2);
+    fields[0].SetTitle(QString(600, u't'));
+    fields[0].SetComment(QString(700, u'c'));
+    fields[0].SetDefaultValue(QString(300, u'v'));
+    fields[0].SetTag(QString(50, u'T'));
+    fields[0].SetMaxLength(1234567);
+    const scripts::CInputField stored = fields[0];
+    auto dialog = Open(fields);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_TITLE)->text().size(), 600);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_MAX_LENGTH)->text(), QStringLiteral("1234567"));
+
+    QTest::mouseClick(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_NEXT), Qt::LeftButton);
+    ASSERT_EQ(dialog->windowTitle(), QStringLiteral("Row 2/2"));
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_TITLE)->maxLength(), 512);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_DEFAULT)->maxLength(), 256);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_TAG)->maxLength(), 40);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_MAX_LENGTH)->maxLength(), 5);
+    QTest::mouseClick(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_PREV), Qt::LeftButton);
+    dialog->accept();
+
+    const scripts::CInputField& saved = dialog->GetFields()[0];
+    EXPECT_EQ(saved.GetTitle().toStdString(), stored.GetTitle().toStdString());
+    EXPECT_EQ(saved.GetComment().toStdString(), stored.GetComment().toStdString());
+    EXPECT_EQ(saved.GetDefaultValue().toStdString(), stored.GetDefaultValue().toStdString());
+    EXPECT_EQ(saved.GetTag().toStdString(), stored.GetTag().toStdString());
+    EXPECT_EQ(saved.GetMaxLength(), 1234567U);
+}
+
 // The list values are stored joined by backslashes: a line holding one
 // would come back as two choices, so such a row is not saved and the
 // dialog stays on it.
