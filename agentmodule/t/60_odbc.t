@@ -100,8 +100,12 @@ my %tables = (earlier => { type => 'kept' });
 ok(Quenra::ODBCAllRecords($dsn, '', 'People', '', '[Name]', \%records, $error), 'all records');
 is_deeply(\%records, { t => { '[Name]' => 't', '[Size]' => 5 }, z => { '[Name]' => 'z', '[Size]' => 6 } },
     'records keyed by a column');
-ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '0', \%records, $error), 'at most one');
-is_deeply([ keys %records ], [ 't' ], 'a max of 0 stores one record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '0', \%records, $error), 'none');
+is_deeply(\%records, {}, 'a max of 0 stores no record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '1', \%records, $error), 'one');
+is_deeply([ keys %records ], [ 't' ], 'a max of 1 stores the first record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '2', \%records, $error), 'both');
+is_deeply([ sort keys %records ], [ 't', 'z' ], 'a max of the record count stores every record');
 ok(!Quenra::ODBCAllRecords('no_such_source', '', 'People', '', '[Name]', \%records, $error), 'no source');
 is_deeply(\%records, {}, 'a failed read leaves the hash empty');
 like($error, qr/Error opening DSN/, 'the open failure');
