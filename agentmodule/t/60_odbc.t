@@ -160,6 +160,14 @@ is($error, 'File exists, not overwritten.', 'the existing file is kept');
 ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 1, $error), 'copy replacing it');
 is(-s "$folder/copy.db", -s "$folder/test.db", 'the copy');
 
+# An empty source copies the empty template database, which the module
+# carries beside its libraries, also where perl's own folder has none.
+ok(Quenra::ODBCCopyDatabase('', "$folder/template/empty.db", 0, $error), 'copy of the template') or diag($error);
+open(my $empty, '<:raw', "$folder/template/empty.db") or die "empty.db: $!";
+read($empty, my $header, 16);
+close($empty);
+is($header, "SQLite format 3\0", 'the template is an SQLite database');
+
 # A port past 65535 is no port: 72500 does not name port 6964.
 ok(Quenra::KORAuthSvrAddrPort('127.0.0.1', '72500'), 'address');
 my $local = 'old';
