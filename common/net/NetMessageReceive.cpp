@@ -103,8 +103,13 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
     const auto call
         = [&](auto socketCall) { return console ? retryWhileWouldBlock(m_policy, socketCall) : socketCall(); };
     const auto fail = [&](const char* format) {
-        if (!console || !quietPeekError(GetLastSocketError()))
-            ReportError(text::FormatText(format, 16u, sock));
+        const int code = GetLastSocketError();
+        if (console && quietPeekError(code)) {
+            // Not reported, yet named: the kept text is that of an earlier report.
+            holder = code != 0 ? CSocketError(code).text() : std::string();
+            return false;
+        }
+        ReportError(text::FormatText(format, 16u, sock));
         holder = GetLastErrorText();
         return false;
     };

@@ -239,6 +239,26 @@ TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
     EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
 }
 
+// A peer that resets the connection is not logged by the console, but the
+// holder names the reset, not what an earlier failure of the same message
+// object left (a link's message object serves request after request).
+TEST_F(Transport, AResetPeerGivesTheResetTextNotThatOfAnEarlierFailure)
+{
+    fcntl(pair.server(), F_SETFL, fcntl(pair.server(), F_GETFL) | O_NONBLOCK);
+    CAgentMessage receiver(quickConsole(), host);
+    ASSERT_FALSE(receiver.Receive(pair.server(), holder));
+    ASSERT_EQ(holder, "Resource temporarily unavailable.");
+
+    testing::LoopbackPair reset;
+    const linger abort { 1, 0 };
+    ASSERT_EQ(setsockopt(reset.client(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
+    reset.closeClient();
+    const std::size_t logged = host.errors().size();
+    EXPECT_FALSE(receiver.Receive(reset.server(), holder));
+    EXPECT_EQ(holder, "Connection reset by peer.");
+    EXPECT_EQ(host.errors().size(), logged);
+}
+
 // On a socket with a receive time-out each call blocks for that time before
 // it would block: the retry limit still bounds the whole wait, so a peer
 // that stops halfway through a message fails the receive within the limit

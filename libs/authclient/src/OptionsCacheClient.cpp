@@ -35,6 +35,8 @@ CacheResult OptionsCacheClient::Exchange(CacheOp op, std::string_view path, std:
     CacheResult result;
     if (path.size() >= kCachePathSize || path.find('\0') != std::string_view::npos) {
         result.message = "The options cache path must be shorter than 260 bytes.";
+        // A request that fails replaces the library's last error, here before any exchange would.
+        m_link.SetLastError(result.message);
         return result;
     }
     const bool write = op == CacheOp::Write;

@@ -350,5 +350,19 @@ TEST(OptionsCacheWithoutServerTest, EveryOperationReportsTheConnectFailure)
     EXPECT_EQ(listMessage.str(), message.str());
 }
 
+TEST(OptionsCacheWithoutServerTest, ARefusedPathIsTheLastErrorInPlaceOfTheCallBefore)
+{
+    KORAuthSvrDisconnect();
+    KORAuthSvrAddrPort("", 0);
+    LibraryText text, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("a.txt", text.out(), message.out()), 0);
+    ASSERT_EQ(std::string(KORAuthSvrGetLastError()).rfind("Error getting host info for  - ", 0), 0u);
+    const std::string path(260, 'p');
+    LibraryText refusal;
+    EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile(path.c_str(), refusal.out()), 0);
+    EXPECT_EQ(refusal.str(), "The options cache path must be shorter than 260 bytes.");
+    EXPECT_EQ(std::string(KORAuthSvrGetLastError()), refusal.str());
+}
+
 } // namespace options_cache_test
 } // namespace tw::authclient::testing
