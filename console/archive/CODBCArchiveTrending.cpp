@@ -10,6 +10,7 @@
 
 #include <QtEndian>
 
+#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -90,9 +91,17 @@ SQL_TIMESTAMP_STRUCT dayStamp(const QDate& day)
         static_cast<SQLUSMALLINT>(day.day()), 0, 0, 0, 0 };
 }
 
+// "%f", or, where its six decimals would read back as another number, the
+// shortest fixed-point text that reads back as this one.
 QString valueText(double value)
 {
-    return QString::asprintf("%f", value);
+    const QString text = QString::asprintf("%f", value);
+    if (text.toDouble() == value) {
+        return text;
+    }
+    char exact[400];
+    const auto [end, error] = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed);
+    return error == std::errc() ? QString::fromLatin1(exact, end - exact) : text;
 }
 
 } // namespace codbc_archive_trending

@@ -100,6 +100,25 @@ TEST_P(TrendingTest, ReplacingADayKeepsOnlyTheNewSample)
     EXPECT_EQ(Sizes(), "288");
 }
 
+TEST_P(TrendingTest, ValuesComeBackAsTextsThatReadAsTheStoredNumbers)
+{
+    // Six decimals show 0.0000004 as nothing and 0.1 + 0.2 as 0.3.
+    const double samples[] = { 0.0000004, 0.1 + 0.2, 1234.56789012345, -0.0000015, 2.5 };
+    int minute = 0;
+    for (const double sample : samples) {
+        ASSERT_TRUE(Add(sample, at(9, minute, 0)));
+        minute += 2;
+    }
+    const QStringList values = Values(0);
+    ASSERT_EQ(values.size(), qsizetype(std::size(samples)));
+    for (qsizetype index = 0; index < values.size(); ++index)
+        EXPECT_EQ(values[index].toDouble(), samples[index]) << values[index].toStdString();
+    EXPECT_EQ(values.last(), u"2.500000"_s) << "a value six decimals show whole keeps their form";
+    const QStringList means = Values(1);
+    ASSERT_EQ(means.size(), 1);
+    EXPECT_EQ(means[0].toDouble(), (((((0.0000004 + (0.1 + 0.2)) + 1234.56789012345) + -0.0000015) + 2.5) / 5));
+}
+
 TEST_P(TrendingTest, ADisplayTitleWithAQuoteFindsItsDayRow)
 {
     ASSERT_TRUE(Add(1, at(10, 0, 0), false, u"Bob's disks"_s));
