@@ -3,6 +3,8 @@
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCellCompare.h"
 
+#include "console/ui/core/PersistentRows.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -72,13 +74,10 @@ void DisplayRowsModel::FollowEntries()
         for (int at = 0; at < rows; ++at)
             rowOf.insert(EntryNumberOf(at), at);
         const QModelIndexList from = persistentIndexList();
-        QModelIndexList to;
-        to.reserve(from.size());
-        for (const QModelIndex& old : from) {
-            const qint64 entry = old.row() < m_entries.size() ? m_entries.at(old.row()) : -1;
-            to.append(index(entry < 0 ? old.row() : rowOf.value(entry, old.row()), old.column()));
-        }
-        changePersistentIndexList(from, to);
+        changePersistentIndexList(from, ui::MovedPersistentIndexes(*this, from, [&](int old) {
+            const qint64 entry = old < m_entries.size() ? m_entries.at(old) : -1;
+            return entry < 0 ? -1 : rowOf.value(entry, -1);
+        }));
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     m_entries.resize(rows);

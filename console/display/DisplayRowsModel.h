@@ -6,7 +6,8 @@
 // views, with row and column insertions or removals and one dataChanged over
 // the rows and columns that stay. It never resets. A row's persistent indexes
 // (a view's selection and current row) follow its entry when a sort or a
-// refresh moves the entry to another row; where the entry is gone they stay.
+// refresh moves the entry to another row; where the entry is gone they stay
+// on the row unless another entry moves there.
 //
 // Roles: DisplayRole the cell text; tw::ui::RawValueRole what sorting by the
 // column compares (the cell number for sorting by cell number, the number of

@@ -116,5 +116,22 @@ TEST_F(DisplayRowsModelTest, PersistentIndexesFollowTheirEntriesThroughSortsAndR
     EXPECT_EQ(m_model.index(c.row(), 1).data().toString(), QStringLiteral("c"));
 }
 
+TEST_F(DisplayRowsModelTest, AnEntryThatMovesToTheRowOfOneThatIsGoneTakesItsPlace)
+{
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@" }));
+    Refresh(1, QStringLiteral("srv2"), S({ "NA : b", "@" }));
+    const QPersistentModelIndex a(m_model.index(0, 1));
+    const QPersistentModelIndex b(m_model.index(1, 1));
+    // The reply makes new entries for srv1, after srv2's.
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@" }));
+    ASSERT_EQ(m_model.index(0, 1).data().toString(), QStringLiteral("b"));
+    EXPECT_EQ(b.row(), 0);
+    EXPECT_FALSE(a.isValid());
+    Refresh(1, QStringLiteral("srv2"), {});
+    Refresh(0, QStringLiteral("srv1"), {});
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_FALSE(b.isValid());
+}
+
 } // namespace display_rows_model_test
 } // namespace tw::display
