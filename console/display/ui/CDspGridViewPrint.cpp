@@ -77,8 +77,15 @@ void CDspGridView::PrintGrid(QPrinter& printer)
     const int pages = qMax(1, (rows + rowsPerPage - 1) / rowsPerPage);
     const QString caption = CaptionWindow()->windowTitle();
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    for (int number = 1; number <= pages; ++number) {
-        if (number > 1)
+    // The pages of the range the user chose, numbered as in the whole print.
+    int firstPage = 1;
+    int lastPage = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        firstPage = printer.fromPage();
+        lastPage = qMin(pages, printer.toPage());
+    }
+    for (int number = firstPage; number <= lastPage; ++number) {
+        if (number > firstPage)
             printer.newPage();
         painter.setFont(pageFont);
         painter.drawText(QRect(page.left(), page.top(), page.width(), pageLine), Qt::AlignLeft, caption);
