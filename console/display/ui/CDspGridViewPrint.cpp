@@ -97,8 +97,9 @@ void CDspGridView::PrintGrid(QPrinter& printer)
         int x = page.left();
         for (int column = 0; column < columns; ++column) {
             const int width = int(columnWidth(column) * scale);
+            const QString title = m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             painter.drawText(QRect(x + 2, y, width - 4, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+                DspCellDelegate::FitText(painter.fontMetrics(), title, width - 4));
             x += width;
         }
         y += rowHeight;

@@ -1,7 +1,8 @@
 // A display's data printed offscreen through the frame's print command to a
 // PDF file, read back page by page with pdftotext: every row once, in order,
-// under the caption on each page, the pages numbered "page / count", and the
-// page range the user chose.
+// under the caption on each page, the pages numbered "page / count", the
+// page range the user chose, and texts too wide for their column cut with
+// dots.
 
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspFrame.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tw::display {
@@ -43,6 +45,15 @@ protected:
     // `choose` sets it, and gives the text of each printed page.
     QStringList Print(CDspFrame& frame, const std::function<void(QPrinter&)>& choose = {})
     {
+        QStringList pages = QString::fromUtf8(PrintAs(frame, QStringLiteral("-layout"), choose)).split(u'\f');
+        if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
+
+    // Prints as Print does and gives pdftotext's output in the form `form`.
+    QByteArray PrintAs(CDspFrame& frame, const QString& form, const std::function<void(QPrinter&)>& choose = {})
+    {
         const QString output = m_slots.filePath(QStringLiteral("print-%1.pdf").arg(++m_printed));
         frame.SetPrinterSetup([&](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -53,13 +64,10 @@ protected:
         });
         m_frame->Router().Execute(57607);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), output, QStringLiteral("-") });
+        text.start(QStringLiteral("pdftotext"), { form, output, QStringLiteral("-") });
         EXPECT_TRUE(text.waitForFinished(30000));
         EXPECT_EQ(text.exitCode(), 0) << text.readAllStandardError().toStdString();
-        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-        if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-            pages.removeLast();
-        return pages;
+        return text.readAllStandardOutput();
     }
 
     // The row names on a page, in order.
@@ -136,6 +144,59 @@ TEST_F(DisplayPrintTest, OnlyThePagesOfTheChosenRangeArePrinted)
         EXPECT_EQ(Rows(chosen[page]), Rows(all[page + 1]));
         EXPECT_TRUE(Numbered(chosen[page], page + 2, count)) << chosen[page].toStdString();
     }
+}
+
+TEST_F(DisplayPrintTest, ATextWiderThanItsColumnIsCutWithDots)
+{
+    // Ten columns whose titles are wider than the page gives each of them.
+    CCusDspDef definition = test::MakeDefinition(
+        { { "FA", "Free space on the first volume" }, { "FB", "Free space on the second volume" },
+            { "FC", "Free space on the third volume" }, { "FD", "Free space on the fourth volume" },
+            { "FE", "Free space on the fifth volume" }, { "FF", "Free space on the sixth volume" },
+            { "FG", "Free space on the seventh volume" }, { "FH", "Free space on the eighth volume" },
+            { "FI", "Free space on the ninth volume" }, { "FJ", "Free space on the tenth volume" } });
+    definition.SetTitle(QStringLiteral("Narrow"));
+    definition.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    CDspFrame* frame = Open(definition);
+    ASSERT_NE(frame, nullptr);
+    QStringList lines;
+    for (int column = 0; column < 10; ++column)
+        lines << QStringLiteral("F%1 : a very long value of column %2 that is wider than its column")
+                     .arg(QChar(u'A' + column))
+                     .arg(column);
+    lines << QStringLiteral("@");
+    Feed(frame->GetGridView(), lines, QStringLiteral("a"));
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_EQ(view.Model().rowCount(), 1);
+    for (int column = 1; column < view.Model().columnCount(); ++column)
+        view.setColumnWidth(column, 60);
+
+    // The words of each printed line, left to right: none may run under
+    // the next one, as a cut text without dots does.
+    const QString boxes = QString::fromUtf8(PrintAs(*frame, QStringLiteral("-bbox")));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    struct Word {
+        double left;
+        double right;
+        QString text;
+    };
+    QMap<double, QList<Word>> printedLines;
+    for (const QRegularExpressionMatch& match : word.globalMatch(boxes))
+        printedLines[match.captured(2).toDouble()].append(
+            { match.captured(1).toDouble(), match.captured(3).toDouble(), match.captured(4) });
+    int dotted = 0;
+    for (QList<Word>& printed : printedLines) {
+        std::sort(printed.begin(), printed.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+        for (qsizetype index = 0; index < printed.size(); ++index) {
+            dotted += printed[index].text.endsWith(QStringLiteral("...")) ? 1 : 0;
+            if (index + 1 < printed.size()) {
+                EXPECT_LE(printed[index].right, printed[index + 1].left + 0.5)
+                    << printed[index].text.toStdString() << " runs under " << printed[index + 1].text.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(dotted, 20) << "every title and every value is cut with dots";
 }
 
 } // namespace display_print_test
