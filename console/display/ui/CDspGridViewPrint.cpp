@@ -47,10 +47,8 @@ void CDspGridView::PreparePrintDialog(QPrintDialog& dialog) const
 void CDspGridView::PrintGrid(QPrinter& printer)
 {
     using namespace cdsp_grid_view_print;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
+    // The painter's viewport on the printer: its page, from the top left.
+    const QRect page(0, 0, printer.width(), printer.height());
     const QFont pageFont = PageFont();
     const int pageLine = QFontMetrics(pageFont, &printer).height();
     const QFont cellFont(font(), &printer);
@@ -84,6 +82,12 @@ void CDspGridView::PrintGrid(QPrinter& printer)
         firstPage = printer.fromPage();
         lastPage = qMin(pages, printer.toPage());
     }
+    // A range past the last page prints nothing, not a blank sheet.
+    if (firstPage > lastPage)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
     for (int number = firstPage; number <= lastPage; ++number) {
         if (number > firstPage)
             printer.newPage();

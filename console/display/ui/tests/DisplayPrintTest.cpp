@@ -9,6 +9,7 @@
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -144,6 +145,17 @@ TEST_F(DisplayPrintTest, OnlyThePagesOfTheChosenRangeArePrinted)
         EXPECT_EQ(Rows(chosen[page]), Rows(all[page + 1]));
         EXPECT_TRUE(Numbered(chosen[page], page + 2, count)) << chosen[page].toStdString();
     }
+
+    // A range past the last page prints nothing, not a blank page.
+    frame->SetPrinterSetup([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_slots.filePath(QStringLiteral("past.pdf")));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(count + 1, count + 2);
+        return true;
+    });
+    m_frame->Router().Execute(57607);
+    EXPECT_FALSE(QFileInfo::exists(m_slots.filePath(QStringLiteral("past.pdf"))));
 }
 
 TEST_F(DisplayPrintTest, ATextWiderThanItsColumnIsCutWithDots)
