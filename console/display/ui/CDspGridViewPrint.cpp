@@ -47,10 +47,8 @@ void CDspGridView::PreparePrintDialog(QPrintDialog& dialog) const
 void CDspGridView::PrintGrid(QPrinter& printer)
 {
     using namespace cdsp_grid_view_print;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
+    // The painter's viewport on the printer: its page, from the top left.
+    const QRect page(0, 0, printer.width(), printer.height());
     const QFont pageFont = PageFont();
     const int pageLine = QFontMetrics(pageFont, &printer).height();
     const QFont cellFont(font(), &printer);
@@ -77,8 +75,21 @@ void CDspGridView::PrintGrid(QPrinter& printer)
     const int pages = qMax(1, (rows + rowsPerPage - 1) / rowsPerPage);
     const QString caption = CaptionWindow()->windowTitle();
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    for (int number = 1; number <= pages; ++number) {
-        if (number > 1)
+    // The pages of the range the user chose, numbered as in the whole print.
+    int firstPage = 1;
+    int lastPage = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        firstPage = printer.fromPage();
+        lastPage = qMin(pages, printer.toPage());
+    }
+    // A range past the last page prints nothing, not a blank sheet.
+    if (firstPage > lastPage)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    for (int number = firstPage; number <= lastPage; ++number) {
+        if (number > firstPage)
             printer.newPage();
         painter.setFont(pageFont);
         painter.drawText(QRect(page.left(), page.top(), page.width(), pageLine), Qt::AlignLeft, caption);
@@ -90,8 +101,9 @@ void CDspGridView::PrintGrid(QPrinter& printer)
         int x = page.left();
         for (int column = 0; column < columns; ++column) {
             const int width = int(columnWidth(column) * scale);
+            const QString title = m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             painter.drawText(QRect(x + 2, y, width - 4, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+                DspCellDelegate::FitText(painter.fontMetrics(), title, width - 4));
             x += width;
         }
         y += rowHeight;
