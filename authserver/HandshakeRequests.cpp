@@ -24,6 +24,7 @@ namespace tw::authserver {
 namespace {
 
 constexpr std::string_view kKeyMismatchText = "Authorization Server <-> Client security key mismatch.";
+constexpr std::string_view kKeysUnreadableText = "The security keys could not be read.";
 // Consoles send 64-byte challenges; the encrypted copies for every key must
 // stay far below the largest message a client can receive.
 constexpr std::size_t kMaxChallengeReplyBytes = 1 << 20;
@@ -65,13 +66,20 @@ void SvrChallenge(RequestContext& request)
     message.Put(authsvr::handshake::kChallenge, connection.ChallengeBlock(), Connection::kChallengeSize);
     message.Put(authsvr::handshake::kCompanion, connection.SecondBlock(), Connection::kSecondSize);
 
-    const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
+    // A store that cannot be read (no descriptor free, say) is not one
+    // without keys.
+    const Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
+    if (!read)
+        log.Trace(1, "  Security keys not read: %s", read.status().message().c_str());
+    const std::vector<std::string> keys = read ? *read : std::vector<std::string>();
     std::uint32_t status = 0;
     std::string text;
     if (!filled) {
         text = "No random challenge could be made.";
     } else if (challenge.size() % 8 != 0 || challenge.size() * keys.size() > kMaxChallengeReplyBytes) {
         text = "Invalid challenge length.";
+    } else if (!read) {
+        text = kKeysUnreadableText;
     } else if (keys.empty()) {
         text = "No security keys defined.";
     } else {
@@ -107,7 +115,8 @@ void SvrResponse(RequestContext& request)
     log.Trace(9, "  # Values ..........: %u", count);
     log.TraceText(9, "");
 
-    const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
+    const Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
+    const std::vector<std::string> keys = read ? *read : std::vector<std::string>();
     const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
     std::size_t matchedResponse = 0; // position plus one; 0 for none
     const std::string* matchedKey = nullptr;

@@ -6,11 +6,9 @@
 
 namespace tw::authserver {
 
-std::vector<std::string> ValidServerKeys(bool domainKeys)
+Result<std::vector<std::string>> ValidServerKeys(bool domainKeys)
 {
-    std::vector<std::string> keys;
-    security::CSecurityKeyStore().GetValidKeys(domainKeys ? security::kInternalKeys : security::kServerKeys, keys);
-    return keys;
+    return security::CSecurityKeyStore().ReadValidKeys(domainKeys ? security::kInternalKeys : security::kServerKeys);
 }
 
 ServerDomain LoadServerDomain()

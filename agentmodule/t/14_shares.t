@@ -29,6 +29,10 @@ is($error, '', 'no error');
 is(Quenra::AddShare('all', '', "$folder/other", '', 'disk', 0, 'read write create exec delete attrib perm', $error),
     1, 'a second share');
 
+is(Quenra::AddShare('DOCS', '', "$folder/other", 'Other docs', 'disk', 0, 'read', $error), 0,
+    'a name in use in another case');
+like($error, qr/^NetShareAdd\(\): .*\(2118\)$/, 'refused as already shared');
+
 my %shares = (stale => 1);
 is(Quenra::GetAllSharedResources(\%shares), 2, 'two shares');
 is(join(',', sort keys %shares), '0,1', 'keyed by position');

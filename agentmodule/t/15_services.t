@@ -107,6 +107,16 @@ ok(Quenra::CreateService('mysvc', 'My service', 'AUTO', '/usr/bin/sleep 1000', '
 is($error, '', 'no error');
 ok(-f "$folder/units/mysvc.service", 'the unit written');
 like(calls(), qr/enable mysvc\.service/, 'enabled for automatic start');
+ok(!Quenra::CreateService('mysvc', 'Other service', 'demand', '/usr/bin/true', '', $error), 'a name in use');
+like($error, qr/^CreateService\(\): .*\(1073\)$/, 'refused as existing');
+{
+    open(my $unit, '<', "$folder/units/mysvc.service") or die $!;
+    local $/;
+    like(<$unit>, qr/"\/usr\/bin\/sleep" "1000"/, 'its unit left alone');
+}
+ok(!Quenra::CreateService('cron', 'x', 'demand', '/usr/bin/true', '', $error), 'a service systemd has elsewhere');
+like($error, qr/\(1073\)$/, 'is in use too');
+ok(!-e "$folder/units/cron.service", 'and not shadowed');
 ok(!Quenra::CreateService('My Service', 'x', 'demand', '/usr/bin/sleep', '', $error), 'not a unit name');
 like($error, qr/^CreateService\(\): .*\(123\)$/, 'its error');
 ok(!Quenra::CreateService('broken', "x\nExecStartPre=/bin/evil", 'demand', '/usr/bin/sleep', '', $error),

@@ -77,6 +77,18 @@ for my $record (2**32 + 2, -(2**32) + 2, '4294967298') {
 }
 ok(Quenra::ReadEventLog($log, 9, 0, $header, $source, $computer, $sid, $data, $strings), 'turned round');
 is(unpack('V', substr($header, 8, 4)), 6, 'a change of flags drops the buffered records');
+# Reading on sequentially from a record sought gives every later record once,
+# though the seek read took them into its buffer.
+for my $walk ([ 6, 2, 5, [ 3 .. 6 ] ], [ 10, 5, 9, [ 4, 3, 2, 1 ] ], [ 6, 6, 5, [] ], [ 10, 1, 9, [] ]) {
+    my ($seek, $first, $sequential, $expected) = @$walk;
+    ok(Quenra::ReadEventLog($log, $seek, $first, $header, $source, $computer, $sid, $data, $strings),
+        "seek $first with flags $seek");
+    my @after;
+    while (Quenra::ReadEventLog($log, $sequential, 0, $header, $source, $computer, $sid, $data, $strings)) {
+        push @after, unpack('V', substr($header, 8, 4));
+    }
+    is_deeply(\@after, $expected, "sequentially on from $first with flags $sequential");
+}
 my ($count, $oldest) = (-1, -1);
 ok(Quenra::GetNumberOfEventLogRecords($log, $count), 'count');
 ok(Quenra::GetOldestEventLogRecord($log, $oldest), 'oldest');

@@ -100,8 +100,12 @@ my %tables = (earlier => { type => 'kept' });
 ok(Quenra::ODBCAllRecords($dsn, '', 'People', '', '[Name]', \%records, $error), 'all records');
 is_deeply(\%records, { t => { '[Name]' => 't', '[Size]' => 5 }, z => { '[Name]' => 'z', '[Size]' => 6 } },
     'records keyed by a column');
-ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '0', \%records, $error), 'at most one');
-is_deeply([ keys %records ], [ 't' ], 'a max of 0 stores one record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '0', \%records, $error), 'none');
+is_deeply(\%records, {}, 'a max of 0 stores no record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '1', \%records, $error), 'one');
+is_deeply([ keys %records ], [ 't' ], 'a max of 1 stores the first record');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '2', \%records, $error), 'both');
+is_deeply([ sort keys %records ], [ 't', 'z' ], 'a max of the record count stores every record');
 ok(!Quenra::ODBCAllRecords('no_such_source', '', 'People', '', '[Name]', \%records, $error), 'no source');
 is_deeply(\%records, {}, 'a failed read leaves the hash empty');
 like($error, qr/Error opening DSN/, 'the open failure');
@@ -159,6 +163,14 @@ ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 0, $error), 'c
 is($error, 'File exists, not overwritten.', 'the existing file is kept');
 ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 1, $error), 'copy replacing it');
 is(-s "$folder/copy.db", -s "$folder/test.db", 'the copy');
+
+# An empty source copies the empty template database, which the module
+# carries beside its libraries, also where perl's own folder has none.
+ok(Quenra::ODBCCopyDatabase('', "$folder/template/empty.db", 0, $error), 'copy of the template') or diag($error);
+open(my $empty, '<:raw', "$folder/template/empty.db") or die "empty.db: $!";
+read($empty, my $header, 16);
+close($empty);
+is($header, "SQLite format 3\0", 'the template is an SQLite database');
 
 # A port past 65535 is no port: 72500 does not name port 6964.
 ok(Quenra::KORAuthSvrAddrPort('127.0.0.1', '72500'), 'address');

@@ -6,6 +6,12 @@
 #include "common/net/Blowfish.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/HostProcesses.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace tw::authserver::testing {
 namespace auth_server_gate_test {
@@ -165,6 +171,26 @@ TEST_F(GateTest, ChallengeLengthAndKeyChecks)
     EXPECT_EQ(client->Message().Get(authsvr::handshake::kResponseCount), 2u);
     EXPECT_EQ(client->Message().Get(authsvr::handshake::kChallenge).size(), 64u);
     EXPECT_EQ(client->Message().Get(authsvr::handshake::kCompanion).size(), 32u);
+}
+
+// With no descriptor free the server cannot open its key store: the
+// challenge says so rather than that no keys are defined, and once
+// descriptors are free again the same link succeeds.
+TEST_F(GateTest, AKeyStoreThatCannotBeReadIsNotTakenForOneWithoutKeys)
+{
+    auto client = Connect();
+    const pid_t server = m_server.Pid();
+    rlimit previous {};
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, nullptr, &previous), 0) << std::strerror(errno);
+    const rlimit full { static_cast<rlim_t>(testsupport::lowestFreeDescriptor(server)), previous.rlim_max };
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, &full, nullptr), 0) << std::strerror(errno);
+    std::string error;
+    EXPECT_FALSE(client->SecureLink(kServerKeys, true, &error));
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(error, "The security keys could not be read.");
+
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, &previous, nullptr), 0) << std::strerror(errno);
+    EXPECT_TRUE(client->SecureLink(kServerKeys, true, &error)) << error;
 }
 
 TEST_F(GateTest, WrongKeyDoesNotAuthenticate)

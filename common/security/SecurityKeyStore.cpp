@@ -61,12 +61,18 @@ bool CSecurityKeyStore::GetKey(std::string_view subKey, unsigned slot, std::stri
     keyText.clear();
     valid = false;
     auto values = m_registry.values(KeyPath(subKey));
-    if (!values)
-        return false;
+    return values && decodeSlot(*values, subKey, slot, keyText, valid);
+}
+
+bool CSecurityKeyStore::decodeSlot(const std::vector<registry::RegistryValue>& values, std::string_view subKey,
+    unsigned slot, std::string& keyText, bool& valid) const
+{
+    keyText.clear();
+    valid = false;
     const std::string name = slotName(slot);
-    const auto found = std::find_if(
-        values->begin(), values->end(), [&](const registry::RegistryValue& v) { return v.name == name; });
-    if (found == values->end() || found->data.size() > kMaxKeyRecordBytes)
+    const auto found
+        = std::find_if(values.begin(), values.end(), [&](const registry::RegistryValue& v) { return v.name == name; });
+    if (found == values.end() || found->data.size() > kMaxKeyRecordBytes)
         return false;
     std::string bytes = found->data;
     net::CBlowfish cipher;
@@ -97,14 +103,27 @@ bool CSecurityKeyStore::HasValidKey(std::string_view subKey) const
 
 bool CSecurityKeyStore::GetValidKeys(std::string_view subKey, std::vector<std::string>& keys) const
 {
-    keys.clear();
+    Result<std::vector<std::string>> read = ReadValidKeys(subKey);
+    keys = read ? std::move(read).value() : std::vector<std::string>();
+    return !keys.empty();
+}
+
+Result<std::vector<std::string>> CSecurityKeyStore::ReadValidKeys(std::string_view subKey) const
+{
+    std::vector<std::string> keys;
+    const auto values = m_registry.values(KeyPath(subKey));
+    if (!values) {
+        if (values.status().code() == registry::kNotFound)
+            return keys;
+        return values.status();
+    }
     for (unsigned slot = 0; slot < kKeySlots; ++slot) {
         std::string key;
         bool valid = false;
-        if (GetKey(subKey, slot, key, valid) && valid)
+        if (decodeSlot(*values, subKey, slot, key, valid) && valid)
             keys.push_back(std::move(key));
     }
-    return !keys.empty();
+    return keys;
 }
 
 bool CSecurityKeyStore::GetKeyStates(

@@ -52,6 +52,9 @@ public:
     bool HasValidKey(std::string_view subKey) const;
     // The valid keys of slots 0-9 in slot order; true when there is one.
     bool GetValidKeys(std::string_view subKey, std::vector<std::string>& keys) const;
+    // The same, read at once; a store that cannot be read (not one without
+    // the sub-key) is the registry's error.
+    Result<std::vector<std::string>> ReadValidKeys(std::string_view subKey) const;
     // Ten entries each: the valid key or "", and kKeyValid, kKeyInvalid or kKeyNotDefined.
     bool GetKeyStates(std::string_view subKey, std::vector<std::string>& keys, std::vector<std::string>& states) const;
 
@@ -68,6 +71,10 @@ public:
     static Status FillRandom(void* buffer, std::size_t length);
 
 private:
+    // The slot's record among the sub-key's values; false when it has none.
+    bool decodeSlot(const std::vector<registry::RegistryValue>& values, std::string_view subKey, unsigned slot,
+        std::string& keyText, bool& valid) const;
+
     CMachineIdentity* m_identity;
     registry::Registry m_registry;
 };

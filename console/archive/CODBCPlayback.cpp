@@ -260,7 +260,9 @@ bool CODBCPlayback::GetFirstOfDay(const QString& user, const QString& display, c
 
 bool CODBCPlayback::GetNextDay(const QString& user, const QString& display, const QDate& day, qint64& time)
 {
-    return nearestTime(user, display, ">=", QDateTime(day, QTime(23, 59, 59)), dayText(day) + u" 23:59:59"_s, time);
+    // The day's own last second is the day's: the next day starts at its midnight.
+    const QDate next = day.addDays(1);
+    return nearestTime(user, display, ">=", QDateTime(next, QTime(0, 0)), dayText(next) + u" 00:00:00"_s, time);
 }
 
 bool CODBCPlayback::GetPreviousDay(const QString& user, const QString& display, const QDate& day, qint64& time)

@@ -5,11 +5,6 @@
 #include <QDateTime>
 #include <QSysInfo>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace tw::tools {
 
 EventLogFileSink::EventLogFileSink(QString source, std::filesystem::path folder, Now now)
@@ -21,8 +16,7 @@ EventLogFileSink::EventLogFileSink(QString source, std::filesystem::path folder,
 
 Status EventLogFileSink::Write(const EventEntry& entry)
 {
-    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return Status::error("cannot make " + m_folder.string() + ": " + std::strerror(errno), errno);
+    // The open makes the folder and any missing above it, each private.
     auto log = eventlog::EventLogFile::OpenLog(m_folder, kLogName, true);
     if (!log)
         return log.status();

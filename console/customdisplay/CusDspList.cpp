@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tw::customdisplay {
 namespace {
@@ -169,13 +170,15 @@ void CCusDspList::GetFolders(QStringList& folders) const
 
 void CCusDspList::GetTitlesByFolder(QStringList& titles) const
 {
-    QStringList keys;
+    // Each key keeps its title: a title may itself begin like a prefix.
+    QList<std::pair<QString, QString>> keys;
     for (const CCusDspDef& display : m_arrEntries)
-        keys.append(display.GetFolder().left(prefixLength(display.GetFolder())) + display.GetTitle());
-    std::stable_sort(keys.begin(), keys.end());
+        keys.append(
+            { display.GetFolder().left(prefixLength(display.GetFolder())) + display.GetTitle(), display.GetTitle() });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     titles.clear();
-    for (const QString& key : keys)
-        titles.append(key.mid(prefixLength(key)));
+    for (const auto& key : std::as_const(keys))
+        titles.append(key.second);
 }
 
 void CCusDspList::GetAllColumnTitles(QStringList& titles)

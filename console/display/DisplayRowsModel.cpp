@@ -3,6 +3,12 @@
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCellCompare.h"
 
+#include "console/ui/core/PersistentRows.h"
+
+#include <QHash>
+
+#include <algorithm>
+
 namespace tw::display {
 
 DisplayRowsModel::DisplayRowsModel(const CDspBaseFormat& format, QObject* parent)
@@ -11,6 +17,9 @@ DisplayRowsModel::DisplayRowsModel(const CDspBaseFormat& format, QObject* parent
     , m_rows(format.GetRowCount())
     , m_columns(format.GetShownColumnCount())
 {
+    m_entries.reserve(m_rows);
+    for (int row = 0; row < m_rows; ++row)
+        m_entries.append(EntryNumberOf(row));
 }
 
 void DisplayRowsModel::Refresh()
@@ -26,11 +35,15 @@ void DisplayRowsModel::Refresh()
         m_columns = columns;
         endRemoveColumns();
     }
+    // Rows come at the end before the entries move and go from the end after,
+    // so that every row an entry moves to is a row of the model.
     if (rows > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
         m_rows = rows;
         endInsertRows();
-    } else if (rows < m_rows) {
+    }
+    FollowEntries();
+    if (rows < m_rows) {
         beginRemoveRows(QModelIndex(), rows, m_rows - 1);
         m_rows = rows;
         endRemoveRows();
@@ -39,6 +52,37 @@ void DisplayRowsModel::Refresh()
         emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     if (m_rows > 0 && m_columns > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+}
+
+qint64 DisplayRowsModel::EntryNumberOf(int row) const
+{
+    const CDspEntry* entry = m_format.GetRowEntry(row);
+    return entry == nullptr ? -1 : qint64(entry->GetNumber());
+}
+
+void DisplayRowsModel::FollowEntries()
+{
+    const int rows = m_format.GetRowCount();
+    const int kept = std::min<int>(rows, int(m_entries.size()));
+    int row = 0;
+    while (row < kept && m_entries.at(row) == EntryNumberOf(row))
+        ++row;
+    if (row < kept) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QHash<qint64, int> rowOf;
+        rowOf.reserve(rows);
+        for (int at = 0; at < rows; ++at)
+            rowOf.insert(EntryNumberOf(at), at);
+        const QModelIndexList from = persistentIndexList();
+        changePersistentIndexList(from, ui::MovedPersistentIndexes(*this, from, [&](int old) {
+            const qint64 entry = old < m_entries.size() ? m_entries.at(old) : -1;
+            return entry < 0 ? -1 : rowOf.value(entry, -1);
+        }));
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    m_entries.resize(rows);
+    for (int at = 0; at < rows; ++at)
+        m_entries[at] = EntryNumberOf(at);
 }
 
 int DisplayRowsModel::rowCount(const QModelIndex& parent) const

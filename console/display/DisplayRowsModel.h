@@ -4,7 +4,10 @@
 // text: it answers from the format, converting a cell's text at the call.
 // The format changes under it while a reply is parsed; Refresh then tells the
 // views, with row and column insertions or removals and one dataChanged over
-// the rows and columns that stay. It never resets.
+// the rows and columns that stay. It never resets. A row's persistent indexes
+// (a view's selection and current row) follow its entry when a sort or a
+// refresh moves the entry to another row; where the entry is gone they stay
+// on the row unless another entry moves there.
 //
 // Roles: DisplayRole the cell text; tw::ui::RawValueRole what sorting by the
 // column compares (the cell number for sorting by cell number, the number of
@@ -17,6 +20,7 @@
 #include "console/ui/core/ItemRoles.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 
 namespace tw::display {
 
@@ -42,9 +46,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The number of the row's entry, -1 when it has none.
+    qint64 EntryNumberOf(int row) const;
+    // Moves the persistent indexes to the rows their entries now have.
+    void FollowEntries();
+
     const CDspBaseFormat& m_format;
     int m_rows = 0;
     int m_columns = 0;
+    QList<qint64> m_entries; // the entry number of each row at the last Refresh
 };
 
 } // namespace tw::display

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/eventlog/LockedLog.h"
+#include "platform/posix/PrivateFolders.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -83,8 +84,8 @@ Result<EventLogFile> EventLogFile::OpenLog(const std::filesystem::path& folder, 
 {
     if (Status status = CheckLogName(logName); !status)
         return status;
-    if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return fromErrno("cannot create event log folder " + folder.string(), errno);
+    if (Status made = create ? makePrivateFolders(folder) : Status::ok(); !made)
+        return fromErrno("cannot create event log folder " + folder.string(), made.code());
     EventLogFile log(folder / (lowerName(logName) + ".evt"), true);
     auto locked = LockedLog::Open(log.m_path, log.indexPath(), create, create);
     if (!locked)

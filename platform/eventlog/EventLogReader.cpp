@@ -41,6 +41,11 @@ Status EventLogReader::finish(std::uint32_t flags, std::uint32_t recordNumber, c
     return Status::ok();
 }
 
+void EventLogReader::PlaceBefore(std::uint32_t flags, std::uint32_t recordNumber)
+{
+    m_boundary = (flags & kForwardsRead) != 0 ? std::int64_t(recordNumber) : std::int64_t(recordNumber) + 1;
+}
+
 Result<std::string> EventLogReader::Read(
     std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed)
 {

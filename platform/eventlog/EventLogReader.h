@@ -62,6 +62,11 @@ public:
     // for a walk over many records; `into.records` holds them.
     Status ReadViews(std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed,
         RecordViews& into);
+    // Moves the position back to just before `recordNumber`, a record of the
+    // last read, which went in the direction of `flags`: a caller that drops
+    // the records of a read it has not handed out goes on from the first of
+    // them, not after the read's last.
+    void PlaceBefore(std::uint32_t flags, std::uint32_t recordNumber);
 
 private:
     // Where a read with `flags` starts, once the flags are checked.

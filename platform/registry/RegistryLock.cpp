@@ -3,32 +3,19 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 
+#include "platform/posix/PrivateFolders.h"
 #include "platform/registry/KeyFile.h"
 #include "platform/registry/Registry.h"
 
 namespace tw::registry {
 
-Status makePrivateFolder(const std::filesystem::path& folder)
-{
-    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
-        return Status::ok();
-    return fileError("cannot create " + folder.string(), errno);
-}
-
 Result<RegistryLock> RegistryLock::acquire(const std::filesystem::path& root, Mode mode)
 {
     if (mode == Mode::Exclusive) {
         // Create the root's missing parents too, each private.
-        std::filesystem::path partial;
-        for (const auto& part : root) {
-            partial /= part;
-            if (partial == partial.root_path())
-                continue;
-            if (Status made = makePrivateFolder(partial); !made)
-                return made;
-        }
+        if (Status made = makePrivateFolders(root); !made)
+            return fileError(made.message(), made.code());
     }
     const std::filesystem::path lockFile = root / ".lock";
     UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));

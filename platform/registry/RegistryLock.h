@@ -31,7 +31,4 @@ private:
     UniqueFd m_fd;
 };
 
-// Creates a folder with mode 0700; an existing folder is fine.
-Status makePrivateFolder(const std::filesystem::path& folder);
-
 } // namespace tw::registry

@@ -16,6 +16,7 @@
 #include "platform/codec/HexDigits.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
+#include "platform/posix/PrivateFolders.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -179,8 +180,8 @@ std::string maskList(std::uint32_t mask, int bits, auto name)
 Result<UniqueFd> lockTable(const std::filesystem::path& table)
 {
     const std::filesystem::path folder = table.parent_path();
-    if (!folder.empty() && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return fromErrno("cannot create " + folder.string(), errno);
+    if (Status made = makePrivateFolders(folder); !made)
+        return fromErrno(made.message(), made.code());
     Result<UniqueFd> lock = lockExclusively(table.string() + ".lock");
     if (!lock)
         return fromErrno("cannot lock job table " + table.string(), lock.status().code());

@@ -158,6 +158,14 @@ bool EventLogHandles::ReadEventLog(std::int64_t id, std::uint32_t flags, std::in
     if (record < 0 || record > std::numeric_limits<std::uint32_t>::max())
         return fail(tw::winerror::ERROR_INVALID_PARAMETER);
     if (flags != c->lastFlags) {
+        // Going on in the same direction (sequentially after a seek) reads
+        // the records buffered but not handed out again, skipping none.
+        const std::uint32_t directions = tw::eventlog::kForwardsRead | tw::eventlog::kBackwardsRead;
+        if (c->consumed < c->buffer.size() && (flags & directions) == (c->lastFlags & directions)) {
+            const auto next = tw::eventlog::ParseRecord(std::string_view(c->buffer).substr(c->consumed));
+            if (next)
+                c->reader.PlaceBefore(c->lastFlags, next->recordNumber);
+        }
         c->lastFlags = flags;
         c->buffer.clear();
         c->consumed = 0;

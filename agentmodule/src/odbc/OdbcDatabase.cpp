@@ -1,10 +1,13 @@
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 
+#include "agentmodule/src/loader/LibraryLoader.h"
 #include "agentmodule/src/odbc/LibraryText.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -14,6 +17,23 @@ namespace tw::quenra::odbc {
 namespace {
 
 using OdbcText = LibraryText<::ODBCFreeString>;
+
+// The source of a copy without one. The library takes the template beside
+// the running program, which for a script is perl, whose folder holds none;
+// the module carries the template beside its own file and names that one
+// when the program's folder has none. Empty: the library's own choice.
+std::string templateSource()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::exists(program.parent_path() / tw::odbc::kTemplateDatabase, error))
+        return {};
+    const std::filesystem::path folder = loader::LibraryLoader::moduleFolder();
+    if (folder.empty())
+        return {};
+    const std::filesystem::path beside = folder / tw::odbc::kTemplateDatabase;
+    return std::filesystem::exists(beside, error) ? beside.string() : std::string();
+}
 
 // The catalogue lists of one listing: the first holds the keys, each later
 // one the field of `names` at its place; every list has `count` entries.
@@ -99,8 +119,9 @@ bool ODBCCopyDatabase(const std::string& source, const std::string& destination,
 {
     if (!wholeTexts({ source, destination }, {}, error))
         return false;
+    const std::string from = source.empty() ? templateSource() : source;
     ErrorBuffer buffer;
-    const int result = ::ODBCCopyDatabase(source.c_str(), destination.c_str(), overwrite ? 1 : 0, buffer.get());
+    const int result = ::ODBCCopyDatabase(from.c_str(), destination.c_str(), overwrite ? 1 : 0, buffer.get());
     error = buffer.text();
     return result != 0;
 }

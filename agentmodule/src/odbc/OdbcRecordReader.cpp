@@ -49,6 +49,9 @@ public:
             rows = std::min(rows, entries / static_cast<long>(m_fields.size()));
         ListWalker walker(list);
         for (long row = 0; row < rows; ++row) {
+            // A max of 0 or less stores no record.
+            if (m_max && m_recordNumber >= *m_max)
+                return false;
             m_key.clear();
             for (std::size_t column = 0; column < m_fields.size(); ++column) {
                 m_fields[column].value = walker.next();

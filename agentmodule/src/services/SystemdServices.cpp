@@ -24,6 +24,7 @@ constexpr int kInvalidName = 123;
 constexpr int kInvalidControl = 1052;
 constexpr int kAlreadyRunning = 1056;
 constexpr int kNoSuchService = 1060;
+constexpr int kServiceExists = 1073;
 constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
@@ -206,10 +207,16 @@ Status SystemdServices::Create(const NewService& service)
     const service::UnitControl control = service::UnitControl::fromEnvironment();
     const service::ServiceInstaller installer(control);
     const std::filesystem::path unitFile = control.unitFolder / unitOf(service.name);
+    // A service of that name is never replaced: neither a unit file here nor
+    // a unit that systemd has loaded from another folder.
+    std::error_code ignored;
+    const Result<std::map<std::string, std::string>> known = show(service.name, "Description");
+    if (std::filesystem::symlink_status(unitFile, ignored).type() != std::filesystem::file_type::not_found
+        || (known && !known->at("LoadState").empty()))
+        return Status::error("the service already exists", kServiceExists);
     std::optional<std::string> replaced;
     if (std::ifstream before(unitFile, std::ios::binary); before)
         replaced = std::string(std::istreambuf_iterator<char>(before), {});
-    std::error_code ignored;
     const auto replacedMode = std::filesystem::status(unitFile, ignored).permissions();
     const service::InstallResult installed = installer.install(unit);
     // With systemctl called, each note is a call that failed: systemd has not

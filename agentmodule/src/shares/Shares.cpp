@@ -228,6 +228,9 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
     if (HasControlCharacter(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
+    // net would replace a share of that name in any case, in place.
+    if (tw::shares::UserShares::validName(share.name) && shares.info(share.name))
+        return fail(kDuplicateShare, "NetShareAdd()", error);
     const Status added
         = shares.add({ share.name, share.path, share.remark, aclOfPermissions(PermissionBits(share.permissions)) });
     return added ? 1 : failWith(added, "NetShareAdd()", error);

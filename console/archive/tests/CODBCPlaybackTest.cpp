@@ -126,7 +126,12 @@ TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
     };
     const std::vector<Case> cases = {
         { "first of a day", &CODBCPlayback::GetFirstOfDay, QDate(2024, 5, 6), true, at(6, 0, 0, 0) },
-        { "next day from 23:59:59 of the day", &CODBCPlayback::GetNextDay, QDate(2024, 5, 5), true, at(5, 23, 59, 59) },
+        { "next day after a day ending at 23:59:59", &CODBCPlayback::GetNextDay, QDate(2024, 5, 5), true,
+            at(6, 0, 0, 0) },
+        { "next day passes the day's last second", &CODBCPlayback::GetNextDay, QDate(2024, 5, 6), true,
+            at(8, 9, 0, 0) },
+        { "next day from a day before the first", &CODBCPlayback::GetNextDay, QDate(2024, 5, 4), true,
+            at(5, 23, 59, 59) },
         { "next day", &CODBCPlayback::GetNextDay, QDate(2024, 5, 7), true, at(8, 9, 0, 0) },
         { "previous day", &CODBCPlayback::GetPreviousDay, QDate(2024, 5, 8), true, at(6, 23, 59, 59) },
         { "nothing before", &CODBCPlayback::GetPreviousDay, QDate(2024, 5, 5), false, {} },

@@ -70,6 +70,24 @@ TEST(EventLogFileSinkTest, AnEntryBecomesARecordOfThePrivateApplicationLog)
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// The first entry on a machine where nothing is stored yet, with the folder
+// above the log's missing too: both are made, private, and hold the record.
+TEST(EventLogFileSinkTest, TheFirstEntryMakesTheMissingFoldersAboveTheLog)
+{
+    const testsupport::TempFolder root("tw-eventfile");
+    const std::filesystem::path folder = root.path() / "data" / "eventlog";
+    EventLogFileSink sink(QStringLiteral("Tarnwell"), folder, [] { return kNow; });
+    const Status written = sink.Write({ EventType::Information, 0, 1, { QStringLiteral("first") } });
+    ASSERT_TRUE(written) << written.message();
+
+    ASSERT_EQ(ReadBack(folder).size(), 1u);
+    for (const std::filesystem::path& made : { folder.parent_path(), folder }) {
+        struct stat status { };
+        ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
+    }
+}
+
 // A long text is cut before an emoji whose two UTF-16 halves straddle the cut,
 // so the record's UTF-8 holds whole characters only.
 TEST(EventLogFileSinkTest, ALongTextIsStoredCutBeforeTheCharacterThatDoesNotFitWhole)

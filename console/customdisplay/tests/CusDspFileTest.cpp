@@ -301,5 +301,29 @@ TEST_F(CusDspFileTest, ListRows)
     EXPECT_EQ(m_list.GetCount(), 3);
 }
 
+TEST_F(CusDspFileTest, TitlesByFolderKeepATitleThatBeginsLikeASortPrefix)
+{
+    // Only the folder's prefix orders the titles: a title that begins with
+    // braces is given whole, so the help page finds its display.
+    const struct {
+        const char* title;
+        const char* folder;
+    } displays[]
+        = { { "{1} Disk Space", "Storage" }, { "{Net} Links", "" }, { "{2}Users", "{A}People" }, { "Alpha", "Plain" } };
+    for (const auto& d : displays) {
+        CCusDspDef display;
+        display.SetTitle(QLatin1String(d.title));
+        display.SetFolder(QLatin1String(d.folder));
+        m_list.Add(display);
+    }
+    QStringList titles;
+    m_list.GetTitlesByFolder(titles);
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("Alpha"), QStringLiteral("{1} Disk Space"), QStringLiteral("{2}Users"),
+            QStringLiteral("{Net} Links") }));
+    for (const QString& title : std::as_const(titles))
+        EXPECT_GE(m_list.IndexOf(title), 0) << title.toStdString();
+}
+
 } // namespace cus_dsp_file_test
 } // namespace tw::customdisplay

@@ -226,7 +226,8 @@ bool CheckCustomClassCurrent(CCustomClassRequest& request, const QStringList& li
 
 bool CheckCustomClassRoutine(const CCustomClassRequest& request, const QString& className, const QString& routineName)
 {
-    const CIntegrationClass* found = request.Services().ownClasses.FindNoCase(className);
+    // Found as a run finds it: a class of exactly that name before one in another case.
+    const CIntegrationClass* found = findIn(request.Services().ownClasses, className);
     return found != nullptr && found->FindRoutineNoCase(routineName) != nullptr;
 }
 

@@ -68,7 +68,8 @@ TEST_F(IncludeFileDlgTest, OkRefusesTitlesInUseIgnoringCaseAndStoresTheTrimmedTi
     const OkCase cases[] = {
         { "new, in use in another case", true, "", "beta", false, "" },
         { "new, free, leading blanks", true, "", "  Gamma ", true, "Gamma" },
-        { "edit, case only changed", false, "Alpha", "ALPHA", false, "" },
+        { "edit, case only changed", false, "Alpha", "ALPHA", true, "ALPHA" },
+        { "edit, renamed to another's in another case", false, "Alpha", "BETA", false, "" },
         { "edit, unchanged", false, "Alpha", "Alpha", true, "Alpha" },
         { "edit, unchanged after trimming", false, "Alpha", " Alpha  ", true, "Alpha" },
         { "edit, renamed to another's", false, "Alpha", "Beta", false, "" },
@@ -182,6 +183,9 @@ TEST_F(IncludeFileDlgTest, TheStoreCreatesAndEditsEntriesThroughTheRegisteredDia
             dialog->findChild<QLineEdit*>(QStringLiteral("1064"))->setText(title);
             dialog->findChild<ui::CColorEdit*>(QStringLiteral("1315"))->setPlainText(text);
             dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            // A refused title leaves the dialog open: cancel it.
+            if (dialog->isVisible())
+                dialog->reject();
         });
     };
     answer(QStringLiteral("Common"), QStringLiteral("sub x {}"));
@@ -192,6 +196,15 @@ TEST_F(IncludeFileDlgTest, TheStoreCreatesAndEditsEntriesThroughTheRegisteredDia
     answer(QStringLiteral("Shared"), QStringLiteral("1;"));
     ASSERT_TRUE(files.Edit(QStringLiteral("Common")));
     EXPECT_EQ(files.GetEntries()[0].GetTitle(), QStringLiteral("Shared"));
+    // Only the letter case changed: the entry keeps its place under the new title.
+    answer(QStringLiteral("Other"), QStringLiteral("2;"));
+    ASSERT_TRUE(files.New());
+    answer(QStringLiteral("SHARED"), QStringLiteral("3;"));
+    ASSERT_TRUE(files.Edit(QStringLiteral("Shared")));
+    ASSERT_EQ(files.GetCount(), 2);
+    EXPECT_EQ(files.GetEntries()[0].GetTitle(), QStringLiteral("SHARED"));
+    EXPECT_EQ(files.Find(QStringLiteral("shared"))->GetLines(), QStringList { QStringLiteral("3;") });
+    EXPECT_EQ(files.Find(QStringLiteral("other"))->GetLines(), QStringList { QStringLiteral("2;") });
     m_fixed.Editors().remove(kFileDefinitions);
 }
 

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tw::definitions {
 namespace {
 
@@ -121,7 +123,12 @@ void CIncludeFileDlg::accept()
         return;
     const QString title = m_titleEdit->text().trimmed();
     if (m_new || title != m_initialTitle) {
-        if (m_existingTitles.contains(title, Qt::CaseInsensitive)) {
+        // The entry's own title is among the existing ones: a change of its
+        // letter case alone names no other entry.
+        const bool inUse = std::any_of(m_existingTitles.begin(), m_existingTitles.end(), [&](const QString& existing) {
+            return existing.compare(title, Qt::CaseInsensitive) == 0 && (m_new || existing != m_initialTitle);
+        });
+        if (inUse) {
             m_context.messageBoxes.showError(
                 QStringLiteral("Error"), QStringLiteral("This name is already in use - enter a unqiue name."));
             return;

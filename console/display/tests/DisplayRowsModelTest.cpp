@@ -88,5 +88,50 @@ TEST_F(DisplayRowsModelTest, ColumnsFollowTheLayout)
     EXPECT_EQ(m_model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Size"));
 }
 
+TEST_F(DisplayRowsModelTest, PersistentIndexesFollowTheirEntriesThroughSortsAndRefreshes)
+{
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : b", "@", "NA : a", "@", "NA : c", "@" }));
+    const QPersistentModelIndex a(m_model.index(1, 1));
+    const QPersistentModelIndex c(m_model.index(2, 2));
+    ASSERT_EQ(a.data().toString(), QStringLiteral("a"));
+
+    m_format.SortByColumn(1, true, true);
+    m_model.Refresh();
+    EXPECT_EQ(a.row(), 2);
+    EXPECT_EQ(a.data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(c.row(), 0);
+    EXPECT_EQ(c.column(), 2);
+
+    // Another agent's rows come and go around them.
+    Refresh(1, QStringLiteral("srv2"), S({ "NA : d", "@", "NA : 0", "@" }));
+    ASSERT_EQ(m_model.rowCount(), 5);
+    EXPECT_EQ(m_model.index(a.row(), 1).data().toString(), QStringLiteral("a"));
+    m_format.SortByColumn(1, false, true);
+    m_model.Refresh();
+    EXPECT_EQ(a.data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(m_model.index(c.row(), 1).data().toString(), QStringLiteral("c"));
+    Refresh(1, QStringLiteral("srv2"), {});
+    ASSERT_EQ(m_model.rowCount(), 3);
+    EXPECT_EQ(a.data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(m_model.index(c.row(), 1).data().toString(), QStringLiteral("c"));
+}
+
+TEST_F(DisplayRowsModelTest, AnEntryThatMovesToTheRowOfOneThatIsGoneTakesItsPlace)
+{
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@" }));
+    Refresh(1, QStringLiteral("srv2"), S({ "NA : b", "@" }));
+    const QPersistentModelIndex a(m_model.index(0, 1));
+    const QPersistentModelIndex b(m_model.index(1, 1));
+    // The reply makes new entries for srv1, after srv2's.
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@" }));
+    ASSERT_EQ(m_model.index(0, 1).data().toString(), QStringLiteral("b"));
+    EXPECT_EQ(b.row(), 0);
+    EXPECT_FALSE(a.isValid());
+    Refresh(1, QStringLiteral("srv2"), {});
+    Refresh(0, QStringLiteral("srv1"), {});
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_FALSE(b.isValid());
+}
+
 } // namespace display_rows_model_test
 } // namespace tw::display

@@ -83,10 +83,13 @@ void ReportRowOrder::Attach()
             }
             m_rowsChanged = true;
         }
+        // The focus is a row: it moves with the row the item left, which in
+        // sorted rows is not the item's index.
+        const int firstRow = m_removing == kRemovingReset ? first : m_removing;
         if (newCount == 0) {
             m_focusRow = -2;
         } else {
-            if (m_focusRow >= first && m_focusRow > 0)
+            if (m_focusRow >= firstRow && m_focusRow > 0)
                 m_focusRow -= std::min(count, m_focusRow);
             m_focusRow = std::min(m_focusRow, newCount - 1);
         }

@@ -11,7 +11,7 @@ RowsInView GetRowsInView(const ReportRowGeometry& rows, bool fullyVisible, int s
     if (!backwards) {
         for (int row = std::max(start, 0); row < rows.rowCount && height > 0; ++row) {
             height -= rows.heightOf(row);
-            if (fullyVisible && height <= 0)
+            if (fullyVisible && height < 0)
                 break;
             ++view.count;
             view.last = row;
@@ -20,7 +20,7 @@ RowsInView GetRowsInView(const ReportRowGeometry& rows, bool fullyVisible, int s
     }
     for (int row = std::min(start, rows.rowCount - 1); row >= 0 && height > 0; --row) {
         height -= rows.heightOf(row);
-        if (fullyVisible && height <= 0)
+        if (fullyVisible && height < 0)
             break;
         ++view.count;
         view.first = row;

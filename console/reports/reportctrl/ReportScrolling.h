@@ -2,7 +2,7 @@
 // The row arithmetic of a report list control, which scrolls one row at a
 // time: rows that fit the report area (each its height plus its preview
 // band) and the scroll steps of both bars. A row that ends exactly on the
-// bottom edge is not fully visible. Pure.
+// bottom edge is fully visible. Pure.
 
 #include <functional>
 
@@ -33,7 +33,7 @@ struct RowsInView {
 };
 
 // Forward from start: count rows while height is left and hand back the
-// last one reached (with fullyVisible: the last that leaves a pixel);
+// last one reached (with fullyVisible: the last that ends inside the area);
 // backwards from start: the topmost row that fits comes back as first.
 RowsInView GetRowsInView(const ReportRowGeometry& rows, bool fullyVisible, int start, bool backwards);
 

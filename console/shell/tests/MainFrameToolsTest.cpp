@@ -1,5 +1,6 @@
 // The main frame's commands that open other parts' windows or start
-// outside programs, and the one table of their enable rules.
+// outside programs, the customisation of its command bars, and the one
+// table of their enable rules.
 
 #include "console/access/UserAccounts.h"
 #include "console/access/ui/MasterProfileCommand.h"
@@ -7,6 +8,7 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/customdisplay/CusDspList.h"
 #include "console/definitions/ui/LoadingDefinitionsDlg.h"
+#include "console/frame/CommandShortcuts.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/mappings/MappingKinds.h"
 #include "console/mappings/Mappings.h"
@@ -21,9 +23,18 @@
 #include "console/shell/tests/ProgramFolderStandIn.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/CMyXTPCustomizeSheet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QKeySequenceEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +284,119 @@ TEST_F(MainFrameToolsTest, MasterProfileIsNotOfferedWithoutTheRight)
     EXPECT_FALSE(Updated(*frame, access::MasterProfileCommand::kCommand).isEnabled());
     EXPECT_NE(frame->Router().Execute(access::MasterProfileCommand::kCommand), CommandRouter::Outcome::Ran);
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+// The frame shown and active, so that its keys reach it.
+class CustomizeBarsTest : public MainFrameToolsTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameToolsTest::SetUp();
+        LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+        m_frame = MakeFrame();
+        m_frame->show();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        MainFrameToolsTest::TearDown();
+    }
+
+    // Runs the Customize command; once its sheet is up, gives the "&Alarm
+    // Bar" command `key` on the Keyboard page and presses `button`.
+    void GiveAlarmBarKey(const QKeySequence& key, QDialogButtonBox::StandardButton button)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, m_frame.get(), [&] {
+            auto* sheet = qobject_cast<ui::CMyXTPCustomizeSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Customize"));
+            // The options page, the last, is the restricted one.
+            const auto* large
+                = sheet->findChild<QCheckBox*>(QString::number(ui::CMyXTPCustomizeSheet::IDC_LARGE_ICONS));
+            ASSERT_NE(large, nullptr);
+            EXPECT_FALSE(large->isEnabled());
+            const QList<QListWidgetItem*> rows
+                = sheet->CommandList()->findItems(QStringLiteral("Alarm Bar"), Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            sheet->CommandList()->setCurrentItem(rows.first());
+            sheet->ShortcutEdit()->setKeySequence(key);
+            sheet->findChild<QDialogButtonBox*>()->button(button)->click();
+            driven = true;
+        });
+        EXPECT_EQ(m_frame->Router().Execute(CMainFrame::ID_CUSTOMIZE_BARS), CommandRouter::Outcome::Ran);
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+
+    const CommandShortcuts& Shortcuts() const { return *m_frame->findChild<CommandShortcuts*>(); }
+
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(CustomizeBarsTest, AKeyGivenOnTheSheetRunsTheCommandInTheFrameAfterOk)
+{
+    const CCommandTexts::AcceleratorTable before = Shortcuts().Installed();
+    GiveAlarmBarKey(QKeySequence(Qt::CTRL | Qt::Key_F12), QDialogButtonBox::Ok);
+
+    const CCommandTexts::AcceleratorTable after = Shortcuts().Installed();
+    EXPECT_TRUE(after.contains(CCommandTexts::Accelerator { Qt::CTRL | Qt::Key_F12, CMainFrame::ID_VIEW_ALARM_BAR }));
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(m_frame->Router()
+                    .Bars()
+                    .Action(CMainFrame::ID_VIEW_ALARM_BAR)
+                    ->text()
+                    .endsWith(u'\t' + QKeySequence(Qt::CTRL | Qt::Key_F12).toString(QKeySequence::NativeText)));
+    // The actions keep no key of their own: the frame's accelerator alone has it.
+    EXPECT_TRUE(m_frame->Router().Bars().Action(CMainFrame::ID_VIEW_ALARM_BAR)->shortcut().isEmpty());
+    ASSERT_FALSE(m_frame->IsAlarmBarVisible());
+    QTest::keyClick(m_frame.get(), Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_TRUE(m_frame->IsAlarmBarVisible());
+    QTest::keyClick(m_frame.get(), Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_FALSE(m_frame->IsAlarmBarVisible());
+}
+
+TEST_F(CustomizeBarsTest, AKeyOfAnotherCommandMovesToTheOneGivenIt)
+{
+    // F9 is the "&Display Cycler" key.
+    ASSERT_TRUE(Shortcuts().Installed().contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }));
+    GiveAlarmBarKey(QKeySequence(Qt::Key_F9), QDialogButtonBox::Ok);
+    const CCommandTexts::AcceleratorTable after = Shortcuts().Installed();
+    EXPECT_TRUE(after.contains(CCommandTexts::Accelerator { Qt::Key_F9, CMainFrame::ID_VIEW_ALARM_BAR }));
+    EXPECT_FALSE(after.contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }));
+    QTest::keyClick(m_frame.get(), Qt::Key_F9);
+    EXPECT_TRUE(m_frame->IsAlarmBarVisible());
+}
+
+TEST_F(CustomizeBarsTest, CancelChangesNoKey)
+{
+    const CCommandTexts::AcceleratorTable before = Shortcuts().Installed();
+    const QString caption = m_frame->Router().Bars().Action(CMainFrame::ID_VIEW_ALARM_BAR)->text();
+    GiveAlarmBarKey(QKeySequence(Qt::CTRL | Qt::Key_F12), QDialogButtonBox::Cancel);
+    EXPECT_EQ(Shortcuts().Installed(), before);
+    EXPECT_EQ(m_frame->Router().Bars().Action(CMainFrame::ID_VIEW_ALARM_BAR)->text(), caption);
+    QTest::keyClick(m_frame.get(), Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_FALSE(m_frame->IsAlarmBarVisible());
+}
+
+TEST_F(CustomizeBarsTest, TheBarsContextMenuEndsWithCustomize)
+{
+    const std::unique_ptr<QMenu> menu(m_frame->createPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    QAction* last = menu->actions().last();
+    EXPECT_EQ(ui::CommandMap::CommandOf(last), CMainFrame::ID_CUSTOMIZE_BARS);
+    EXPECT_EQ(last->text(), QStringLiteral("&Customize..."));
+    EXPECT_TRUE(last->isEnabled());
+    // Runtime installation has the customisation off.
+    const auto runtime = MakeFrame(true);
+    const std::unique_ptr<QMenu> plain(runtime->createPopupMenu());
+    ASSERT_NE(plain, nullptr);
+    for (const QAction* action : plain->actions())
+        EXPECT_NE(ui::CommandMap::CommandOf(action), CMainFrame::ID_CUSTOMIZE_BARS);
 }
 
 } // namespace main_frame_tools_test

@@ -183,6 +183,7 @@ public:
         ID_SETTINGS = 32778,
         ID_WEB_SETTINGS = 33787,
         ID_CUSTOMIZE = 34326,
+        ID_CUSTOMIZE_BARS = 35001,
         ID_VIEW_ALARM_BAR = 33662,
         ID_TEST_EVENT = 32941,
         ID_DATABASE_STATUS = 32795,
@@ -348,6 +349,9 @@ public:
     ui::CMyXTPTabClientWnd* MdiClient() const { return m_wndMDIClient; }
     tools::CClockWnd* ClockControl() const { return m_clockControl; }
     CommandRouter& Router() { return m_router; }
+    // The command bars' context menu: the bars and panes to show, then
+    // "&Customize..." unless customisation is off (runtime installation).
+    QMenu* createPopupMenu() override;
     ui::CommandMap& Commands() { return m_commands; }
     WindowRegistry& Windows() { return m_windows; }
 
@@ -613,6 +617,9 @@ private:
     void connectFullScreen();
     void connectMenus();
     void connectToolCommands();
+    // The Customize sheet over the frame's bars and the commands of its
+    // menus; the keys it gives become the frame's accelerators.
+    void CustomizeCommandBars();
     void connectDisplayMessages();
     void connectSessionMessages();
     void connectRequestMessages();

@@ -1,6 +1,7 @@
 // The main frame's context menu (menu 170): its first popup, or its second
 // in runtime installation, shown where the MDI area's background is
-// clicked. Its items run the frame's commands as the main menu's do.
+// clicked. Its items run the frame's commands as the main menu's do. The
+// command bars' own context menu ends with the Customize command.
 
 #include "console/shell/ui/CMainFrame.h"
 
@@ -37,6 +38,21 @@ QMenu* CMainFrame::BuildContextMenu(QWidget* parent)
         connect(action, &QAction::triggered, this, [this, command] { m_router.Execute(command); });
     }
     m_router.UpdateCommands(menu->actions());
+    return menu;
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (m_runtimeInstallation)
+        return menu;
+    if (menu == nullptr)
+        menu = new QMenu(this);
+    else
+        menu->addSeparator();
+    QAction* customize = m_router.Bars().Action(ID_CUSTOMIZE_BARS);
+    m_router.UpdateCommands({ customize });
+    menu->addAction(customize);
     return menu;
 }
 

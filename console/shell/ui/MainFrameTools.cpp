@@ -1,7 +1,8 @@
 // The main frame's commands that open the windows of other parts or start
 // outside programs: the agent definitions, settings and appearance, the
-// test event, the master profile, the ODBC tools, the library mappings, web publishing and the
-// modules; and the one table of their enable rules.
+// customisation of the command bars, the test event, the master profile,
+// the ODBC tools, the library mappings, web publishing and the modules; and
+// the one table of their enable rules.
 
 #include "console/shell/ui/CMainFrame.h"
 
@@ -10,15 +11,56 @@
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
+#include "console/frame/CommandShortcuts.h"
 #include "console/guiservices/TemporaryPages.h"
 #include "console/shell/FrameCommandRules.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/CMyXTPCustomizeSheet.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
 
 namespace tw::shell {
+namespace main_frame_tools {
+
+// The commands of the bars' map that the menus and toolbars show, in menu
+// order, each once.
+QList<QAction*> shownCommands(ui::CommandMap& bars, QMenuBar& menuBar, const QList<QToolBar*>& toolbars)
+{
+    QSet<QAction*> own;
+    for (const int command : bars.Commands())
+        own.insert(bars.Action(command));
+    QList<QAction*> shown;
+    const auto take = [&](const QList<QAction*>& actions, const auto& self) -> void {
+        for (QAction* action : actions) {
+            if (action->menu() != nullptr)
+                self(action->menu()->actions(), self);
+            else if (own.contains(action) && !shown.contains(action))
+                shown.append(action);
+        }
+    };
+    take(menuBar.actions(), take);
+    for (const QToolBar* toolbar : toolbars)
+        take(toolbar->actions(), take);
+    return shown;
+}
+
+// The first key of the command in the table; none when it has none.
+QKeySequence keyOf(const CCommandTexts::AcceleratorTable& table, int command)
+{
+    for (const CCommandTexts::Accelerator& accelerator : table) {
+        if (accelerator.command == command)
+            return QKeySequence(accelerator.key);
+    }
+    return QKeySequence();
+}
+
+} // namespace main_frame_tools
 
 void CMainFrame::connectToolCommands()
 {
@@ -32,6 +74,10 @@ void CMainFrame::connectToolCommands()
         if (m_neighbours.windows.RunAppearance(this))
             ApplyAppearance();
     });
+    m_router.Bars().SetPrompt(
+        ID_CUSTOMIZE_BARS, QStringLiteral("Customize application appearance, toolbars, and menus\n&Customize..."));
+    m_router.Bars().Action(ID_CUSTOMIZE_BARS)->setText(QStringLiteral("&Customize..."));
+    m_commands.OnCommand(ID_CUSTOMIZE_BARS, this, &CMainFrame::CustomizeCommandBars);
     m_commands.OnCommand(ID_VIEW_ALARM_BAR, this, [this] { ShowAlarmBar(!IsAlarmBarVisible()); });
     m_commands.OnCommand(ID_TEST_EVENT, this, [this] { m_neighbours.windows.RunTestEventWizard(this); });
     m_masterProfile = std::make_unique<access::MasterProfileCommand>(
@@ -92,6 +138,67 @@ unsigned CMainFrame::CommandConditions() const
     hold(m_services.prefs().GetWebPublishing(), kPublishingOffered);
     hold(!m_runtimeInstallation, kNotRuntime);
     return holding;
+}
+
+void CMainFrame::CustomizeCommandBars()
+{
+    using main_frame_tools::keyOf;
+    auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
+    if (shortcuts == nullptr)
+        return;
+    const CCommandTexts::AcceleratorTable opened = shortcuts->Installed();
+    QList<QToolBar*> toolbars;
+    for (QToolBar* toolbar : m_toolbars) {
+        if (toolbar != nullptr)
+            toolbars.append(toolbar);
+    }
+    const QList<QAction*> commands = main_frame_tools::shownCommands(m_router.Bars(), *menuBar(), toolbars);
+    // The sheet edits the actions' own shortcuts: while it is up each holds
+    // its command's key, so that the sheet shows it and takes it from a
+    // command when another is given it.
+    for (QAction* action : commands)
+        action->setShortcut(keyOf(opened, ui::CommandMap::CommandOf(action)));
+    bool accepted = false;
+    {
+        ui::CMyXTPCustomizeSheet sheet(*this, commands, this);
+        sheet.SetRestrictedPage(int(sheet.Pages()->count()) - 1);
+        accepted = sheet.exec() == QDialog::Accepted;
+    }
+    // The keys stay with the frame's accelerators alone, so that no key is
+    // claimed twice.
+    QHash<int, QKeySequence> given;
+    for (QAction* action : commands) {
+        const int command = ui::CommandMap::CommandOf(action);
+        if (accepted && action->shortcut() != keyOf(opened, command))
+            given.insert(command, action->shortcut());
+        action->setShortcut(QKeySequence());
+    }
+    if (given.isEmpty())
+        return;
+    QList<QKeyCombination> taken;
+    for (const QKeySequence& key : std::as_const(given)) {
+        if (!key.isEmpty())
+            taken.append(key[0]);
+    }
+    CCommandTexts::AcceleratorTable table;
+    for (const CCommandTexts::Accelerator& accelerator : opened) {
+        if (!given.contains(accelerator.command) && !taken.contains(accelerator.key))
+            table.append(accelerator);
+    }
+    for (auto entry = given.constBegin(); entry != given.constEnd(); ++entry) {
+        if (!entry.value().isEmpty())
+            table.append({ entry.value()[0], entry.key() });
+    }
+    shortcuts->Install(table);
+    // A menu item shows its command's key after a tab.
+    for (QAction* action : commands) {
+        const int command = ui::CommandMap::CommandOf(action);
+        const QKeySequence key = keyOf(table, command);
+        if (key == keyOf(opened, command))
+            continue;
+        const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+        action->setText(key.isEmpty() ? caption : caption + u'\t' + key.toString(QKeySequence::NativeText));
+    }
 }
 
 void CMainFrame::StartDataSourceTool()

@@ -1,6 +1,9 @@
 #include "console/ui/core/EntriesModel.h"
 
 #include "console/ui/core/ItemRoles.h"
+#include "console/ui/core/PersistentRows.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -20,27 +23,67 @@ void EntriesModel::SetHeading(const QString& heading)
 void EntriesModel::SetEntries(const QStringList& entries)
 {
     const int kept = int(std::min(m_entries.size(), entries.size()));
-    if (entries.size() < m_entries.size()) {
-        beginRemoveRows({}, kept, int(m_entries.size()) - 1);
-        m_entries.resize(kept);
-        endRemoveRows();
-    }
-    int firstChanged = -1;
-    int lastChanged = -1;
-    for (int row = 0; row < kept; ++row) {
-        if (m_entries.at(row) != entries.at(row)) {
-            m_entries[row] = entries.at(row);
-            firstChanged = firstChanged < 0 ? row : firstChanged;
-            lastChanged = row;
-        }
-    }
-    if (firstChanged >= 0)
-        emit dataChanged(index(firstChanged), index(lastChanged));
+    // Rows come at the end before the entries move and go from the end
+    // after, so that every row an entry moves to is a row of the model.
     if (entries.size() > kept) {
         beginInsertRows({}, kept, int(entries.size()) - 1);
         m_entries.append(entries.mid(kept));
         endInsertRows();
     }
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int row = 0; row < kept; ++row) {
+        if (m_entries.at(row) != entries.at(row)) {
+            firstChanged = firstChanged < 0 ? row : firstChanged;
+            lastChanged = row;
+        }
+    }
+    if (firstChanged >= 0 && !MoveEntries(entries, firstChanged, kept)) {
+        for (int row = firstChanged; row <= lastChanged; ++row)
+            m_entries[row] = entries.at(row);
+        emit dataChanged(index(firstChanged), index(lastChanged));
+    }
+    if (entries.size() < m_entries.size()) {
+        beginRemoveRows({}, kept, int(m_entries.size()) - 1);
+        m_entries.resize(kept);
+        endRemoveRows();
+    }
+}
+
+bool EntriesModel::MoveEntries(const QStringList& entries, int firstChanged, int kept)
+{
+    // The rows of each text among the new entries, and which of the equal
+    // texts each row held before: the n-th of them goes to the n-th row.
+    // Rows from kept to the new count were just added: they hold no entry of
+    // their own yet, the entries that move there fill them.
+    const auto added = [&](int row) { return row >= kept && row < entries.size(); };
+    QHash<QString, QList<int>> rowsOf;
+    for (int row = 0; row < entries.size(); ++row)
+        rowsOf[entries.at(row)].append(row);
+    QHash<QString, int> seen;
+    QList<int> occurrence(m_entries.size());
+    for (int row = 0; row < m_entries.size(); ++row)
+        occurrence[row] = added(row) ? 0 : seen[m_entries.at(row)]++;
+    const auto newRow = [&](int row) {
+        if (added(row))
+            return -1;
+        const QList<int> rows = rowsOf.value(m_entries.at(row));
+        const int nth = occurrence.at(row);
+        return nth < rows.size() ? rows.at(nth) : -1;
+    };
+    bool moves = false;
+    for (int row = firstChanged; row < m_entries.size() && !moves; ++row)
+        moves = newRow(row) >= 0 && newRow(row) != row;
+    if (!moves)
+        return false;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    const QModelIndexList to = MovedPersistentIndexes(*this, from, newRow);
+    for (int row = 0; row < entries.size(); ++row)
+        m_entries[row] = entries.at(row);
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+    return true;
 }
 
 int EntriesModel::AddEntry(const QString& text)

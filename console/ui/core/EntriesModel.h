@@ -2,10 +2,12 @@
 // A list of text entries, one column, the rows of the console's pick lists
 // and list boxes. The heading is column 0's header. Rows change through
 // begin/end calls; a refill keeps the rows it can and sends one dataChanged
-// for them, so views keep their selection and scroll position. A sorted
-// model takes new entries in ascending order, case ignored, after the
-// entries equal to them. Entries are editable in place only when the model
-// is made editable. UI thread only.
+// for them, so views keep their selection and scroll position. A refill
+// that moves entries to other rows is one layout change instead, and the
+// views' selection and current row follow their entries to the rows they
+// now have. A sorted model takes new entries in ascending order,
+// case ignored, after the entries equal to them. Entries are editable in
+// place only when the model is made editable. UI thread only.
 
 #include <QAbstractListModel>
 #include <QStringList>
@@ -48,6 +50,12 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
+    // When a refill moves an entry to another row (rows from firstChanged
+    // on differ, rows from kept on were added or are to go): takes the
+    // entries in one layout change, the persistent indexes following their
+    // texts. False, taking nothing, when none moves.
+    bool MoveEntries(const QStringList& entries, int firstChanged, int kept);
+
     QStringList m_entries;
     QString m_heading;
     bool m_sorted = false;

@@ -96,6 +96,23 @@ TEST_F(CMultiSelectTest, MovesSortTheTargetAndDropDuplicates)
     EXPECT_TRUE(dialog->GetSelected().isEmpty());
 }
 
+TEST_F(CMultiSelectTest, TheSelectionStaysOnItsEntriesWhenAMoveSortsOthersIn)
+{
+    auto dialog = Open(QStringLiteral("Pick"), QStringLiteral("b\nd\ne"), QStringLiteral("a\nc"));
+    CColorListCtrl* available = List(*dialog, CMultiSelect::IDC_AVAILABLE);
+    CColorListCtrl* selected = List(*dialog, CMultiSelect::IDC_SELECTED);
+    selected->SelectItem(1, true); // c
+    available->SelectItem(0, true); // b
+    QTest::mouseClick(Button(*dialog, CMultiSelect::IDC_ADD), Qt::LeftButton);
+    ASSERT_EQ(Shown(*dialog, CMultiSelect::IDC_SELECTED), Texts("a,b,c"));
+    EXPECT_EQ(selected->GetSelectedTexts(0), Texts("c"));
+    available->SelectItem(1, true); // e
+    QTest::mouseClick(Button(*dialog, CMultiSelect::IDC_REMOVE), Qt::LeftButton);
+    EXPECT_EQ(Shown(*dialog, CMultiSelect::IDC_SELECTED), Texts("a,b"));
+    ASSERT_EQ(Shown(*dialog, CMultiSelect::IDC_AVAILABLE), Texts("c,d,e"));
+    EXPECT_EQ(available->GetSelectedTexts(0), Texts("e"));
+}
+
 TEST_F(CMultiSelectTest, FilterAppliesOnceTheEventLoopRunsTheTimer)
 {
     auto dialog = Open(QStringLiteral("Pick"), QStringLiteral("Abc\na-b\nxAB\nq"), QString());

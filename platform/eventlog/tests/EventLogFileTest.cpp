@@ -91,6 +91,31 @@ TEST(EventLogFileTest, MissingLogAndBadNamesFail)
     EXPECT_TRUE(CheckLogName("Directory Service"));
 }
 
+// On a machine where nothing is stored yet the log's folder and the data
+// folder above it are both missing: the first event makes them, each
+// private, and a later open finds the event there.
+TEST(EventLogFileTest, TheFirstLogMakesItsMissingFoldersPrivate)
+{
+    TempFolder folder("tw-eventlog");
+    const std::filesystem::path logFolder = folder.path() / "data" / "eventlog";
+    {
+        auto first = EventLogFile::OpenLog(logFolder, "Application", true);
+        ASSERT_TRUE(first) << first.status().message();
+        EXPECT_EQ(*first->Append(event(1), 2001), 1u);
+    }
+    for (const std::filesystem::path& made : { logFolder.parent_path(), logFolder }) {
+        struct stat info { };
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+    auto again = EventLogFile::OpenLog(logFolder, "Application", false);
+    ASSERT_TRUE(again) << again.status().message();
+    EXPECT_EQ(again->Extent()->count, 1u);
+    auto view = ParseRecord(*again->Record(1));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->eventId, 1u);
+}
+
 TEST(EventLogFileTest, ReaderGoesForwardBackwardAndSeeks)
 {
     TempFolder folder("tw-eventlog");

@@ -106,6 +106,30 @@ TEST_F(JobTableTest, AddedJobsAreListedWrittenForCronAndDeleted)
     EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "again"), kNow), 1u);
 }
 
+// The first job on a machine where nothing is stored yet: the table's folder
+// and the data folder above it are made, each private, and a table of a
+// later run lists the job.
+TEST_F(JobTableTest, TheFirstJobMakesTheTablesMissingFoldersPrivate)
+{
+    const std::filesystem::path data = m_folder.path() / "data";
+    const JobTable first(data / "scheduler" / "jobs", m_folder.path() / "crontab", "agent", "/opt/run");
+    EXPECT_TRUE(first.List(kNow)->empty());
+    const auto added = first.Add(periodic(3600000, 0x1, 0, "echo first"), kNow);
+    ASSERT_TRUE(added) << added.status().message();
+    EXPECT_EQ(*added, 1u);
+    for (const std::filesystem::path& made : { data, data / "scheduler" }) {
+        struct stat info { };
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+
+    const JobTable later(data / "scheduler" / "jobs", m_folder.path() / "crontab", "agent", "/opt/run");
+    const auto jobs = later.List(kNow);
+    ASSERT_TRUE(jobs);
+    ASSERT_EQ(jobs->size(), 1u);
+    EXPECT_EQ(jobs->front().command, "echo first");
+}
+
 TEST_F(JobTableTest, JobsThatRunOnceGetTheDateOfTheirFirstRun)
 {
     struct Case {

@@ -59,9 +59,14 @@ TEST_F(OdbcRecordReaderTest, KeysAndLimits)
                 { "3", { { "[Id]", "3" }, { "[Size]", "7" } } } } },
         { "an empty result set", {}, "People", "[Id]", std::nullopt, {} },
         { "max 2", three, "People", "[Id]", "2", { { "1", person("1", "a", "5") }, { "2", person("2", "b", "6") } } },
-        { "max 0 stores one record", three, "People", "[Id]", "0", { { "1", person("1", "a", "5") } } },
-        { "max -4 stores one record", three, "People", "[Id]", "-4", { { "1", person("1", "a", "5") } } },
-        { "max that is no number", three, "People", "[Id]", "many", { { "1", person("1", "a", "5") } } },
+        { "max 0 stores no record", three, "People", "[Id]", "0", {} },
+        { "max -4 stores no record", three, "People", "[Id]", "-4", {} },
+        { "max that is no number", three, "People", "[Id]", "many", {} },
+        { "max 1", three, "People", "[Id]", "1", { { "1", person("1", "a", "5") } } },
+        { "max of the record count", three, "People", "[Id]", "3",
+            { { "1", person("1", "a", "5") }, { "2", person("2", "b", "6") }, { "3", person("3", "c", "7") } } },
+        { "max above the record count", three, "People", "[Id]", "4",
+            { { "1", person("1", "a", "5") }, { "2", person("2", "b", "6") }, { "3", person("3", "c", "7") } } },
         { "max with blanks and a tail", three, "People", "[Id]", "  2 rows",
             { { "1", person("1", "a", "5") }, { "2", person("2", "b", "6") } } },
     };
@@ -94,6 +99,14 @@ TEST_F(OdbcRecordReaderTest, NumberingRunsAcrossBatches)
     ASSERT_TRUE(ODBCAllRecordsEx(kDsn, "", "People", "", "[Id]", "1500", records, error)) << error;
     EXPECT_EQ(records.records.size(), 1500u);
     EXPECT_TRUE(records.records.contains("1499"));
+
+    // A max at a batch's edge takes that batch whole and nothing of the next.
+    for (const int max : { 999, 1000, 1001, 2000 }) {
+        ASSERT_TRUE(ODBCAllRecordsEx(kDsn, "", "People", "", "[Id]", std::to_string(max), records, error)) << error;
+        EXPECT_EQ(records.records.size(), std::size_t(max)) << max;
+        EXPECT_TRUE(records.records.contains(std::to_string(max - 1))) << max;
+        EXPECT_FALSE(records.records.contains(std::to_string(max))) << max;
+    }
 
     // With a filter, only the selected rows; keys repeat, so fewer entries.
     ASSERT_TRUE(ODBCAllRecords(kDsn, "", "People", "Id < 10", "[Size]", records, error)) << error;

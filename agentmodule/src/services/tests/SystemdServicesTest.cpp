@@ -148,10 +148,30 @@ TEST_F(SystemdStandInTest, CreateFailsWhenSystemctlRefusesTheUnit)
     m_environment.set("REFUSED", "none");
     std::string error;
     EXPECT_TRUE(CreateService(m_services, { "mysvc", "My service", true, "/bin/true", "" }, error)) << error;
-    // Each failed creation takes its unit away again.
+    // Each creation first asks whether systemd knows the name; each failed
+    // one takes its unit away again.
+    const std::string asked = "show -p LoadState,Description -- mysvc.service\n";
     const std::string failed
         = "daemon-reload\nenable mysvc.service\nstop mysvc.service\ndisable mysvc.service\ndaemon-reload\n";
-    EXPECT_EQ(m_folder.read("calls"), failed + failed + "daemon-reload\nenable mysvc.service\n");
+    EXPECT_EQ(
+        m_folder.read("calls"), asked + failed + asked + failed + asked + "daemon-reload\nenable mysvc.service\n");
+}
+
+// A service name in use, by a unit file in the unit folder or by a unit
+// that systemd has loaded from elsewhere, is refused and its unit left alone.
+TEST_F(SystemdStandInTest, CreateRefusesANameInUse)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.makeFolder("units");
+    m_folder.write("units/oldsvc.service", "[Service]\nExecStart=/bin/false\n");
+    for (const char* name : { "cron", "oldsvc" }) {
+        std::string error;
+        EXPECT_FALSE(CreateService(m_services, { name, "New service", true, "/bin/true", "" }, error)) << name;
+        EXPECT_TRUE(error.starts_with("CreateService(): The specified service already exists.")) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/cron.service")));
+    EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
+    EXPECT_EQ(m_folder.read("calls"), "");
 }
 
 // A creation that systemctl refuses takes its unit away again, or puts back

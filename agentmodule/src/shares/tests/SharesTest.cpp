@@ -136,6 +136,27 @@ TEST_F(SharesTest, Refusals)
     EXPECT_TRUE(GetAllSharedResources(m_shares).empty());
 }
 
+// Share names are one in any case: samba keeps a user share in a file of
+// its lower-case name, and adding over it would replace the share there.
+TEST_F(SharesTest, AddingANameInUseInAnyCaseIsRefusedAndKeepsTheShare)
+{
+    std::string error;
+    ASSERT_EQ(AddShare(m_shares, { "Docs", m_data, "first", "", "read" }, error), 1) << error;
+    for (const char* name : { "Docs", "DOCS", "docs" }) {
+        EXPECT_EQ(AddShare(m_shares, { name, m_other, "second", "", "read" }, error), 0) << name;
+        EXPECT_TRUE(error.starts_with("NetShareAdd(): The name has already been shared.  (2118)")) << error;
+    }
+    std::string path;
+    std::string remark;
+    ASSERT_EQ(GetShareInfo(m_shares, "", "Docs", path, remark, error), 1) << error;
+    EXPECT_EQ(path, m_data);
+    EXPECT_EQ(remark, "first");
+    ASSERT_EQ(GetAllSharedResources(m_shares).size(), 1U);
+    EXPECT_EQ(DeleteShare(m_shares, "Docs", error), 1) << error;
+    EXPECT_EQ(AddShare(m_shares, { "DOCS", m_other, "second", "", "read" }, error), 1) << error;
+    EXPECT_EQ(DeleteShare(m_shares, "DOCS", error), 1) << error;
+}
+
 // net stands in here for the real one, refusing to delete the share its
 // ".refuse" file names. A rename whose old share cannot be taken away takes
 // the new one away again: the failed call leaves the old share alone, and a retry is not

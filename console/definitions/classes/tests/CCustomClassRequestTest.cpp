@@ -208,6 +208,24 @@ TEST_F(CCustomClassRequestTest, TheChecksNameWhatIsMissing)
             "error:Error|Integration Classes \"Services\" current entry not displayed." }));
 }
 
+// Class names of the user's own differ in case only: the check finds the
+// class as the run does, the exact name first.
+TEST_F(CCustomClassRequestTest, TheRoutineCheckFindsTheClassOfThatExactNameFirst)
+{
+    m_own.Add(Class("SERVICES", "Stop", kReport));
+    CCustomClassRequest request(Services());
+    QString error;
+    EXPECT_TRUE(CheckCustomClassName(
+        request, Lines({ "@{{CUSTOM_CLASS_REQUIRE_NAME SERVICES", "@{{CUSTOM_CLASS_REQUIRE_ROUTINE stop" }), error))
+        << error.toStdString();
+    EXPECT_TRUE(CheckCustomClassName(
+        request, Lines({ "@{{CUSTOM_CLASS_REQUIRE_NAME Services", "@{{CUSTOM_CLASS_REQUIRE_ROUTINE Restart" }), error))
+        << error.toStdString();
+    EXPECT_FALSE(CheckCustomClassName(
+        request, Lines({ "@{{CUSTOM_CLASS_REQUIRE_NAME Services", "@{{CUSTOM_CLASS_REQUIRE_ROUTINE Stop" }), error));
+    EXPECT_EQ(error, QStringLiteral("Integration Classes \"Services\" routine \"Stop\" not defined."));
+}
+
 TEST_F(CCustomClassRequestTest, ARoutineAsksTheViewsOfAClassToRefresh)
 {
     m_registry.Register(QStringLiteral("Services"), m_view);

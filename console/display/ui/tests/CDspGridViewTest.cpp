@@ -104,6 +104,36 @@ TEST_F(CDspGridViewTest, HeaderClicksSortAndReverse)
     EXPECT_EQ(Column(2), Lines({ "10", "20", "30" }));
 }
 
+TEST_F(CDspGridViewTest, TheSelectionStaysOnItsRowsThroughSortsAndRefreshes)
+{
+    const auto selectedNames = [this] {
+        QStringList names;
+        for (const QModelIndex& row : m_view.selectionModel()->selectedRows(1))
+            names.append(row.data().toString());
+        names.sort();
+        return names;
+    };
+    m_view.selectRow(1);
+    m_view.selectionModel()->select(
+        m_view.Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(selectedNames(), Lines({ "a", "c" }));
+    ClickHeader(1);
+    ASSERT_EQ(Column(1), Lines({ "a", "b", "c" }));
+    EXPECT_EQ(selectedNames(), Lines({ "a", "c" }));
+    EXPECT_EQ(m_view.currentIndex().sibling(m_view.currentIndex().row(), 1).data().toString(), QStringLiteral("a"));
+    ClickHeader(1);
+    EXPECT_EQ(selectedNames(), Lines({ "a", "c" }));
+
+    Feed(Lines({ "NA : 0", "SZ : 5", "@" }));
+    m_view.RefreshGrid();
+    ClickHeader(1);
+    ASSERT_EQ(Column(1), Lines({ "0", "a", "b", "c" }));
+    EXPECT_EQ(selectedNames(), Lines({ "a", "c" }));
+    Feed({});
+    m_view.RefreshGrid();
+    EXPECT_EQ(selectedNames(), Lines({ "a", "c" }));
+}
+
 TEST_F(CDspGridViewTest, ZoomStepsScaleTheFontWithinTheirLimits)
 {
     const qreal base = m_view.font().pointSizeF();

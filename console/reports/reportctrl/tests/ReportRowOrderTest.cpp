@@ -2,6 +2,8 @@
 #include "console/reports/reportctrl/CReportItemModel.h"
 #include "testing/LimitedChild.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 namespace tw::reports {
@@ -186,6 +188,25 @@ TEST(ReportRowOrderTest, TheFocusFollowsDeletionsWithoutReachingTheTemplateRow)
     EXPECT_EQ(rows.FocusRow(), 0);
     model.DeleteItem(0);
     EXPECT_EQ(rows.FocusRow(), kNoItem);
+}
+
+TEST(ReportRowOrderTest, InSortedRowsTheFocusFollowsTheRowOfTheDeletedItem)
+{
+    CReportItemModel model;
+    ReportRowOrder rows(model);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Fill(model, { { u"a", 0 }, { u"b", 0 }, { u"c", 0 }, { u"d", 0 } });
+    rows.QuickSort(0, 0, 3, false, TextOrder(model));
+    ASSERT_EQ(Shown(rows), (QStringList { u"d/0"_qs, u"c/0"_qs, u"b/0"_qs, u"a/0"_qs }));
+    rows.SetFocusRow(1);
+    // "a" shows below the focus: the focus stays on "c".
+    model.DeleteItem(0);
+    EXPECT_EQ(rows.FocusRow(), 1);
+    EXPECT_EQ(rows.index(rows.FocusRow(), 0).data().toString(), QStringLiteral("c"));
+    // "d" shows above it: the focus moves up with "c".
+    model.DeleteItem(2);
+    EXPECT_EQ(rows.FocusRow(), 0);
+    EXPECT_EQ(rows.index(rows.FocusRow(), 0).data().toString(), QStringLiteral("c"));
 }
 
 TEST(ReportRowOrderTest, VirtualRowsAreItemsAndDoNotMove)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <vector>
+
 namespace tw::reports {
 
 namespace report_scrolling_test {
@@ -15,18 +18,23 @@ ReportRowGeometry Rows(int count, int area, int height)
 
 using report_scrolling_test::Rows;
 
-TEST(ReportScrollingTest, ARowEndingOnTheEdgeIsNotFullyVisible)
+TEST(ReportScrollingTest, ARowEndingOnTheEdgeIsFullyVisible)
 {
     const ReportRowGeometry rows = Rows(50, 100, 20);
     const RowsInView full = GetRowsInView(rows, true, 0, false);
-    EXPECT_EQ(full.count, 4);
-    EXPECT_EQ(full.last, 3);
+    EXPECT_EQ(full.count, 5);
+    EXPECT_EQ(full.last, 4);
     const RowsInView partly = GetRowsInView(rows, false, 0, false);
     EXPECT_EQ(partly.count, 5);
     EXPECT_EQ(partly.last, 4);
     const RowsInView back = GetRowsInView(rows, true, 49, true);
-    EXPECT_EQ(back.count, 4);
-    EXPECT_EQ(back.first, 46);
+    EXPECT_EQ(back.count, 5);
+    EXPECT_EQ(back.first, 45);
+    // A pixel less leaves the fifth row partly visible; a pixel more shows a sixth in part.
+    EXPECT_EQ(GetRowsInView(Rows(50, 99, 20), true, 0, false).count, 4);
+    EXPECT_EQ(GetRowsInView(Rows(50, 99, 20), false, 0, false).count, 5);
+    EXPECT_EQ(GetRowsInView(Rows(50, 101, 20), true, 0, false).count, 5);
+    EXPECT_EQ(GetRowsInView(Rows(50, 101, 20), false, 0, false).last, 5);
     // Preview bands count with their rows.
     const ReportRowGeometry previews { 10, 100, [](int row) { return row == 1 ? 70 : 20; } };
     EXPECT_EQ(GetRowsInView(previews, true, 0, false).count, 2);
@@ -45,19 +53,45 @@ TEST(ReportScrollingTest, VerticalStepsMoveByRowsAndPages)
         { ReportLineUp, 0, 0, 0 },
         { ReportLineUp, 5, 0, 4 },
         { ReportLineDown, 5, 0, 6 },
-        { ReportLineDown, 46, 0, 46 },
-        { ReportPageDown, 0, 0, 4 },
-        { ReportPageDown, 44, 0, 46 },
-        { ReportPageUp, 8, 0, 4 },
+        { ReportLineDown, 44, 0, 45 },
+        { ReportLineDown, 45, 0, 45 },
+        { ReportPageDown, 0, 0, 5 },
+        { ReportPageDown, 5, 0, 10 },
+        { ReportPageDown, 44, 0, 45 },
+        { ReportPageUp, 10, 0, 5 },
+        { ReportPageUp, 8, 0, 3 },
         { ReportPageUp, 2, 0, 0 },
-        { ReportThumbTrack, 0, 49, 46 },
+        { ReportThumbTrack, 0, 49, 45 },
         { ReportThumbPosition, 0, 10, 10 },
         { ReportTop, 30, 0, 0 },
-        { ReportBottom, 0, 0, 46 },
+        { ReportBottom, 0, 0, 45 },
     };
     for (const Case& one : cases)
         EXPECT_EQ(VerticalScrollStep(rows, one.code, one.first, one.position), one.result)
             << one.code << " from " << one.first;
+}
+
+TEST(ReportScrollingTest, PagesShowEveryRowOnceWhereRowsFillTheAreaExactly)
+{
+    // 0, 1, a page less one, a page, a page more one and two pages of rows.
+    for (const int count : { 0, 1, 4, 5, 6, 10 }) {
+        const ReportRowGeometry rows = Rows(count, 100, 20);
+        std::vector<int> shown;
+        for (int first = 0;;) {
+            const RowsInView view = GetRowsInView(rows, true, first, false);
+            for (int row = first; row < first + view.count; ++row)
+                if (shown.empty() || row > shown.back())
+                    shown.push_back(row);
+            const int next = VerticalScrollStep(rows, ReportPageDown, first, 0);
+            if (next == first)
+                break;
+            first = next;
+        }
+        std::vector<int> every(static_cast<std::size_t>(count));
+        std::iota(every.begin(), every.end(), 0);
+        EXPECT_EQ(shown, every) << count << " rows";
+        EXPECT_EQ(VerticalScrollStep(rows, ReportBottom, 0, 0), std::max(count - 5, 0)) << count << " rows";
+    }
 }
 
 TEST(ReportScrollingTest, HorizontalLinesAreAnEighthOfTheWidth)

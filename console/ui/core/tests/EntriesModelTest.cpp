@@ -38,6 +38,29 @@ TEST(EntriesModel, RefillKeepsTheRowsItCanAndSendsOneDataChanged)
     EXPECT_EQ(reset.count(), 0);
 }
 
+TEST(EntriesModel, PersistentIndexesFollowTheirEntriesThroughARefill)
+{
+    EntriesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetEntries(Texts({ "c", "x", "x", "gone", "lost" }));
+    const QPersistentModelIndex c(model.index(0));
+    const QPersistentModelIndex secondX(model.index(2));
+    const QPersistentModelIndex gone(model.index(3));
+    const QPersistentModelIndex lost(model.index(4));
+
+    model.SetEntries(Texts({ "b", "c", "x", "x", "y" }));
+    EXPECT_EQ(c.row(), 1);
+    EXPECT_EQ(secondX.row(), 3) << "equal entries keep their order";
+    EXPECT_FALSE(gone.isValid()) << "an entry moved to the row of an entry that is gone";
+    EXPECT_EQ(lost.row(), 4) << "no entry moved to the row of this one";
+    model.SetEntries(Texts({ "c", "x" }));
+    EXPECT_EQ(c.row(), 0);
+    EXPECT_FALSE(secondX.isValid()) << "the second x is gone with its row";
+    EXPECT_FALSE(lost.isValid());
+    model.SetEntries({});
+    EXPECT_FALSE(c.isValid());
+}
+
 TEST(EntriesModel, SortedModelSortsNewEntriesInCaseIgnored)
 {
     EntriesModel model;

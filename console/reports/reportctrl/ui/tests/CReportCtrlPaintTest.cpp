@@ -69,26 +69,33 @@ TEST(CReportCtrlPaintTest, RowHeightsFollowTheFontAndTheGrid)
     EXPECT_TRUE(found);
 }
 
-TEST(CReportCtrlPaintTest, AHundredPixelsOfTwentyPixelRowsShowFourWholeRows)
+TEST(CReportCtrlPaintTest, AHundredPixelsOfTwentyPixelRowsShowFiveWholeRows)
 {
     ReportCtrlFixture f;
     MakeHundredPixels(f);
     f.AddNumbered(20);
     ASSERT_EQ(f.control.ReportRect().height(), 100);
-    EXPECT_EQ(f.control.GetVisibleRowCount(true), 4);
+    EXPECT_EQ(f.control.GetVisibleRowCount(true), 5);
     EXPECT_EQ(f.control.GetVisibleRowCount(false), 5);
-    EXPECT_EQ(f.control.verticalScrollBar()->pageStep(), 4);
-    EXPECT_TRUE(f.control.IsItemVisible(3, true));
-    EXPECT_FALSE(f.control.IsItemVisible(4, true));
+    EXPECT_EQ(f.control.verticalScrollBar()->pageStep(), 5);
+    EXPECT_TRUE(f.control.IsItemVisible(4, true));
+    EXPECT_FALSE(f.control.IsItemVisible(5, true));
     EXPECT_TRUE(f.control.EnsureVisible(10, true));
-    EXPECT_EQ(f.control.GetScrollPos(1), 7);
+    EXPECT_EQ(f.control.GetScrollPos(1), 6);
     // Deleting above the view keeps it; at the end the last rows fill it.
     ASSERT_TRUE(f.control.DeleteItem(2));
-    EXPECT_EQ(f.control.GetScrollPos(1), 7);
+    EXPECT_EQ(f.control.GetScrollPos(1), 6);
     f.control.Scroll(1, ReportBottom);
-    EXPECT_EQ(f.control.GetScrollPos(1), 15);
-    ASSERT_TRUE(f.control.DeleteItem(18));
     EXPECT_EQ(f.control.GetScrollPos(1), 14);
+    ASSERT_TRUE(f.control.DeleteItem(18));
+    EXPECT_EQ(f.control.GetScrollPos(1), 13);
+    // Page by page from the top every row is shown once, the last page ending on the bottom edge.
+    f.control.Scroll(1, ReportTop);
+    for (const int first : { 0, 5, 10, 13 }) {
+        EXPECT_EQ(f.control.GetScrollPos(1), first);
+        f.control.Scroll(1, ReportPageDown);
+    }
+    EXPECT_EQ(f.control.GetScrollPos(1), 13);
 }
 
 TEST(CReportCtrlPaintTest, AWheelNotchPostsLineStepsOrAPage)
@@ -110,7 +117,7 @@ TEST(CReportCtrlPaintTest, AWheelNotchPostsLineStepsOrAPage)
     f.control.SetWheelLines(-1);
     notch(-120);
     QApplication::processEvents();
-    EXPECT_EQ(f.control.GetScrollPos(1), 11);
+    EXPECT_EQ(f.control.GetScrollPos(1), 12);
 }
 
 TEST(CReportCtrlPaintTest, TheEmptyTextStandsTwoPixelsBelowTheReportTop)
