@@ -5,6 +5,8 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 
+#include "base/Sanitizers.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -41,10 +43,14 @@ void CDiagnosticLog::post(std::unique_ptr<CLogEntry> entry)
 {
     // Without a receiver the post fails and the entry is dropped. Otherwise
     // postEvent owns the event from here on, delivered or not.
-    if (m_receiver)
-        QCoreApplication::postEvent(m_receiver.data(),
-            new shell::RegisteredMessageEvent(
-                shell::MessageRegistry::type(shell::RegisteredMessage::LogEntry), 0, 0, std::move(entry)));
+    if (!m_receiver)
+        return;
+    auto* event = new shell::RegisteredMessageEvent(
+        shell::MessageRegistry::type(shell::RegisteredMessage::LogEntry), 0, 0, std::move(entry));
+    // Any thread writes; Qt's queue orders the post before the delivery
+    // (MessageMap::Dispatch) under a lock out of ThreadSanitizer's sight.
+    HappensBefore(event);
+    QCoreApplication::postEvent(m_receiver.data(), event);
 }
 
 void CDiagnosticLog::flushLocked()

@@ -15,6 +15,7 @@
 #include "console/settings/PrefsTable.h"
 
 #include "agent/fake/FakeAgent.h"
+#include "base/Sanitizers.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "platform/mail/tests/SmtpListener.h"
@@ -395,6 +396,9 @@ public:
     }
     bool event(QEvent* event) override
     {
+        // The alarm comes from the alarms thread, as MessageMap::Dispatch
+        // knows.
+        HappensAfter(event);
         if (event->type() != shell::MessageRegistry::type(shell::RegisteredMessage::Return))
             return QObject::event(event);
         std::unique_ptr<shell::MessageRecord> record = static_cast<shell::RegisteredMessageEvent*>(event)->takeRecord();

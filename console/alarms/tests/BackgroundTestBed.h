@@ -6,6 +6,7 @@
 // raised-alarm records that count their frees and an alarm runner that
 // holds each item until the test lets it go.
 
+#include "base/Sanitizers.h"
 #include "console/alarms/BackgroundItemRunners.h"
 #include "console/alarms/CBackgroundWorkItem.h"
 #include "console/messages/MessageRegistry.h"
@@ -100,6 +101,8 @@ public:
     {
         using shell::MessageRegistry;
         using shell::RegisteredMessage;
+        // Posted by the threads, as MessageMap::Dispatch knows.
+        HappensAfter(event);
         if (event->type() == MessageRegistry::type(RegisteredMessage::DisplayData)) {
             auto* message = static_cast<shell::RegisteredMessageEvent*>(event);
             if (auto* result = message->recordAs<CPerlRunResult>()) {

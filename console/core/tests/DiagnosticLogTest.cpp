@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace tw {
@@ -278,6 +280,33 @@ TEST_F(DiagnosticLogTest, EntriesOfSeveralThreadsNeverInterleave)
         EXPECT_EQ(parts[1].mid(1).toInt(), next[thread]++);
     }
     EXPECT_EQ(capture.Entries().size(), std::size_t(kThreads * kEach));
+}
+
+// An entry written on another thread reaches the receiver on its own
+// thread whole: the post is all that orders the writer before it.
+TEST_F(DiagnosticLogTest, AnEntryOfAnotherThreadReachesTheReceiverWhole)
+{
+    test::LogCapture::EnsureApplication();
+    std::vector<std::unique_ptr<CLogEntry>> received;
+    LogEntryReceiver receiver([&received](std::unique_ptr<CLogEntry> entry) { received.push_back(std::move(entry)); });
+    m_log.SetLogEntryReceiver(&receiver);
+    m_log.SetLogWindowReady(true);
+    // The writer lives on until the entry is in, so that its end orders
+    // nothing; the events are delivered without waiting for a wake-up.
+    std::atomic<bool> seen { false };
+    std::thread writer([&] {
+        m_log.WriteLogEntry(QStringLiteral("from a thread"), { QStringLiteral("line") }, {}, 0, 0);
+        while (!seen.load())
+            std::this_thread::yield();
+    });
+    QDeadlineTimer deadline(30000);
+    while (received.empty() && !deadline.hasExpired())
+        QCoreApplication::sendPostedEvents(&receiver);
+    seen = true;
+    writer.join();
+    m_log.SetLogEntryReceiver(nullptr);
+    ASSERT_EQ(titles(received), QStringList { QStringLiteral("from a thread") });
+    EXPECT_EQ(received[0]->GetLines(), QStringList { QStringLiteral("line") });
 }
 
 class FakeAccount final : public SessionAccountInfo {
