@@ -291,6 +291,9 @@ public:
     // Timer 1015: 10 when a link failed, 9 when every link is connected, else
     // 11, handed to the status bar when it changed.
     void UpdateLinkStateIcon();
+    // A link's record asks for timer 1015 unless it already runs, so that
+    // records closer together than its 500 ms never hold the icon back.
+    void ScheduleLinkStateIcon();
     int GetLinkState() const { return m_nLinkState; }
     // "RegisteredMessage::DspServers" (the status bar's agents bar): the
     // agent selection over the display's agents; its choice becomes the
