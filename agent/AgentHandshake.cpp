@@ -41,7 +41,8 @@ AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
     const std::uint32_t requested = message.Get(kDomainId);
     const ReplyEcho echo = ReplyEcho::From(message);
     const bool member = domain() == requested;
-    const bool useDomain = member && !m_settings.keys->Keys(requested).empty();
+    const Result<std::vector<std::string>> domainKeys = m_settings.keys->Keys(requested);
+    const bool useDomain = member && domainKeys && !domainKeys->empty();
     m_log.Info(text::FormatText("%s: domain %08X: %s", m_connectionName.c_str(), requested,
         member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
     BeginReply(message, opcode::kDomain, echo, m_settings.typeWord);
@@ -60,16 +61,21 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
     m_challenge.clear();
     m_challengeKeys.clear();
 
-    std::vector<std::string> keys;
+    Result<std::vector<std::string>> read = std::vector<std::string>();
     if (!useDomain)
-        keys = m_settings.keys->Keys(std::nullopt);
+        read = m_settings.keys->Keys(std::nullopt);
     else if (domain() == requested)
-        keys = m_settings.keys->Keys(requested);
-    if (keys.size() > handshake::kMaxKeys)
-        keys.resize(handshake::kMaxKeys);
+        read = m_settings.keys->Keys(requested);
 
     if (!handshake::IsAcceptableChallenge(challenge))
         return refuse(message, "Invalid challenge length.");
+    if (!read) {
+        m_log.Info(m_connectionName + ": the security keys could not be read: " + read.status().message());
+        return refuse(message, "The security keys could not be read.");
+    }
+    std::vector<std::string> keys = std::move(read).value();
+    if (keys.size() > handshake::kMaxKeys)
+        keys.resize(handshake::kMaxKeys);
     if (keys.empty())
         return refuse(message,
             useDomain ? text::FormatText("No security keys defined for domain %08X.", requested)

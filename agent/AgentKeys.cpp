@@ -21,11 +21,9 @@ StoredAgentKeys::StoredAgentKeys(const security::CSecurityKeyStore& store)
 {
 }
 
-std::vector<std::string> StoredAgentKeys::Keys(std::optional<std::uint32_t> domainId) const
+Result<std::vector<std::string>> StoredAgentKeys::Keys(std::optional<std::uint32_t> domainId) const
 {
-    std::vector<std::string> keys;
-    m_store.GetValidKeys(domainId ? AgentDomainKeys(*domainId) : std::string(kAgentKeys), keys);
-    return keys;
+    return m_store.ReadValidKeys(domainId ? AgentDomainKeys(*domainId) : std::string(kAgentKeys));
 }
 
 std::optional<std::uint32_t> StoredAgentKeys::InstalledDomain() const

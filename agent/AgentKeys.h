@@ -31,8 +31,9 @@ std::string AgentDomainKeys(std::uint32_t domainId);
 class AgentKeySource {
 public:
     virtual ~AgentKeySource() = default;
-    // The valid keys in slot order: the standard keys, or a domain's.
-    virtual std::vector<std::string> Keys(std::optional<std::uint32_t> domainId) const = 0;
+    // The valid keys in slot order: the standard keys, or a domain's; an
+    // error when the keys could not be read (not when none is stored).
+    virtual Result<std::vector<std::string>> Keys(std::optional<std::uint32_t> domainId) const = 0;
     // The domain an installation key made this agent a member of; none by default.
     virtual std::optional<std::uint32_t> InstalledDomain() const { return std::nullopt; }
 };
@@ -42,7 +43,7 @@ public:
 class StoredAgentKeys final : public AgentKeySource {
 public:
     explicit StoredAgentKeys(const security::CSecurityKeyStore& store);
-    std::vector<std::string> Keys(std::optional<std::uint32_t> domainId) const override;
+    Result<std::vector<std::string>> Keys(std::optional<std::uint32_t> domainId) const override;
     std::optional<std::uint32_t> InstalledDomain() const override;
 
 private:

@@ -10,7 +10,7 @@ FixedAgentKeys::FixedAgentKeys(
 {
 }
 
-std::vector<std::string> FixedAgentKeys::Keys(std::optional<std::uint32_t> domainId) const
+Result<std::vector<std::string>> FixedAgentKeys::Keys(std::optional<std::uint32_t> domainId) const
 {
     if (!domainId)
         return m_standard;

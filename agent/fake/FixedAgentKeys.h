@@ -10,7 +10,7 @@ class FixedAgentKeys final : public AgentKeySource {
 public:
     FixedAgentKeys(
         std::vector<std::string> standard, std::optional<std::uint32_t> domainId, std::vector<std::string> domainKeys);
-    std::vector<std::string> Keys(std::optional<std::uint32_t> domainId) const override;
+    Result<std::vector<std::string>> Keys(std::optional<std::uint32_t> domainId) const override;
 
 private:
     std::vector<std::string> m_standard;

@@ -10,11 +10,16 @@
 #include "common/net/AgentOpcodes.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/HostProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace tw::agent::testing {
 namespace agent_handshake_test {
@@ -204,6 +209,29 @@ TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
     EXPECT_EQ(client.Status(), 0u);
     EXPECT_EQ(client.Error(), "No challenge has been answered on this connection.");
     EXPECT_TRUE(client.PeerClosed());
+}
+
+// With no descriptor free the agent cannot open its key store: the
+// challenge says so rather than that no keys are defined, and once
+// descriptors are free again the same link succeeds.
+TEST_F(SecuredAgentTest, AKeyStoreThatCannotBeReadIsNotTakenForOneWithoutKeys)
+{
+    AgentTestClient client(agent.Port());
+    // A first round trip, so that the agent has taken the connection.
+    client.Request(opcode::kAgentType);
+    ASSERT_TRUE(client.Transact());
+    rlimit previous {};
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, nullptr, &previous), 0) << std::strerror(errno);
+    const rlimit full { static_cast<rlim_t>(testsupport::lowestFreeDescriptor(agent.Pid())), previous.rlim_max };
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, &full, nullptr), 0) << std::strerror(errno);
+    const SecureResult refused = client.SecureLink({ "alpha" });
+    EXPECT_FALSE(refused.secured);
+    EXPECT_EQ(refused.error, "Sending challenge: The security keys could not be read.") << agent.Log();
+
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, &previous, nullptr), 0) << std::strerror(errno);
+    AgentTestClient again(agent.Port());
+    const SecureResult secured = again.SecureLink({ "alpha" });
+    EXPECT_TRUE(secured.secured) << secured.error << agent.Log();
 }
 
 } // namespace agent_handshake_test

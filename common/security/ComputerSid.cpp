@@ -37,11 +37,13 @@ bool GetComputerSidText(std::string& text)
 
 const std::string& HeldComputerSidText()
 {
+    static const std::string unknown(kUnknownSid);
     static std::mutex lock;
     static std::string held;
     std::lock_guard guard(lock);
+    // A file that could not be read this time is read again at the next call.
     if (held.empty() && !GetComputerSidText(held))
-        held = kUnknownSid;
+        return unknown;
     return held;
 }
 

@@ -20,8 +20,9 @@ std::string computerSidTextFrom(std::string_view machineId);
 // The text of this computer; false when /etc/machine-id is missing or malformed.
 bool GetComputerSidText(std::string& text);
 
-// The text held for the life of the process: computed on the first call
-// (kUnknownSid when GetComputerSidText fails) under a process-wide lock.
+// The text held for the life of the process once GetComputerSidText has
+// given it, under a process-wide lock; kUnknownSid while it fails, and the
+// file is read again at the next call.
 const std::string& HeldComputerSidText();
 
 } // namespace tw::security

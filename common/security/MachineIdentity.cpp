@@ -63,12 +63,19 @@ CMachineIdentity::CMachineIdentity(MachineIdentitySources sources)
 
 void CMachineIdentity::Compute()
 {
-    std::call_once(m_computed, [this] { computeOnce(); });
+    const std::lock_guard guard(m_lock);
+    computeLocked();
 }
 
-void CMachineIdentity::computeOnce()
+void CMachineIdentity::computeLocked()
 {
-    if (const auto adapters = m_sources.adapters()) {
+    if (m_settled)
+        return;
+    m_candidates.clear();
+    m_descriptions.clear();
+    m_ordinals.clear();
+    const auto adapters = m_sources.adapters();
+    if (adapters) {
         const std::size_t looked = std::min(adapters->size(), kMaxAdapters);
         for (std::size_t i = 0; i < looked; ++i) {
             const hostinfo::NetworkAdapter& adapter = (*adapters)[i];
@@ -81,7 +88,6 @@ void CMachineIdentity::computeOnce()
             m_descriptions.push_back(trimmedRight(adapter.description));
         }
     }
-    m_valid = !m_candidates.empty();
     const hostinfo::SystemFacts facts = m_sources.systemFacts();
     m_computerName = facts.computerName.substr(0, kMaxComputerName);
     if (m_candidates.empty()) {
@@ -89,50 +95,75 @@ void CMachineIdentity::computeOnce()
         m_descriptions.push_back(m_computerName);
         m_ordinals.push_back(0);
     }
-    const auto withKeys = std::find_if(
-        m_candidates.begin(), m_candidates.end(), [this](const std::string& c) { return HasKeySubtree(c); });
-    m_identity = (withKeys != m_candidates.end() ? *withKeys : m_candidates.front()).substr(0, kMaxIdentityBytes);
+    bool answered = adapters.has_value();
+    const std::string* chosen = nullptr;
+    for (const std::string& candidate : m_candidates) {
+        const std::optional<bool> exists = keySubtree(candidate);
+        answered = answered && exists.has_value();
+        if (exists.value_or(false)) {
+            chosen = &candidate;
+            break;
+        }
+    }
+    m_identity = (chosen != nullptr ? *chosen : m_candidates.front()).substr(0, kMaxIdentityBytes);
     m_valid = !m_identity.empty();
+    m_settled = answered;
 }
 
-const std::string& CMachineIdentity::GetId()
+std::string CMachineIdentity::GetId()
 {
-    Compute();
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_identity;
 }
 
 bool CMachineIdentity::IsValid()
 {
-    Compute();
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_valid;
 }
 
 bool CMachineIdentity::HasKeySubtree(const std::string& candidate) const
 {
-    return m_sources.registry.keyExists(securityKeyPath(candidate, "KOR"));
+    return keySubtree(candidate).value_or(false);
 }
 
-const std::string& CMachineIdentity::GetComputerName()
+std::optional<bool> CMachineIdentity::keySubtree(const std::string& candidate) const
 {
-    Compute();
+    const auto subKeys = m_sources.registry.subKeys(securityKeyPath(candidate, "KOR"));
+    if (subKeys)
+        return true;
+    if (subKeys.status().code() == registry::kNotFound)
+        return false;
+    return std::nullopt;
+}
+
+std::string CMachineIdentity::GetComputerName()
+{
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_computerName;
 }
 
-const std::vector<std::string>& CMachineIdentity::GetCandidates()
+std::vector<std::string> CMachineIdentity::GetCandidates()
 {
-    Compute();
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_candidates;
 }
 
-const std::vector<std::string>& CMachineIdentity::GetDescriptions()
+std::vector<std::string> CMachineIdentity::GetDescriptions()
 {
-    Compute();
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_descriptions;
 }
 
-const std::vector<std::uint32_t>& CMachineIdentity::GetOrdinals()
+std::vector<std::uint32_t> CMachineIdentity::GetOrdinals()
 {
-    Compute();
+    const std::lock_guard guard(m_lock);
+    computeLocked();
     return m_ordinals;
 }
 

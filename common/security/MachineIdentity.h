@@ -16,7 +16,12 @@
 // (HasKeySubtree), else the first candidate; so a machine whose adapters
 // change order keeps the identity its keys were stored under.
 //
-// Computed once, on the first call of any accessor; thread-safe.
+// Computed on the first call of any accessor and kept once its sources have
+// answered: an identity made while the adapters could not be listed or the
+// registry could not be read (no descriptor free, say) serves that call and
+// is made again at the next, so that a passing failure does not file the
+// machine's keys under the fallback for the life of the process.
+// Thread-safe; the accessors return copies.
 
 #include <cstdint>
 #include <functional>
@@ -48,25 +53,30 @@ public:
 
     explicit CMachineIdentity(MachineIdentitySources sources = {});
 
-    // Gathers the candidates and chooses; does nothing after the first call.
+    // Gathers the candidates and chooses; does nothing once that was settled.
     void Compute();
     // The identity every security key path is built from.
-    const std::string& GetId();
+    std::string GetId();
     bool IsValid();
 
     // Whether "SOFTWARE\QUENRA\Security Keys\<candidate>\KOR" exists.
     bool HasKeySubtree(const std::string& candidate) const;
 
-    const std::string& GetComputerName();
-    const std::vector<std::string>& GetCandidates();
-    const std::vector<std::string>& GetDescriptions();
-    const std::vector<std::uint32_t>& GetOrdinals();
+    std::string GetComputerName();
+    std::vector<std::string> GetCandidates();
+    std::vector<std::string> GetDescriptions();
+    std::vector<std::uint32_t> GetOrdinals();
 
 private:
-    void computeOnce();
+    // Computes again unless settled, under m_lock; settled once every source
+    // answered.
+    void computeLocked();
+    // Whether the subtree exists; nullopt when the registry could not say.
+    std::optional<bool> keySubtree(const std::string& candidate) const;
 
     MachineIdentitySources m_sources;
-    std::once_flag m_computed;
+    std::mutex m_lock;
+    bool m_settled = false;
     bool m_valid = false;
     std::string m_identity;
     std::string m_computerName;

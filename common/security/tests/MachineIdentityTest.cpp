@@ -95,5 +95,23 @@ TEST_F(MachineIdentityTest, ComputedOncePerObject)
     EXPECT_EQ(calls, 1);
 }
 
+// Adapters that could not be listed (no descriptor free, say) give the
+// fallback for that call only: the next call lists them again, and once
+// they answered the identity is kept.
+TEST_F(MachineIdentityTest, AnIdentityMadeWhileTheAdaptersCouldNotBeListedIsMadeAgain)
+{
+    int calls = 0;
+    MachineIdentitySources failingFirst = sources(Adapters { { kFirst } });
+    failingFirst.adapters = [&calls] {
+        ++calls;
+        return calls == 1 ? Adapters() : Adapters { { kFirst } };
+    };
+    CMachineIdentity identity(failingFirst);
+    EXPECT_NE(identity.GetId(), "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(identity.GetId(), "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(identity.GetCandidates(), std::vector<std::string> { "00-1A-2B-3C-4D-5E" });
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace machine_identity_test
 } // namespace tw::security
