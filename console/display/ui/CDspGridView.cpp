@@ -213,7 +213,10 @@ void CDspGridView::CancelAlarmsNotRaisedAgain()
 void CDspGridView::ScheduleRepaint()
 {
     m_bRepaintPending = true;
-    m_repaintTimer.start();
+    // Not restarted while it runs: replies that keep coming closer together
+    // than the delay would otherwise never be painted.
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start();
 }
 
 QWidget* CDspGridView::CaptionWindow() const

@@ -6,9 +6,9 @@
 // header sorts the format by that column (a second click reverses it); the
 // zoom scales the grid's font in the 13 steps of DisplayZoom.h.
 //
-// Data changes are never painted at once: ScheduleRepaint (re)starts the
-// repaint timer (named "1002"), so a burst of replies shows as one repaint
-// one delay after its last reply. While the user was active in the last
+// Data changes are never painted at once: ScheduleRepaint starts the
+// repaint timer (named "1002") unless it runs, so a burst of replies shows
+// as one repaint one delay after its first reply. While the user was active in the last
 // 250 ms the repaint is put off and the caption window shows " *".
 //
 // Refresh: the view holds a pair of agent connections per agent (the
@@ -291,6 +291,9 @@ public:
     // Timer 1015: 10 when a link failed, 9 when every link is connected, else
     // 11, handed to the status bar when it changed.
     void UpdateLinkStateIcon();
+    // A link's record asks for timer 1015 unless it already runs, so that
+    // records closer together than its 500 ms never hold the icon back.
+    void ScheduleLinkStateIcon();
     int GetLinkState() const { return m_nLinkState; }
     // "RegisteredMessage::DspServers" (the status bar's agents bar): the
     // agent selection over the display's agents; its choice becomes the
@@ -408,7 +411,8 @@ public:
     // Brings the rows and columns up to date with the format; with `alarms`,
     // an alarm of a display mode is then evaluated over the rows.
     void RefreshGrid(bool alarms = false);
-    // Restarts the repaint timer; the grid refreshes when it runs out.
+    // Starts the repaint timer unless it runs; the grid refreshes when it
+    // runs out.
     void ScheduleRepaint();
     bool IsRepaintPending() const { return m_bRepaintPending; }
     // The window whose caption carries the " *"; by default the view's

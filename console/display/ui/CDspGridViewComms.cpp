@@ -40,7 +40,7 @@ void CDspGridView::OpenAgentConnection(connections::CAgentConnection& send, conn
 
 void CDspGridView::OnCommsStatus(std::unique_ptr<connections::CCommsStatus> status)
 {
-    m_linkStateTimer.start();
+    ScheduleLinkStateIcon();
     connections::CAgentConnection* send = GetSendConnection(int(status->context));
     // A record of replaced connections, or of an index the view never gave,
     // changes nothing.
@@ -58,7 +58,7 @@ void CDspGridView::OnCommsStatus(std::unique_ptr<connections::CCommsStatus> stat
 
 void CDspGridView::OnCommsError(std::unique_ptr<connections::CCommsErrorReport> report)
 {
-    m_linkStateTimer.start();
+    ScheduleLinkStateIcon();
     const int index = int(report->context);
     connections::CAgentConnection* send = GetSendConnection(index);
     if (SerialInstance(report->lparam) != m_nInstance || send == nullptr)

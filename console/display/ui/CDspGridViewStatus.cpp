@@ -34,6 +34,12 @@ void CDspGridView::SetUpStatusBar()
     m_linkStateTimer.start();
 }
 
+void CDspGridView::ScheduleLinkStateIcon()
+{
+    if (!m_linkStateTimer.isActive())
+        m_linkStateTimer.start();
+}
+
 void CDspGridView::UpdateLinkStateIcon()
 {
     bool failed = false;

@@ -159,6 +159,22 @@ TEST_F(MainStatusBarTest, APendingErrorBlinksForAMinuteThenStaysLit)
     EXPECT_FALSE(bar->Timer(Bar::BlinkEndTimer).isActive());
 }
 
+TEST_F(MainStatusBarTest, ErrorsComingFasterThanTheBlinkKeepItBlinking)
+{
+    Bar::Periods periods;
+    periods.blink = 100;
+    Build(periods);
+    bool offSeen = false;
+    for (int i = 0; i < 25 && !offSeen; ++i) {
+        Post(RegisteredMessage::Error, 1);
+        QTest::qWait(40);
+        offSeen = bar->IconIndex(Bar::Error) == 0;
+    }
+    EXPECT_TRUE(offSeen) << "an error every 40 ms held the 100 ms blink back";
+    EXPECT_TRUE(bar->IsErrorPending());
+    EXPECT_TRUE(bar->Timer(Bar::BlinkEndTimer).isActive());
+}
+
 TEST_F(MainStatusBarTest, ShortBlinkingMinuteEndsLit)
 {
     Bar::Periods periods;

@@ -175,15 +175,18 @@ qint64 CMainStatusBar::OnScript(qint64, qint64 lParam)
 qint64 CMainStatusBar::OnError(qint64, qint64 lParam)
 {
     TimerOf(BlinkEndTimer).stop();
-    TimerOf(BlinkTimer).stop();
     if (lParam != m_errorPending) {
+        TimerOf(BlinkTimer).stop();
         m_blinkPhase = false;
         m_errorPending = lParam;
         SetPaneState(Error, lParam != 0);
         repaint();
     }
     if (m_errorPending != 0) {
-        TimerOf(BlinkTimer).start(m_periods.blink);
+        // A blink under way keeps its beat: errors closer together than it
+        // would otherwise never let the icon change.
+        if (!TimerOf(BlinkTimer).isActive())
+            TimerOf(BlinkTimer).start(m_periods.blink);
         TimerOf(BlinkEndTimer).start(m_periods.blinkEnd);
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "console/agentlinks/CommsStatistics.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/ui/CCommsStatisticsDlg.h"
+#include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
@@ -147,6 +148,21 @@ TEST_F(DisplayCommsTest, AClosedPortIsLoggedAndTriedAgainAfterTheRefusedDelay)
     monitor();
     EXPECT_EQ(view.GetStatisticsWindow(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DisplayCommsTest, TheLinkStateIconFollowsALinkWhoseRecordsComeFasterThanItsDelay)
+{
+    // Tried again every 100 ms, the refused link posts its status and error
+    // records more often than the icon's 500 ms: the icon still shows the
+    // failure while they keep coming.
+    m_template->SetReconnectDelays({ std::chrono::milliseconds(100), kOtherDelay });
+    AddAgent(QStringLiteral("gone"), testsupport::freeLoopbackPort());
+    ErrorReportTimes reports;
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("gone") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    EXPECT_TRUE(WaitUntil([&] { return view.GetLinkState() == CDspStatusBar::kLinkFailed; }, 3000));
+    EXPECT_GE(reports.times.size(), 5U) << "the link kept failing meanwhile";
 }
 
 TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)

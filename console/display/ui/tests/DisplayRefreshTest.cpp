@@ -152,6 +152,31 @@ TEST_F(DisplayRefreshTest, AReplyOfAnEarlierRefreshIsShownButNotCounted)
     EXPECT_EQ(view.GetReplyCount(), 1U);
 }
 
+TEST_F(DisplayRefreshTest, RepliesCloserTogetherThanTheRepaintDelayAreShownWhileTheyKeepComing)
+{
+    // Ten agents answer one refresh 150 ms apart, closer together than the
+    // 250 ms repaint: the grid shows the first answers before the last.
+    MakeTemplate(std::chrono::milliseconds(250));
+    constexpr int kAgents = 10;
+    QStringList agents;
+    for (int i = 0; i < kAgents; ++i) {
+        agent::fake::FakeRule rule;
+        rule.opcode = opcode::kResults;
+        rule.delay = std::chrono::milliseconds(150 * i);
+        rule.condition = [i](const net::CAgentMessage& request) { return request.GetConnection() == std::uint32_t(i); };
+        rule.replies = { [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "NA : disk", "@" }); } };
+        m_agent->AddRule(rule);
+        agents.append(QStringLiteral("web%1").arg(i, 2, 10, QLatin1Char('0')));
+        AddAgent(agents.back(), m_agent->Port());
+    }
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Disks")), agents);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() > 0; }));
+    EXPECT_LT(view.GetReplyCount(), std::uint32_t(kAgents)) << "no row was shown before the last reply";
+    EXPECT_TRUE(WaitUntil([&] { return view.Model().rowCount() == kAgents; })) << view.Model().rowCount();
+}
+
 TEST_F(DisplayRefreshTest, ForgedIndexesAndRecordsOfReplacedConnectionsAreDropped)
 {
     AnswerResults("disk", 0);
