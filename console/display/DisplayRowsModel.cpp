@@ -67,13 +67,21 @@ void DisplayRowsModel::FollowEntries()
     int row = 0;
     while (row < kept && m_entries.at(row) == EntryNumberOf(row))
         ++row;
-    if (row < kept) {
+    // Only the entries a persistent index shows (the selection, the current
+    // row) are looked for: a refresh of many rows with nothing selected costs
+    // one pass over them.
+    const QModelIndexList from = row < kept ? persistentIndexList() : QModelIndexList();
+    if (!from.isEmpty()) {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QHash<qint64, int> rowOf;
-        rowOf.reserve(rows);
-        for (int at = 0; at < rows; ++at)
-            rowOf.insert(EntryNumberOf(at), at);
-        const QModelIndexList from = persistentIndexList();
+        for (const QModelIndex& index : from) {
+            if (index.row() < m_entries.size() && m_entries.at(index.row()) >= 0)
+                rowOf.insert(m_entries.at(index.row()), -1);
+        }
+        for (int at = 0; at < rows; ++at) {
+            if (const auto found = rowOf.find(EntryNumberOf(at)); found != rowOf.end())
+                *found = at;
+        }
         changePersistentIndexList(from, ui::MovedPersistentIndexes(*this, from, [&](int old) {
             const qint64 entry = old < m_entries.size() ? m_entries.at(old) : -1;
             return entry < 0 ? -1 : rowOf.value(entry, -1);
