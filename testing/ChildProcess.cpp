@@ -4,6 +4,7 @@
 #include "testing/HostProcesses.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -100,6 +101,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 [[noreturn]] void execChild(const ChildSpec& spec, char* const* argv, char* const* envp, pid_t parent, int report)
 {
     ::setpgid(0, 0);
+    // Every signal at its default and none blocked, whatever the test
+    // program was started with (a shell's background job ignores SIGINT,
+    // nohup SIGHUP): a test's signal must reach the program as it would.
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The parent may have died before the line above took effect.
     if (::getppid() != parent)

@@ -61,6 +61,33 @@ TEST(ChildProcessTest, ReportsTheExitCodeAndAnEndBySignal)
     EXPECT_EQ(child.wait(), -1);
 }
 
+// A test program started in the background of a shell, or under nohup,
+// ignores SIGINT, SIGQUIT or SIGHUP, and blocks what its runner blocked: the
+// programs it starts begin with every signal at its default and none
+// blocked, so that a test's Ctrl+C reaches a script's trap.
+TEST(ChildProcessTest, TheChildStartsWithEverySignalAtItsDefaultAndNoneBlocked)
+{
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous { };
+    ASSERT_EQ(::sigaction(SIGINT, &ignore, &previous), 0);
+    sigset_t blocked;
+    sigset_t before;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    const TempFolder folder;
+    ChildSpec spec = shell("grep -E '^Sig(Ign|Blk)' /proc/self/status");
+    spec.outputFile = folder.file("output.txt");
+    ChildProcess child;
+    const bool started = child.start(spec);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGINT, &previous, nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(folder.read("output.txt"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 TEST(ChildProcessTest, AProgramThatCannotBeExecutedIsNotStarted)
 {
     ChildProcess child;
