@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tw::ui {
 
 void SetWholeCharacterMaxLength(QLineEdit& edit, int maxUnits)
@@ -12,6 +14,12 @@ void SetWholeCharacterMaxLength(QLineEdit& edit, int maxUnits)
         if (text.size() == edit.maxLength() && text.back().isHighSurrogate())
             edit.setText(text.chopped(1));
     });
+}
+
+void ShowStoredTextWhole(QLineEdit& edit, int maxUnits, const QString& text)
+{
+    edit.setMaxLength(std::max(maxUnits, int(text.size())));
+    edit.setText(text);
 }
 
 } // namespace tw::ui

@@ -4,10 +4,16 @@
 // between the two halves of a surrogate pair, the first half is dropped too.
 
 class QLineEdit;
+class QString;
 
 namespace tw::ui {
 
 // Sets `edit`'s maximum length to `maxUnits` and keeps its text whole.
 void SetWholeCharacterMaxLength(QLineEdit& edit, int maxUnits);
+
+// Shows a stored `text` whole: the maximum length becomes `maxUnits`, or the
+// text's length where it is longer, so that what the edit gives back on OK
+// is never a cut form of what was stored.
+void ShowStoredTextWhole(QLineEdit& edit, int maxUnits, const QString& text);
 
 } // namespace tw::ui

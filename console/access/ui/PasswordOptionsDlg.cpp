@@ -1,6 +1,7 @@
 #include "console/access/ui/PasswordOptionsDlg.h"
 
 #include "console/ui/OkCancelButtons.h"
+#include "console/ui/WholeCharacterEdit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-#include <algorithm>
 
 namespace tw::access {
 namespace {
@@ -56,13 +55,11 @@ QLineEdit* CPasswordOptionsDlg::AddNumber(
     const int row = grid->rowCount();
     auto* caption = new QLabel(label, this);
     SetControlId(caption, labelId);
-    const QString shown = QString::number(value);
     auto* edit = new QLineEdit(this);
     SetControlId(edit, id);
     // A stored number wider than the field is shown whole, so that OK never
     // writes back a cut form of it the user did not type.
-    edit->setMaxLength(std::max(limit, int(shown.size())));
-    edit->setText(shown);
+    ui::ShowStoredTextWhole(*edit, limit, QString::number(value));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);

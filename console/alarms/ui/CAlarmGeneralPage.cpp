@@ -20,8 +20,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include <algorithm>
-
 namespace tw::alarms {
 namespace alarm_general_page {
 
@@ -118,8 +116,7 @@ void CAlarmGeneralPage::LoadDefinition(const CAlarmDefinition& alarm)
 {
     // A stored title longer than a typed one may be is shown whole, so that
     // saving the page neither cuts nor renames the alarm.
-    m_title->setMaxLength(std::max(kMaxTitle, int(alarm.GetTitle().size())));
-    m_title->setText(alarm.GetTitle());
+    ui::ShowStoredTextWhole(*m_title, kMaxTitle, alarm.GetTitle());
     m_folder->setText(alarm.GetFolder());
     m_autoCancel->setChecked(alarm.GetAutoCancel());
     m_loadedLevel = alarm.GetLevel();

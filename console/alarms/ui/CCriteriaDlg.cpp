@@ -6,6 +6,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/WholeCharacterEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -257,8 +258,7 @@ void CCriteriaDlg::LoadCriterion()
     if (m_valueType == 1) {
         // A stored value longer than the field takes is shown whole, so that
         // OK stores it as it was rather than its first characters.
-        m_numberValue->setMaxLength(std::max(kNumberLength, int(m_criterion.GetValue().size())));
-        m_numberValue->setText(m_criterion.GetValue());
+        ui::ShowStoredTextWhole(*m_numberValue, kNumberLength, m_criterion.GetValue());
         match = m_numberMatch;
     } else if (m_valueType == 2) {
         const auto [amount, unit] = splitSeconds(m_criterion.GetValue().toULongLong());

@@ -69,14 +69,6 @@ constexpr int kDefaultLength = 256;
 constexpr int kMaxLengthDigits = 5;
 constexpr int kTagLength = 40;
 
-// Shows a stored text whole, past the field's limit where it is longer, so
-// that saving the row writes back what was stored rather than a cut form.
-void ShowWhole(QLineEdit* edit, int limit, const QString& text)
-{
-    edit->setMaxLength(std::max(limit, int(text.size())));
-    edit->setText(text);
-}
-
 // The texts sorted with case and without later duplicates.
 QStringList SortedUnique(QStringList texts)
 {
@@ -448,13 +440,15 @@ void CRowFieldDlg::LoadRow(unsigned row)
         m_prev->setFocus();
     setWindowTitle(QStringLiteral("Row %1/%2").arg(row).arg(count));
 
-    ShowWhole(m_title, kTitleLength, e.GetTitle());
-    ShowWhole(m_comment, kTitleLength, e.GetComment());
+    // Stored texts longer than their fields take are shown whole, so that
+    // saving the row writes back what was stored rather than a cut form.
+    ui::ShowStoredTextWhole(*m_title, kTitleLength, e.GetTitle());
+    ui::ShowStoredTextWhole(*m_comment, kTitleLength, e.GetComment());
     m_code->setText(e.GetCode());
-    ShowWhole(m_tag, kTagLength, e.GetTag());
-    ShowWhole(m_default, kDefaultLength, e.GetDefaultValue());
+    ui::ShowStoredTextWhole(*m_tag, kTagLength, e.GetTag());
+    ui::ShowStoredTextWhole(*m_default, kDefaultLength, e.GetDefaultValue());
     m_mask->setText(e.GetMask());
-    ShowWhole(m_maxLength, kMaxLengthDigits, QString::number(e.GetMaxLength()));
+    ui::ShowStoredTextWhole(*m_maxLength, kMaxLengthDigits, QString::number(e.GetMaxLength()));
 
     const QString d = e.GetDependsOnValue();
     m_matchCase->setChecked(d.size() >= 1 && d[0].digitValue() > 0);
