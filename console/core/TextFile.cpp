@@ -271,6 +271,12 @@ bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
     return true;
 }
 
+bool CTextFile::IsOtherThanPlainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 void CTextFile::Delete()
 {
     if (!holdsLostBytes(m_fileName))

@@ -59,6 +59,10 @@ public:
     bool Read(QStringList& lines, bool showErrors, bool utf8);
     // Deletes the file when it exists; nothing is reported.
     void Delete();
+    // Whether `path` names something that is there but no plain file (a
+    // folder, a device, a named pipe), which a file the user chose or dropped
+    // must not be read from: a pipe waits for a writer, a device may never end.
+    static bool IsOtherThanPlainFile(const QString& path);
 
     // Waits while the editor runs: the user interface shows its wait dialog
     // and returns once the process has ended or the user stopped waiting.

@@ -15,7 +15,6 @@
 #include "common/text/Escaping.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -107,12 +106,10 @@ QString tableCell(QString cell, QString& attribute)
 }
 
 // The lines of a chosen file (a style sheet, a cover page); none from a
-// folder, device or named pipe, as a pipe would wait for a writer and a
-// device may never end.
+// folder, device or named pipe.
 void readChosenFile(const QString& path, QStringList& lines)
 {
-    const QFileInfo chosen(path);
-    if (!path.isEmpty() && (chosen.isFile() || !chosen.exists()))
+    if (!path.isEmpty() && !CTextFile::IsOtherThanPlainFile(path))
         CTextFile(path).Read(lines, false, true);
 }
 

@@ -6,13 +6,13 @@
 #include "console/base/Clock.h"
 #include "console/core/Branding.h"
 #include "console/core/MessageBoxPresenter.h"
+#include "console/core/TextFile.h"
 #include "console/core/VersionInfo.h"
 
 #include "platform/chart/ChartDataFile.h"
 #include "platform/codec/TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace tw::charts {
@@ -70,10 +70,8 @@ void CChartView::WriteChartFile(QStringList& lines) const
 bool CChartView::ReadChartFile(const QString& path)
 {
     m_strChartFile = path;
-    // Only a plain file holds a chart: a named pipe would wait for a writer
-    // and a device may never end. Anything else reads as no lines.
-    const QFileInfo chosen(path);
-    if (chosen.exists() && !chosen.isFile())
+    // Only a plain file holds a chart; anything else reads as no lines.
+    if (CTextFile::IsOtherThanPlainFile(path))
         return ParseChartTags({}, true);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

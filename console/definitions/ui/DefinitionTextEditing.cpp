@@ -61,10 +61,7 @@ bool readTextFile(const QString& path, QStringList& lines)
 {
     if (path.isEmpty())
         return false;
-    // A folder, device or named pipe has no text to take: a pipe would wait
-    // for a writer and a device may never end.
-    const QFileInfo chosen(path);
-    if (chosen.exists() && !chosen.isFile()) {
+    if (CTextFile::IsOtherThanPlainFile(path)) {
         const QString head = QStringLiteral("Error opening %1").arg(path);
         const QString reason = QStringLiteral("Not a file of text.");
         LogError(head + QStringLiteral(" -"), reason);
