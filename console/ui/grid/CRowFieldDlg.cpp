@@ -292,7 +292,12 @@ void CRowFieldDlg::Build()
     connect(m_editScript, &QPushButton::clicked, this, &CRowFieldDlg::OnEditScript);
     connect(m_custom, &QPushButton::clicked, this, &CRowFieldDlg::OnCustomColour);
     connect(m_defaultColour, &QPushButton::clicked, this, [this] { SetColour(SysColorRef(syscolors::Window)); });
-    connect(m_type, &QComboBox::activated, this, [this] { m_keptType.reset(); });
+    // A choice ends a kept type only after the index change has applied it,
+    // so the controls are set again for the chosen type.
+    connect(m_type, &QComboBox::activated, this, [this] {
+        m_keptType.reset();
+        UpdateTypeControls();
+    });
     connect(m_type, &QComboBox::currentIndexChanged, this, &CRowFieldDlg::UpdateTypeControls);
     connect(m_column, &QComboBox::activated, this, [this] { m_keptColumn.reset(); });
     connect(m_cols, &QComboBox::activated, this, [this] { m_keptCols.reset(); });

@@ -225,6 +225,25 @@ TEST_F(RowFieldDlgTest, ValuesOutsideTheListsAreKeptUnlessChanged)
     EXPECT_EQ(saved.GetRowSpan(), 0U);
 }
 
+TEST_F(RowFieldDlgTest, ChoosingATypeForAStoredTypeOutsideTheListEnablesItsControls)
+{
+    std::vector<scripts::CInputField> fields(1);
+    fields[0].SetType(40);
+    auto dialog = Open(fields);
+    auto* maxLength = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_MAX_LENGTH);
+    auto* defaultValue = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_DEFAULT);
+    EXPECT_FALSE(maxLength->isEnabled()) << "no control applies to type 40";
+    auto* type = Control<QComboBox>(*dialog, CRowFieldDlg::IDC_TYPE);
+    type->setFocus();
+    QTest::keyClicks(type, QStringLiteral("T"));
+    ASSERT_EQ(type->currentText(), QStringLiteral("Text"));
+    EXPECT_TRUE(maxLength->isEnabled());
+    EXPECT_TRUE(defaultValue->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_MASK)->isEnabled());
+    dialog->accept();
+    EXPECT_EQ(dialog->GetFields()[0].GetType(), 0U);
+}
+
 TEST_F(RowFieldDlgTest, LowercaseShowsAndBothBitsSaveAsUppercase)
 {
     std::vector<scripts::CInputField> fields(2);
