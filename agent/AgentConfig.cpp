@@ -3,6 +3,7 @@
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
 #include "platform/codec/CharClass.h"
+#include "platform/codec/TextCodec.h"
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
@@ -165,7 +166,9 @@ std::string_view ModeName(AgentMode mode)
 Result<AgentConfig> AgentConfig::Parse(std::string_view content)
 {
     AgentConfig config;
-    const text::CStringArrayEx lines = text::Split(content, "\r\n");
+    // An editor on another system may start the file with a byte-order mark;
+    // it is no part of the first key.
+    const text::CStringArrayEx lines = text::Split(codec::withoutUtf8Mark(content), "\r\n");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = text::TrimWhiteSpace(lines[i]);
         if (line.empty() || line.front() == '#' || line.front() == '!')

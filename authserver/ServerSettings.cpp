@@ -3,6 +3,7 @@
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
 #include "common/text/DecimalText.h"
+#include "platform/codec/TextCodec.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -60,8 +61,10 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
         return false;
     }
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, file))
-        applyLine(buffer);
+    // An editor on another system may start the file with a byte-order mark;
+    // it is no part of the first key.
+    for (bool first = true; std::fgets(buffer, sizeof buffer, file); first = false)
+        applyLine(std::string(first ? codec::withoutUtf8Mark(buffer) : std::string_view(buffer)));
     log.TraceText(9, "");
     std::fclose(file);
     Print("After");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace tw::agent {
 namespace agent_config_test {
 
@@ -97,6 +100,27 @@ TEST(AgentConfigTest, AFileThatCannotBeReadWholeIsRefusedNotTakenAsEmpty)
         const auto config = AgentConfig::Load(path);
         ASSERT_FALSE(config) << path;
         EXPECT_EQ(config.status().message(), "Cannot read the configuration file " + path);
+    }
+}
+
+// A file saved by an editor on another system: a UTF-8 byte-order mark,
+// CR LF line ends, blank lines, trailing blanks and tabs, no line end after
+// the last line.
+TEST(AgentConfigTest, AFileWrittenOnAnotherSystemReadsAsItsLinesSay)
+{
+    const testsupport::TempFolder folder("tw-agent-config");
+    const std::pair<const char*, std::string> files[] = {
+        { "mark", "\xEF\xBB\xBFport 7300\r\ntitle Box one\r\n" },
+        { "mark before a comment", "\xEF\xBB\xBF# agent\r\nport 7300\r\ntitle Box one\r\n" },
+        { "no last line end", "port 7300\r\ntitle Box one" },
+        { "blank lines, blanks and tabs", "\r\n  port 7300 \t\r\n\r\ntitle Box one\t \r\n\r\n" },
+    };
+    for (const auto& [name, content] : files) {
+        folder.write("agent.cfg", content);
+        const auto config = AgentConfig::Load(folder.file("agent.cfg"));
+        ASSERT_TRUE(config) << name << ": " << config.status().message();
+        EXPECT_EQ(config->port, 7300) << name;
+        EXPECT_EQ(config->title, "Box one") << name;
     }
 }
 

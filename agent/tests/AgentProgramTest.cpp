@@ -326,5 +326,18 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
         << agent.Output();
 }
 
+// The configuration file as an editor on another system saves it: the
+// agent starts on it instead of refusing its first line.
+TEST(AgentProgramTest, AConfigurationFileWithAByteOrderMarkAndCrLfLinesIsTaken)
+{
+    AgentProcess agent;
+    std::string content = "\xEF\xBB\xBF";
+    for (const char c : agent.Folder().read("agent.cfg"))
+        content += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    agent.Folder().write("agent.cfg", content);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
+    EXPECT_TRUE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
+}
+
 } // namespace agent_program_test
 } // namespace tw::agent::testing

@@ -113,5 +113,15 @@ TEST_F(ServerSettingsTest, LongLineContinuesAsALineOfItsOwn)
     EXPECT_EQ(settings.Port(), 6000);
 }
 
+// A file saved by an editor on another system: a UTF-8 byte-order mark
+// before the first key, CR LF line ends, no line end after the last line.
+TEST_F(ServerSettingsTest, AByteOrderMarkAndCrLfLinesAreNoPartOfTheKeysAndValues)
+{
+    const ServerSettings settings = load("\xEF\xBB\xBFport 8000\r\ndump_dir /srv/dumps \r\nservice My Server");
+    EXPECT_EQ(settings.Port(), 8000);
+    EXPECT_EQ(settings.DumpFolder(), "/srv/dumps");
+    EXPECT_EQ(settings.ServiceName(), "My Server");
+}
+
 } // namespace server_settings_test
 } // namespace tw::authserver

@@ -271,6 +271,18 @@ bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
     return true;
 }
 
+bool CTextFile::ReadWithoutMark(QStringList& lines, bool showErrors)
+{
+    const bool read = Read(lines, showErrors, true);
+    constexpr QChar kMark(0xFEFF);
+    if (!lines.isEmpty() && lines.front().startsWith(kMark)) {
+        lines.front().remove(0, 1);
+        if (lines.size() == 1 && lines.front().isEmpty())
+            lines.clear();
+    }
+    return read;
+}
+
 bool CTextFile::IsOtherThanPlainFile(const QString& path)
 {
     const QFileInfo info(path);

@@ -57,6 +57,10 @@ public:
     // console's ANSI code page) and a leading UTF-8 mark is skipped. On a read
     // failure the lines read so far stay.
     bool Read(QStringList& lines, bool showErrors, bool utf8);
+    // Read in UTF-8 for a file the user wrote, chose or dropped, which an
+    // editor on another system may have begun with a byte-order mark: the
+    // mark is no part of the first line (a file of the mark alone has none).
+    bool ReadWithoutMark(QStringList& lines, bool showErrors);
     // Deletes the file when it exists; nothing is reported.
     void Delete();
     // Whether `path` names something that is there but no plain file (a

@@ -110,7 +110,7 @@ QString tableCell(QString cell, QString& attribute)
 void readChosenFile(const QString& path, QStringList& lines)
 {
     if (!path.isEmpty() && !CTextFile::IsOtherThanPlainFile(path))
-        CTextFile(path).Read(lines, false, true);
+        CTextFile(path).ReadWithoutMark(lines, false);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ bool CResellerConfig::Initialise()
 {
     const QString path = m_programFolder + QLatin1String(kFileName);
     QStringList lines;
-    if (!CTextFile(path).Read(lines, false, true)) {
+    if (!CTextFile(path).ReadWithoutMark(lines, false)) {
         // The file's product name is not known yet: the version record's.
         m_boxes.showError(CVersionInfo().GetProductName(),
             QStringLiteral("The configuration file \"") + path

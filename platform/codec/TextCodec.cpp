@@ -248,6 +248,14 @@ bool isWellFormedUtf8(std::string_view utf8)
     return true;
 }
 
+std::string_view withoutUtf8Mark(std::string_view text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kMark))
+        text.remove_prefix(kMark.size());
+    return text;
+}
+
 std::u16string utf8OrLatin1ToUtf16(std::string_view bytes)
 {
     return convertRuns<std::u16string>(bytes, [](std::string_view in, size_t& pos, std::u16string& out) {

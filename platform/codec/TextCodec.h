@@ -29,6 +29,10 @@ std::u16string utf16FromLeBytes(std::string_view bytes);
 // UTF-8 text as little-endian UTF-16 bytes, the input of digests defined on UTF-16.
 std::string utf8ToUtf16LeBytes(std::string_view utf8);
 
+// `text` without the UTF-8 byte-order mark (EF BB BF) that editors on other
+// systems put at the start of a text file; `text` itself when it has none.
+std::string_view withoutUtf8Mark(std::string_view text);
+
 std::string utf8ToWindows1252(std::string_view utf8);
 std::string windows1252ToUtf8(std::string_view bytes);
 

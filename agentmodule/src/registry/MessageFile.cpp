@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/codec/TextCodec.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -72,6 +73,9 @@ bool unescape(std::string_view text, std::string& out)
 
 Result<tw::winerror::MessageTable> ParseMessageFile(std::string_view text)
 {
+    // An editor on another system may start the file with a byte-order mark;
+    // it is no part of the header.
+    text = tw::codec::withoutUtf8Mark(text);
     std::unordered_map<std::uint32_t, std::string> texts;
     std::size_t lineNumber = 0;
     std::size_t start = 0;

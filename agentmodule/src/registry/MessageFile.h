@@ -4,7 +4,9 @@
 // registry values "EventMessageFile", "CategoryMessageFile" and
 // "ParameterMessageFile" name such files.
 //
-// Format (UTF-8 text, lines ended by LF; a CR before the LF is ignored):
+// Format (UTF-8 text, lines ended by LF; a CR before the LF, a UTF-8
+// byte-order mark at the start and a missing LF after the last line are
+// ignored):
 //   line 1        "TWMSG 1": the format and its version
 //   other lines   "<number> <text>": one message; or an empty line; or a
 //                 comment line that starts with "#"

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <csignal>
 
 namespace tw {
@@ -270,6 +272,23 @@ TEST_F(TextFileTest, ByteOrderMarkIsSkippedInAnsiModeAndKeptInUtf8Mode)
     EXPECT_EQ(read(path("mark.txt"), false), (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
     EXPECT_EQ(read(path("mark.txt"), true),
         (QStringList { QChar(0xFEFF) + QStringLiteral("first"), QStringLiteral("second") }));
+}
+
+TEST_F(TextFileTest, AUserFileIsReadInUtf8WithoutItsByteOrderMark)
+{
+    const std::pair<QByteArray, QStringList> files[] = {
+        { "\xEF\xBB\xBF"
+          "caf\xC3\xA9\r\nsecond",
+            { QStringLiteral("café"), QStringLiteral("second") } },
+        { "\xEF\xBB\xBF", {} },
+        { "first\r\n\xEF\xBB\xBF", { QStringLiteral("first"), QChar(0xFEFF) } },
+    };
+    for (const auto& [bytes, lines] : files) {
+        put(path("user.txt"), bytes);
+        QStringList read { QStringLiteral("stale") };
+        EXPECT_TRUE(CTextFile(path("user.txt")).ReadWithoutMark(read, false)) << bytes.constData();
+        EXPECT_EQ(read, lines) << bytes.constData();
+    }
 }
 
 TEST_F(TextFileTest, InvalidUtf8LinesReadAsWindows1252)

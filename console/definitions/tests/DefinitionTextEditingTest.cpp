@@ -184,6 +184,20 @@ TEST_F(DefinitionTextEditingTest, ImportInsertAndExportGoThroughTheChosenFile)
     EXPECT_EQ(GetEditLines(&m_edit).size(), 5);
 }
 
+// A script saved by an editor that begins files with a byte-order mark:
+// the mark would stand inside the script the agent runs.
+TEST_F(DefinitionTextEditingTest, AnImportedOrInsertedFileKeepsNoByteOrderMark)
+{
+    WriteFile(QStringLiteral("marked.pl"), "\xEF\xBB\xBFuse strict;\r\nprint 1;");
+    m_chosenFile = Path(QStringLiteral("marked.pl"));
+    const QStringList script { QStringLiteral("use strict;"), QStringLiteral("print 1;") };
+    EXPECT_TRUE(ImportTextIntoEdit(nullptr, &m_edit, QString(), m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), script);
+    m_edit.setPlainText(QStringLiteral("last"));
+    EXPECT_TRUE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), script + QStringList { QStringLiteral("last") });
+}
+
 TEST_F(DefinitionTextEditingTest, AChosenFolderDeviceOrPipeIsRefusedAndTheEditKept)
 {
     const ServiceRootRegistration withBoxes { { .programFolders = &m_programFolders, .messageBoxes = &m_boxes } };

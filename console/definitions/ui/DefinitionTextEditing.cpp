@@ -69,7 +69,7 @@ bool readTextFile(const QString& path, QStringList& lines)
             boxes->showWarning(QStringLiteral("Error"), head + QStringLiteral(" -\n \n") + reason);
         return false;
     }
-    return CTextFile(path).Read(lines, true, true);
+    return CTextFile(path).ReadWithoutMark(lines, true);
 }
 
 void insertStamp(QPlainTextEdit* edit, const QString& stamp)

@@ -256,6 +256,20 @@ TEST_F(CHtmlWriterTest, AStyleSheetFileComesBetweenTheBuiltInBlocksWithPercentSi
     EXPECT_EQ(page.at(14 + 46), u"<!-- Cover Page styles -->"_s);
 }
 
+// A sheet saved by an editor that begins files with a byte-order mark: the
+// mark would stand before the first selector inside the page, and the
+// first rule would match nothing.
+TEST_F(CHtmlWriterTest, AStyleSheetFileKeepsNoByteOrderMarkBeforeItsFirstRule)
+{
+    files.folder.write("Style Sheets/marked.css", "\xEF\xBB\xBFp { color : Red; }\r\ntd { color : Blue; }");
+    CHtmlWriter writer(files.context);
+    writer.LoadStyleSheet(files.path("Style Sheets/marked.css"));
+    ASSERT_TRUE(writer.IsStyleFromFile());
+    const QStringList page = compose(writer);
+    EXPECT_EQ(page.at(14 + 43), u"p { color : Red; }"_s);
+    EXPECT_EQ(page.at(14 + 44), u"td { color : Blue; }"_s);
+}
+
 TEST_F(CHtmlWriterTest, AMissingSheetFallsBackToTheDefaultSheet)
 {
     files.write("Style Sheets/Quenra Default.css", { u"h1 { color : Red; }"_s });

@@ -62,6 +62,11 @@ TEST_F(ResellerConfigTest, LinesOfTheFile)
             } },
         { "blank desktop Y", "#BLANKDESKTOP Y\n", [](Expected& e) { e.blankDesktop = true; } },
         { "blank desktop no", "#BLANKDESKTOP no\n", [](Expected&) {} },
+        { "a byte-order mark before the first key, CR LF lines", "\xEF\xBB\xBF#PRODUCT P\r\n#URL U\r\n",
+            [](Expected& e) {
+                e.product = QStringLiteral("P");
+                e.url = QStringLiteral("U");
+            } },
         { "a key in lower case is ignored", "#product Mine\n#url x\n", [](Expected&) {} },
         { "a key after other text is no key", "see #URL https://x\n", [](Expected&) {} },
         { "every key", "#PRODUCT P\n#RESELLER R\n#URL U\n#SUPPORT S\n#RUNTIMETITLE T\n#RUNTIMEBITMAP r.png\n",

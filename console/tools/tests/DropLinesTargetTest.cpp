@@ -97,6 +97,19 @@ TEST_F(DropLinesTargetTest, OneFileGivesItsLinesTwoFilesNone)
     EXPECT_TRUE(m_window.m_drops[1].GetLines().isEmpty());
 }
 
+// A list saved by an editor that begins files with a byte-order mark: the
+// first name is the name, without the mark.
+TEST_F(DropLinesTargetTest, AFileWithAByteOrderMarkGivesItsFirstLineWithoutIt)
+{
+    testsupport::TempFolder folder;
+    folder.write("agents.txt", "\xEF\xBB\xBFPAYROLL\r\nMAIL");
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(folder.file("agents.txt"))) });
+    EXPECT_TRUE(Drop(data));
+    ASSERT_EQ(m_window.m_drops.size(), 1u);
+    EXPECT_EQ(m_window.m_drops[0].GetLines(), QStringList({ QStringLiteral("PAYROLL"), QStringLiteral("MAIL") }));
+}
+
 TEST_F(DropLinesTargetTest, AFolderADeviceOrANamedPipeGivesNoLinesAndDoesNotWait)
 {
     testsupport::TempFolder folder;

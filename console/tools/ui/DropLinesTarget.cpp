@@ -52,7 +52,7 @@ bool CDropLinesTarget::ReadLines(const QMimeData& data, QStringList& lines)
         if (!QFileInfo(urls.front().toLocalFile()).isFile())
             return false;
         CTextFile file(urls.front().toLocalFile());
-        return file.Read(lines, false, true);
+        return file.ReadWithoutMark(lines, false);
     }
     const QString text = data.text();
     if (text.isEmpty())

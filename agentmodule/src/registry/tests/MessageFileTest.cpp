@@ -70,6 +70,20 @@ TEST(MessageFileTest, LoadsFilesAndNamesTheFailure)
     EXPECT_EQ(LoadMessageFile(folder.file("broken.msg")).status().code(), int(tw::winerror::ERROR_BAD_EXE_FORMAT));
 }
 
+// A message file saved by an editor on another system: a UTF-8 byte-order
+// mark, CR LF line ends, no line end after the last line.
+TEST(MessageFileTest, AFileWithAByteOrderMarkAndCrLfLinesIsRead)
+{
+    tw::testsupport::TempFolder folder;
+    folder.write("events.msg", "\xEF\xBB\xBFTWMSG 1\r\n# categories\r\n1 Disk\\r\\n\r\n\r\n5 five");
+    auto table = LoadMessageFile(folder.file("events.msg"));
+    ASSERT_TRUE(table) << table.status().message();
+    ASSERT_NE(table->Find(1), nullptr);
+    EXPECT_EQ(*table->Find(1), "Disk\r\n");
+    ASSERT_NE(table->Find(5), nullptr);
+    EXPECT_EQ(*table->Find(5), "five");
+}
+
 TEST(MessageFileTest, AFifoIsNoMessageFileAndIsRefusedWithoutWaitingForAWriter)
 {
     tw::testsupport::TempFolder folder;
