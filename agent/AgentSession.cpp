@@ -46,7 +46,7 @@ void AgentSession::Run(net::Socket socket, const SyncEvent& stop)
     m_context.sessions.Open(m_number, socket, std::chrono::system_clock::now());
     if (m_context.config.mode != AgentMode::Proxy) {
         m_scriptContext = std::make_unique<ScriptContext>(ScriptContext { m_context.config, m_context.workFolder,
-            m_context.title, m_typeWord, m_context.log, m_context.recorder, stop, m_context.keepers });
+            m_context.title, m_typeWord, m_context.log, m_context.recorder, stop, m_context.keepers, socket });
         m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
         m_displayContext = std::make_unique<DisplayContext>(DisplayContext { m_context.config, m_context.log,
             m_context.sessions, m_context.tracing, m_context.clock, m_context.title, m_typeWord });

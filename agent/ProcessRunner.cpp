@@ -78,22 +78,26 @@ struct OutputPipe {
 
 // Reads the run's output while its program or its keeper (`child`, polled
 // through `pidfd`, else looked at every 50 ms) runs, and calls `end` once
-// the run outlives its time limit, passes the output bound or the stop
-// event is set. Returns the child's wait status once it has exited.
+// the run outlives its time limit, passes the output bound, the stop event
+// is set or the peer has closed the connection. Returns the child's wait
+// status once it has exited.
 int watch(const ProcessSpec& spec, const SyncEvent& stop, OutputPipe& out, OutputPipe& err, pid_t child, int pidfd,
     const std::function<void()>& end, ProcessOutcome& outcome)
 {
     const auto deadline = Clock::now() + spec.timeLimit;
     int status = 0;
     for (;;) {
-        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
-            { outcome.stopped ? -1 : stop.fd(), POLLIN, 0 }, { pidfd, POLLIN, 0 } };
-        const bool ended = outcome.timedOut || outcome.stopped || outcome.outputLimited;
+        // Only the peer's close is watched on its connection: what it sends
+        // meanwhile waits there for the next request.
+        pollfd waits[5] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
+            { outcome.stopped ? -1 : stop.fd(), POLLIN, 0 }, { outcome.abandoned ? -1 : spec.peer, POLLRDHUP, 0 },
+            { pidfd, POLLIN, 0 } };
+        const bool ended = outcome.timedOut || outcome.stopped || outcome.abandoned || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (ended || pidfd < 0)
             left = std::min<long long>(left, 50);
         const int timeout = static_cast<int>(std::max<long long>(ended ? 50 : 0, left));
-        if (::poll(waits, pidfd >= 0 ? 4 : 3, timeout) < 0 && errno != EINTR)
+        if (::poll(waits, 5, timeout) < 0 && errno != EINTR)
             break;
         if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
             outcome.outputLimited = true;
@@ -103,6 +107,9 @@ int watch(const ProcessSpec& spec, const SyncEvent& stop, OutputPipe& out, Outpu
             return status;
         if (waits[2].revents != 0 && !outcome.stopped) {
             outcome.stopped = true;
+            end();
+        } else if (waits[3].revents != 0 && !outcome.abandoned) {
+            outcome.abandoned = true;
             end();
         } else if (Clock::now() >= deadline && !outcome.timedOut) {
             outcome.timedOut = true;

@@ -10,13 +10,14 @@
 //
 // Its standard output and error are read through pipes, each up to the
 // output bound. The run ends when the program exits, or is stopped (SIGKILL)
-// when it outlives the time limit, when a stream passes the bound, or when
-// the stop event is set. Every process the run started ends with it, also
-// one left in the background or in a session of its own: the run's control
-// group ends what is left in it where the agent may make one, the keeper
-// what stays below it, and what outlived a keeper is ended by `keepers`
-// (RunKeepers.h), with the agent as the subreaper of its runs. When
-// RunProcess returns, none of them is left.
+// when it outlives the time limit, when a stream passes the bound, when the
+// stop event is set, or when the peer of the connection it runs for has
+// closed that connection (no one is left to read its result). Every
+// process the run started ends with it, also one left in the background or
+// in a session of its own: the run's control group ends what is left in it
+// where the agent may make one, the keeper what stays below it, and what
+// outlived a keeper is ended by `keepers` (RunKeepers.h), with the agent as
+// the subreaper of its runs. When RunProcess returns, none of them is left.
 
 #include "agent/RunKeepers.h"
 #include "platform/posix/SyncEvent.h"
@@ -33,6 +34,7 @@ struct ProcessSpec {
     std::string folder; // working folder
     std::chrono::seconds timeLimit { 300 };
     std::size_t outputLimit = 16u << 20; // bytes kept of each stream
+    int peer = -1; // the connection the run answers on; -1: none
 };
 
 struct ProcessOutcome {
@@ -43,6 +45,7 @@ struct ProcessOutcome {
     bool timedOut = false;
     bool outputLimited = false;
     bool stopped = false; // by the stop event
+    bool abandoned = false; // stopped: the peer closed the connection
     std::string output; // standard output
     std::string errors; // standard error
 };

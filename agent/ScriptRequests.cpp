@@ -19,6 +19,12 @@ namespace tw::agent {
 
 using namespace net::agent;
 
+namespace script_requests {
+
+constexpr const char* kAbandonedLine = "The script was stopped: the console closed the connection.";
+
+} // namespace script_requests
+
 struct ScriptRequests::FileNames {
     std::string scriptErrors, scriptInput, scriptOutput;
     std::string dosErrors, dosInput, dosOutput;
@@ -163,6 +169,8 @@ std::vector<std::string> ScriptRequests::errorLines(const ProcessOutcome& outcom
             "The script was stopped: its output passed %zu bytes (output limit).", m_context.config.outputLimit));
     if (outcome.stopped)
         lines.push_back("The script was stopped: the agent is stopping.");
+    if (outcome.abandoned)
+        lines.push_back(script_requests::kAbandonedLine);
     return lines;
 }
 
@@ -174,7 +182,10 @@ ProcessOutcome ScriptRequests::run(const ConnectionFolder& files, std::vector<st
     spec.folder = files.Path();
     spec.timeLimit = m_context.config.runLimit;
     spec.outputLimit = m_context.config.outputLimit;
+    spec.peer = m_context.connection;
     ProcessOutcome outcome = RunProcess(spec, m_context.stop, m_context.keepers);
+    if (outcome.abandoned)
+        m_context.log.Info(text::FormatText("%s: %s", m_connectionName.c_str(), script_requests::kAbandonedLine));
     if (outcome.started)
         m_context.log.Info(
             text::FormatText("%s: ran %s: %s %d", m_connectionName.c_str(), spec.arguments.back().c_str(),

@@ -18,7 +18,9 @@
 //      why a run could not start.
 // A refused file name, and in unix mode a run that cannot start, are answered
 // with 17 "Agent error". A run is bounded by the run-time limit and the
-// output limit; Script errors then end with a line that says so.
+// output limit; Script errors then end with a line that says so. A run also
+// ends once the console has closed the connection, as its reply has no
+// reader left.
 //
 // One object per connection, used by the connection's thread only.
 
@@ -46,6 +48,7 @@ struct ScriptContext {
     MessageRecorder& recorder;
     const SyncEvent& stop;
     RunKeepers& keepers;
+    net::Socket connection; // the console's, watched for its close while a run waits
 };
 
 class ScriptRequests {

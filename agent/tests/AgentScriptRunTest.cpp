@@ -515,6 +515,52 @@ INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
             { "setsid sleep 60 &", "sleep 60 &" }, true, { "run_keepers 1" } }),
     [](const ::testing::TestParamInfo<LeftBehindCase>& info) { return info.param.name; });
 
+// The pids a run's script writes into the agent's file "pids", once there
+// are `count` of them (or 20 s have passed).
+std::vector<pid_t> PidsWritten(const AgentProcess& agent, std::size_t count)
+{
+    std::vector<pid_t> pids;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pids.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::istringstream lines(agent.Folder().read("pids"));
+        pids.clear();
+        for (pid_t pid; lines >> pid;)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// A console that closes its connection while its script runs (a display
+// closed meanwhile) ends the run: nothing of it goes on until the run-time
+// limit for a reply no one reads, and the agent logs why it ended.
+TEST_F(UnixAgentTest, AConsoleThatClosesItsConnectionEndsItsRunningScript)
+{
+    const std::string pids = agent.Folder().file("pids");
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(*connection, names,
+        { "sleep 60 & echo $! >>" + pids, "echo $$ >>" + pids, "wait", "echo finished >" + pids + ".done" }, {}, false);
+    ASSERT_TRUE(connection->SendOnly());
+    PutResultsRequest(*connection, names);
+    ASSERT_TRUE(connection->SendOnly());
+    const std::vector<pid_t> running = PidsWritten(agent, 2);
+    ASSERT_EQ(running.size(), 2u) << agent.Log();
+    connection.reset();
+
+    for (const pid_t pid : running) {
+        const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << pid << " still runs";
+        if (!ended)
+            ::kill(pid, SIGKILL);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pids + ".done"));
+    const auto logged = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (agent.Log().find("the console closed the connection") == std::string::npos
+        && std::chrono::steady_clock::now() < logged)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(agent.Log().find("the console closed the connection"), std::string::npos) << agent.Log();
+}
+
 // An agent killed during a run: nothing of the run outlives it. A run
 // started straight into its group is ended by the agent's guard at once; a
 // keeper carries on and, once its program has exited, ends what it left.
@@ -544,15 +590,7 @@ TEST_P(KilledAgentTest, NoProcessOfARunOutlivesItsAgent)
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.SendOnly());
-    std::vector<pid_t> left;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (left.size() < 4 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::istringstream lines(agent.Folder().read("pids"));
-        left.clear();
-        for (pid_t pid; lines >> pid;)
-            left.push_back(pid);
-    }
+    const std::vector<pid_t> left = PidsWritten(agent, 4);
     ASSERT_EQ(left.size(), 4u) << agent.Log();
     // The agent's folder of run groups, from the program's group.
     std::ifstream groupOf("/proc/" + std::to_string(left.back()) + "/cgroup");

@@ -137,6 +137,16 @@ bool CMappings::OwnerExists(const QString& owner, const QStringList* libraries, 
 
 void CMappings::Load()
 {
+    // The running reload holds a mapping whose definitions are loading.
+    if (m_reloading) {
+        m_loadAsked = true;
+        return;
+    }
+    readMappings();
+}
+
+void CMappings::readMappings()
+{
     QStringList stored;
     m_fileUnreadable = !ReadFileOf(OwnAreaUser(), stored);
     QList<MappingLine> lines = ReadMappingLines(stored);
@@ -274,11 +284,46 @@ bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library
 
 void CMappings::Reload(bool refresh)
 {
+    if (m_reloading) {
+        m_reloadAsked = true;
+        m_refreshAsked = m_refreshAsked || refresh;
+        return;
+    }
     if (m_host)
         m_host->SetBusy(true);
+    m_reloading = true;
+    std::unique_ptr<DefinitionLoadWindow> window;
+    loadMarked(window);
+    while (m_loadAsked || m_reloadAsked) {
+        if (m_loadAsked) {
+            m_loadAsked = false;
+            readMappings();
+        }
+        m_reloadAsked = false;
+        loadMarked(window);
+    }
+    m_reloading = false;
+    refresh = refresh || m_refreshAsked;
+    m_refreshAsked = false;
+    if (window) {
+        window->Finish();
+        window->SetStatus(QStringLiteral("Finished."));
+        window->RepaintNow();
+        QThread::msleep(kFinishedPauseMs);
+        window.reset();
+    }
+    if (m_host) {
+        m_host->TrimWorkingSet();
+        if (refresh)
+            m_host->RefreshSelectionTree();
+        m_host->SetBusy(false);
+    }
+}
+
+void CMappings::loadMarked(std::unique_ptr<DefinitionLoadWindow>& window)
+{
     const bool favourites = m_host && m_host->FavouritesNeedLoading();
     const int steps = GetCount() + (favourites ? 1 : 0);
-    std::unique_ptr<DefinitionLoadWindow> window;
     for (int i = 0; i < steps; ++i) {
         if (window)
             window->SetSetPos(i);
@@ -298,19 +343,6 @@ void CMappings::Reload(bool refresh)
             m_host->LoadFavourites(window.get());
         else
             GetAt(i).LoadDefinitions(window.get());
-    }
-    if (window) {
-        window->Finish();
-        window->SetStatus(QStringLiteral("Finished."));
-        window->RepaintNow();
-        QThread::msleep(kFinishedPauseMs);
-        window.reset();
-    }
-    if (m_host) {
-        m_host->TrimWorkingSet();
-        if (refresh)
-            m_host->RefreshSelectionTree();
-        m_host->SetBusy(false);
     }
 }
 

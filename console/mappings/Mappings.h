@@ -29,6 +29,7 @@ class CSessionAccount;
 
 namespace tw::definitions {
 
+class DefinitionLoadWindow;
 class MappingsReloadHost;
 
 class CMappings {
@@ -60,7 +61,9 @@ public:
     void GetNames(QStringList& users, QStringList& libraries) const;
 
     // Reads the mappings file (see the header comment); each mapping read is
-    // marked for reloading. A missing or unreadable file gives none.
+    // marked for reloading. A missing or unreadable file gives none. Asked
+    // for while a Reload runs, it waits for the mapping being loaded: the
+    // file is read when that one is done, and its mappings are loaded then.
     void Load();
     // Writes the mappings file; its result is not examined. Nothing is
     // written while the last Load found the file there but unreadable.
@@ -88,7 +91,11 @@ public:
 
     // Load the definitions of the mappings marked for reloading (and the
     // favourites cache while it needs loading) with the host's window.
-    // `refresh` rebuilds the selection bar's tree afterwards.
+    // `refresh` rebuilds the selection bar's tree afterwards. The window
+    // lets events through, so a command may ask for Load or Reload again
+    // meanwhile; that request does not start a second reload inside the
+    // running one but is served by it, in the same window, once the marked
+    // mappings are loaded.
     void Reload(bool refresh);
     // Marks every mapping, then Reload(true).
     void ReloadAll();
@@ -122,6 +129,10 @@ private:
     QString OwnAreaUser() const;
     bool WriteFileOf(const QString& user, const QStringList& lines);
     std::unique_ptr<CMapping> MakeMapping() const;
+    void readMappings();
+    // One pass over the marked mappings (and the favourites), opening the
+    // window at the first that needs loading.
+    void loadMarked(std::unique_ptr<DefinitionLoadWindow>& window);
 
     CDefinitionServices& m_services;
     connections::CAuthSvrClient& m_client;
@@ -130,6 +141,11 @@ private:
     MappingsReloadHost* m_host = nullptr;
     std::vector<std::unique_ptr<CMapping>> m_mappings;
     bool m_fileUnreadable = false;
+    // A Reload runs; what was asked for meanwhile, served after its pass.
+    bool m_reloading = false;
+    bool m_loadAsked = false;
+    bool m_reloadAsked = false;
+    bool m_refreshAsked = false;
 };
 
 } // namespace tw::definitions

@@ -16,8 +16,11 @@
 #include "console/scripts/IncludeResolver.h"
 #include "console/ui/BusyState.h"
 
+#include <QApplication>
 #include <QProgressBar>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,34 @@ public:
     int opened = 0;
     bool favouritesPending = false;
     QStringList calls;
+};
+
+// Opens the real windows and counts how many are open at once.
+class CountingHost final : public MappingsReloadHost {
+public:
+    CountingHost(MappingsReloadHost& real, int& open, int& mostOpen)
+        : m_real(real)
+        , m_open(open)
+        , m_mostOpen(mostOpen)
+    {
+    }
+    std::unique_ptr<DefinitionLoadWindow> OpenLoadWindow() override
+    {
+        std::unique_ptr<DefinitionLoadWindow> window = m_real.OpenLoadWindow();
+        m_mostOpen = std::max(m_mostOpen, ++m_open);
+        QObject::connect(dynamic_cast<QObject*>(window.get()), &QObject::destroyed, [this] { --m_open; });
+        return window;
+    }
+    void SetBusy(bool busy) override { m_real.SetBusy(busy); }
+    bool FavouritesNeedLoading() const override { return false; }
+    void LoadFavourites(DefinitionLoadWindow*) override { }
+    void TrimWorkingSet() override { }
+    void RefreshSelectionTree() override { }
+
+private:
+    MappingsReloadHost& m_real;
+    int& m_open;
+    int& m_mostOpen;
 };
 
 class MappingsTest : public test::DefinitionServerFixture {
@@ -355,6 +386,48 @@ TEST_F(MappingsTest, ReloadShowsTheWindowOnlyWhenThereIsWork)
     EXPECT_EQ(m_mappings.GetAt(0).GetDosCommands().GetCount(), 2);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
     m_mappings.SetHost(nullptr);
+}
+
+TEST_F(MappingsTest, AReloadAskedForWhileOneRunsWaitsForItAndThenRuns)
+{
+    // The load window lets events through, so the "Reload Mappings" command
+    // (Load, then ReloadAll) can come while a mapping's definitions load.
+    WriteOwnerFile(QStringLiteral("bob"), m_services.Files().GetFileName(kDosCommands),
+        DosCommandLines({ { "Ping", "" }, { "Top", "" } }));
+    m_mappings.MapUser(QStringLiteral("bob"), kMappedDosCommands);
+    m_mappings.MapLibrary(QStringLiteral("Tools"), kMappedDosCommands);
+    m_mappings.Load();
+    int open = 0;
+    int mostOpen = 0;
+    bool asked = false;
+    LoadWindowMappingsHost host(nullptr);
+    CountingHost counting(host, open, mostOpen);
+    m_mappings.SetHost(&counting);
+    // Once the window shows a mapping's kinds, the mapping is loading.
+    QTimer trigger;
+    QObject::connect(&trigger, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<CLoadingDefinitionsDlg*>(widget);
+            if (!asked && window && window->GetBar(CLoadingDefinitionsDlg::kKindBarId)->maximum() > 2) {
+                asked = true;
+                m_mappings.Load();
+                m_mappings.ReloadAll();
+            }
+        }
+    });
+    trigger.start(0);
+    m_mappings.ReloadAll();
+    trigger.stop();
+    m_mappings.SetHost(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(mostOpen, 1) << "the second reload ran inside the first";
+    ASSERT_EQ(m_mappings.GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(m_mappings.GetAt(i).NeedsReload()) << "the asked reload did not run after the first";
+        EXPECT_EQ(m_mappings.GetAt(i).GetDosCommands().GetCount(), i == 0 ? 2 : 0);
+    }
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
 }
 
 TEST_F(MappingsTest, LoadingOneMappingShowsItsSourceAndKindsInTheWindow)
