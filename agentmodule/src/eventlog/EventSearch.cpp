@@ -49,6 +49,11 @@ struct SearchTexts {
     registry::EventTextCache::Source* lastSource = nullptr;
     std::string_view lastSourceName;
     std::string_view lastComputerName;
+    // The category text last looked up, of that source and number: the
+    // records of a run mostly share one.
+    const registry::EventTextCache::Source* categorySource = nullptr;
+    std::uint16_t category = 0;
+    const std::string* categoryText = nullptr;
 };
 
 const std::string& SearchTexts::AccountName(std::string_view sidBytes)
@@ -120,8 +125,15 @@ public:
 
     const std::string& Category()
     {
-        if (m_category == nullptr)
-            m_category = &m_texts.sources.CategoryText(source(), m_view.category);
+        if (m_category != nullptr)
+            return *m_category;
+        registry::EventTextCache::Source& of = source();
+        if (m_texts.categorySource != &of || m_texts.category != m_view.category) {
+            m_texts.categorySource = &of;
+            m_texts.category = m_view.category;
+            m_texts.categoryText = &m_texts.sources.CategoryText(of, m_view.category);
+        }
+        m_category = m_texts.categoryText;
         return *m_category;
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -249,6 +250,43 @@ TEST_F(EventSearchTest, ASourceOfTheSameNameInAnotherLogIsThatLogsOwn)
     EXPECT_EQ(field(records.Fields(1), "source_name"), "App");
     EXPECT_EQ(field(records.Fields(1), "message"), "x\r\ny");
     EXPECT_EQ(field(records.Fields(1), "category"), "");
+}
+
+TEST_F(EventSearchTest, RecordsInARowTakeTheCategoryOfTheirOwnSourceAndNumber)
+{
+    // One source with its categories changing, and one category number
+    // changing its source, both ways through the log.
+    const struct {
+        const char* source;
+        std::uint16_t category;
+        const char* text;
+    } rows[] = {
+        { "App", 1, "Disk" },
+        { "App", 2, "Network" },
+        { "Other", 2, "" },
+        { "App", 2, "Network" },
+        { "App", 1, "Disk" },
+        { "Other", 1, "" },
+        { "App", 1, "Disk" },
+    };
+    auto log = tw::eventlog::EventLogFile::OpenLog(logs(), "Application", true);
+    ASSERT_TRUE(log);
+    for (const auto& row : rows) {
+        tw::eventlog::NewEvent event;
+        event.timeGenerated = static_cast<std::uint32_t>(kNow);
+        event.category = row.category;
+        event.sourceName = row.source;
+        ASSERT_TRUE(log->Append(event, event.timeGenerated));
+    }
+    constexpr std::size_t kRows = std::size(rows);
+    const IncrementalResult forwards = FindEventRecordsIncrementally(logs(), "Application", -1, 999999, "", 7, kNow);
+    const RecordTable backwards = find({}, { "Application" }, kRows);
+    ASSERT_EQ(forwards.records.Size(), kRows);
+    ASSERT_EQ(backwards.Size(), kRows);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        EXPECT_EQ(field(forwards.records.Fields(i), "category"), rows[i].text) << i;
+        EXPECT_EQ(field(backwards.Fields(kRows - 1 - i), "category"), rows[i].text) << i;
+    }
 }
 
 TEST_F(EventSearchTest, IncrementalReadRemembersWhereItStoppedAndNoticesAClear)
