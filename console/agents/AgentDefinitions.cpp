@@ -12,15 +12,19 @@
 namespace tw::connections {
 namespace {
 
+// An empty piece ("web;", "web; ;sun") names nothing: were it kept, it would
+// be part of every name and the filter would hide nothing. A filter of no
+// pieces at all hides nothing, as an empty one does.
 bool passesFilter(const QString& filter, const QString& name)
 {
-    const QString text = filter.trimmed().toLower();
-    if (text.isEmpty())
+    QStringList pieces = filter.toLower().split(QLatin1Char(';'));
+    for (QString& piece : pieces)
+        piece = piece.trimmed();
+    pieces.removeAll(QString());
+    if (pieces.isEmpty())
         return true;
     const QString lowerName = name.toLower();
-    const QStringList pieces = text.split(QLatin1Char(';'));
-    return std::any_of(
-        pieces.begin(), pieces.end(), [&](const QString& piece) { return lowerName.contains(piece.trimmed()); });
+    return std::any_of(pieces.begin(), pieces.end(), [&](const QString& piece) { return lowerName.contains(piece); });
 }
 
 // "%08X".

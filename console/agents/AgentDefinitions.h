@@ -9,10 +9,10 @@
 // definitions of its agent-definitions account: Load and Save work in that
 // account's area (AgentDefinitionsScope), and the list read is the filtered
 // view of the logged-on account's agent and group filters:
-//  - a filter text is trimmed and lower-cased; empty passes every name;
-//    otherwise it is split at every ';' (an empty piece counts, and passes
-//    every name), each piece trimmed, and a name passes when its lower-case
-//    form contains a piece;
+//  - a filter text is lower-cased and split at every ';', each piece
+//    trimmed and empty pieces dropped; a name passes when its lower-case
+//    form contains a piece, and every name passes a filter of no pieces
+//    (an empty or blank one, or ";");
 //  - a group whose name fails the group filter stays in the list, disabled;
 //    the members of the groups that pass are admitted;
 //  - with a non-empty agent filter, an enabled agent stays enabled when its

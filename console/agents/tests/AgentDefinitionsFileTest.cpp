@@ -162,6 +162,20 @@ TEST_F(AgentDefinitionsFileTest, AnEmptyAgentFilterKeepsEveryAgentAndTheGroupFil
     EXPECT_EQ(EnabledGroups(), QStringList { QStringLiteral("prod") });
 }
 
+TEST_F(AgentDefinitionsFileTest, EmptyPiecesOfAnAgentFilterAdmitNothingMore)
+{
+    StoreBaseDefinitions();
+    for (const char* filter : { "web;", "web; ;", ";web", "web;;xyz" }) {
+        LogOnAs(QStringLiteral("ann"));
+        SaveAccounts(QString::fromLatin1(filter));
+        QString error;
+        LogOnAs(QStringLiteral("viewer"));
+        ASSERT_TRUE(m_agents.Load(nullptr, error)) << error.toStdString();
+        EXPECT_EQ(m_agents.GetEnabledAgentNames(), (QStringList { QStringLiteral("web1"), QStringLiteral("db1") }))
+            << filter << ": db2 neither passes nor belongs to prod";
+    }
+}
+
 TEST_F(AgentDefinitionsFileTest, ASecondAgentOfAHiddenTitleIsHiddenToo)
 {
     LogOnAs(QStringLiteral("viewer"));

@@ -146,6 +146,10 @@ CCriteriaDlg::CCriteriaDlg(QWidget* parent, const CCriterion& criterion, bool si
     m_columnTitle = PlaceControl(new QComboBox(this), IDC_COLUMN_TITLE, { 94, 25, 180, 14 });
     m_columnTitle->setEditable(true);
     m_columnTitle->setInsertPolicy(QComboBox::NoInsert);
+    // The title is matched against the display's column titles, in whole or
+    // in part, as typed: no completion from the offered titles, which would
+    // turn a typed "na" into "name".
+    m_columnTitle->setCompleter(nullptr);
     PlaceControl(new QLabel(QStringLiteral("Title match:"), this), 0, { 24, 45, 66, 8 });
     m_titleMatch = PlaceControl(new QComboBox(this), IDC_TITLE_MATCH, { 94, 43, 90, 14 });
 

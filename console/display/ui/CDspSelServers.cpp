@@ -450,7 +450,11 @@ void CDspSelServers::typeAhead(ui::CColorListCtrl& list, const QString& key)
     (left ? m_leftTypeAheadTimer : m_rightTypeAheadTimer).start();
     const SelEntriesModel& model = left ? *m_leftModel : *m_rightModel;
     const QList<int> rows = selectedRows(list);
-    const int found = TypeAheadMatch(model.Entries(), typed, rows.isEmpty() ? 0 : rows.first() + 1);
+    // The first key looks from the entry after the selected one; the keys
+    // typed after it go on from the selected entry itself, so an entry
+    // found stays selected while it still begins with what was typed.
+    const int start = rows.isEmpty() ? 0 : rows.first() + (typed.size() > 1 ? 0 : 1);
+    const int found = TypeAheadMatch(model.Entries(), typed, start);
     if (found < 0)
         return;
     list.clearSelection();

@@ -12,6 +12,10 @@ QWidget* COwnGXComboBoxWnd::CreateEditor(QWidget* parent, const GridCellPaint& c
         return nullptr;
     auto* combo = new QComboBox(parent);
     combo->setEditable(m_editable);
+    // An editable list takes the value as typed; completing it from the
+    // choices would store "webfarm" for a typed "web".
+    if (m_editable)
+        combo->setCompleter(nullptr);
     combo->addItems(cell.style.choiceList.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     return combo;
 }

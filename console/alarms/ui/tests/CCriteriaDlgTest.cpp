@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,23 @@ TEST_F(CCriteriaDlgTest, ABlankColumnTitleKeepsOkDisabled)
     EXPECT_TRUE(OkEnabled(*dialog));
     ASSERT_TRUE(PressOk(*dialog));
     EXPECT_EQ(dialog->GetCriterion().GetColumnTitle(), QStringLiteral(" Free text "));
+}
+
+TEST_F(CCriteriaDlgTest, AColumnTitleTypedInPartIsStoredAsTyped)
+{
+    CCriterion criterion;
+    criterion.SetDisplayType(2).SetColumnTitle(QStringLiteral("Size")).SetExactTitle(false);
+    auto dialog = Open(criterion);
+    auto* title = Get<QComboBox>(*dialog, Dlg::IDC_COLUMN_TITLE);
+    ASSERT_NE(title->findText(QStringLiteral("Name")), -1);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    title->setFocus();
+    title->lineEdit()->selectAll();
+    QTest::keyClicks(title->lineEdit(), QStringLiteral("na"));
+    EXPECT_EQ(title->currentText(), QStringLiteral("na")) << "a title containing na, not the offered Name";
+    ASSERT_TRUE(PressOk(*dialog));
+    EXPECT_EQ(dialog->GetCriterion().GetColumnTitle(), QStringLiteral("na"));
 }
 
 TEST_F(CCriteriaDlgTest, TheDisplayTypesAndTheirColumnTitlesAreOffered)

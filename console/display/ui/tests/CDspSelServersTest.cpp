@@ -338,5 +338,24 @@ TEST_F(CDspSelServersTest, TypingFindsTheNextEntryAndAPauseStartsAgain)
     EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("Odd") }) << "no match changes nothing";
 }
 
+TEST_F(CDspSelServersTest, TypingOnKeepsTheEntryFoundWhileItStillMatches)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, false);
+    dialog->SortList(dialog->AvailableList(), 1);
+    ui::CColorListCtrl& list = dialog->AvailableList();
+    ASSERT_EQ(dialog->AvailableNames().mid(0, 3),
+        (QStringList { QStringLiteral("Odd"), QStringLiteral("WEB2"), QStringLiteral("Web farm") }));
+    Select(list, { QStringLiteral("Odd") });
+    QTest::keyClicks(&list, QStringLiteral("we"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("WEB2") })
+        << "w finds WEB2, which still begins with we";
+    QTest::keyClicks(&list, QStringLiteral("b"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("WEB2") }) << "and with web";
+    QTest::qWait(600);
+    QTest::keyClicks(&list, QStringLiteral("w"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("Web farm") })
+        << "a new search starts after the current entry";
+}
+
 } // namespace cdsp_sel_servers_test
 } // namespace tw::display

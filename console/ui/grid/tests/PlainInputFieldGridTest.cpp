@@ -5,6 +5,10 @@
 #include "console/ui/grid/PlainInputFieldGrid.h"
 #include "console/ui/grid/tests/GridFixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
 namespace tw::grid::test {
 namespace plain_input_field_grid_test {
 
@@ -78,6 +82,26 @@ TEST_F(PlainInputFieldGridTest, ARowPerFieldWithItsTitleAndTheCellOfItsKind)
     EXPECT_EQ(m_fields.ScriptCellCode(*m_grid, 3, 2), QStringLiteral("LI"));
     EXPECT_EQ(m_fields.ScriptCellCode(*m_grid, 1, 2), QString());
     EXPECT_EQ(m_fields.ScriptCellCode(*m_grid, 4, 1), QString());
+}
+
+TEST_F(PlainInputFieldGridTest, AListValueTypedInPartIsKeptAsTyped)
+{
+    CInputField list = Field("LI", 2, "List");
+    list.SetListValues(QStringLiteral("Webfarm\\mail"));
+    m_fields.Build(*m_grid, { list });
+    m_grid->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_grid->window()));
+    m_grid->SetCurrentCell(1, 2);
+    m_grid->edit(m_grid->Model().CellIndex(1, 2));
+    auto* editor = qobject_cast<QComboBox*>(m_grid->indexWidget(m_grid->Model().CellIndex(1, 2)));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isEditable());
+    editor->setFocus();
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor->lineEdit(), QStringLiteral("web"));
+    m_grid->CommitCurrentEdit();
+    Settle();
+    EXPECT_EQ(m_grid->GetValue(1, 2), QStringLiteral("web")) << "not completed to the offered Webfarm";
 }
 
 TEST_F(PlainInputFieldGridTest, ValuesGoInByCodeTheLaterWinning)
