@@ -86,11 +86,15 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
     if (message.Get(field::kStatus) == 0)
         return fail(QStringLiteral("Sending challenge: ") + QString::fromStdString(message.Get(field::kError)));
 
-    std::vector<std::string> keys;
     const std::string subKey = useDomain
         ? security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, environment.domainId)
         : std::string(security::kConsoleKeys);
-    m_context.Keys().GetValidKeys(subKey, keys);
+    // A store that cannot be read is no mismatch: the keys may well match
+    // once it can be read again.
+    Result<std::vector<std::string>> read = m_context.Keys().ReadValidKeys(subKey);
+    if (!read)
+        return fail(QStringLiteral("The security keys could not be read."));
+    const std::vector<std::string> keys = std::move(read).value();
     const std::optional<handshake::BlockMatch> common
         = handshake::FindCommonKey(challenge, message.GetResponse(), message.GetCount1(), keys);
     if (!common)

@@ -33,6 +33,7 @@
 
 #include "console/connections/CommsPreferencesSource.h"
 
+#include "base/Result.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/SessionSocket.h"
 
@@ -230,8 +231,9 @@ private:
     // The reply's status; when it is 0, `error` becomes the server's text.
     bool ReplyStatus(QString& error) const;
     bool ReadFileReply(bool system, const QString& fileName, QString& error, std::uint32_t& errorCode);
-    // The valid keys of the sub tree the secure link uses (after the domain check).
-    std::vector<std::string> SecureLinkKeys();
+    // The valid keys of the sub tree the secure link uses (after the domain
+    // check); the store's error when the keys could not be read.
+    Result<std::vector<std::string>> SecureLinkKeys();
     void UseSessionStrings(const std::string& send, const std::string& receive);
     // After a reconnect, on plain exchanges (AuthSvrLockRequests.cpp). One
     // that another user took meanwhile is logged and no longer held; one

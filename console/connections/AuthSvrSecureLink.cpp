@@ -45,28 +45,32 @@ Bytes encryptedUnder(std::string_view label, const std::string& key, Bytes bytes
 
 } // namespace
 
-std::vector<std::string> CAuthSvrClient::SecureLinkKeys()
+Result<std::vector<std::string>> CAuthSvrClient::SecureLinkKeys()
 {
-    std::string subTree(security::kConsoleKeys);
     if (m_enhancedSecurity) {
-        std::string domainTree = security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, m_domainId);
-        if (m_keys.HasValidKey(domainTree)) {
-            subTree = std::move(domainTree);
-        } else {
-            // This machine has no key of the domain: use the plain keys and
-            // stop claiming the domain in later requests.
-            m_enhancedSecurity = false;
-            m_domainId = 0;
-        }
+        Result<std::vector<std::string>> domainKeys = m_keys.ReadValidKeys(
+            security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, m_domainId));
+        // Only a domain that has no key here falls back to the plain keys:
+        // a store that cannot be read must not drop the domain.
+        if (!domainKeys || !domainKeys->empty())
+            return domainKeys;
+        // This machine has no key of the domain: use the plain keys and stop
+        // claiming the domain in later requests.
+        m_enhancedSecurity = false;
+        m_domainId = 0;
     }
-    std::vector<std::string> keys;
-    m_keys.GetValidKeys(subTree, keys);
-    return keys;
+    return m_keys.ReadValidKeys(security::kConsoleKeys);
 }
 
 bool CAuthSvrClient::SecureLink(QString& error)
 {
-    const std::vector<std::string> keys = SecureLinkKeys();
+    Result<std::vector<std::string>> read = SecureLinkKeys();
+    if (!read) {
+        // No mismatch: the same keys may match once the store can be read.
+        error = QStringLiteral("The security keys could not be read.");
+        return false;
+    }
+    const std::vector<std::string> keys = std::move(read).value();
     Bytes challenge(kChallengeSize);
     Bytes companion(kCompanionSize);
     if (!security::CSecurityKeyStore::FillRandom(companion.data(), companion.size())

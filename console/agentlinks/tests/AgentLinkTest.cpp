@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace tw::connections::testing {
@@ -180,17 +181,30 @@ TEST_F(AgentLinkTest, ALinkInTheRealServersDomainIsSecuredWithTheInstalledDomain
     EXPECT_EQ(text, QStringLiteral("Console <-> Agent security key mismatch."));
 }
 
-TEST_F(AgentLinkTest, NoCommonKeyIsAMismatchAndClosesTheSocket)
+// No common key is a mismatch; a key store that cannot be read says so
+// instead (a mismatch would have the display stop reconnecting until the
+// keys are changed). Either way the socket is closed.
+TEST_F(AgentLinkTest, AFailedKeyCheckSaysWhyAndClosesTheSocket)
 {
-    bed.SetConsoleKeys({ "not the agent's" });
-    FakeAgent agent;
-    ASSERT_TRUE(agent.Start());
-    auto link = NewLink(agent.Port());
-    EXPECT_FALSE(Connect(*link));
-    QString text;
-    EXPECT_EQ(link->GetState(text), kLinkFailed);
-    EXPECT_EQ(text, QStringLiteral("Console <-> Agent security key mismatch."));
-    EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+    const struct {
+        std::function<void(LinkTestBed&)> prepare;
+        QString text;
+    } cases[] = {
+        { [](LinkTestBed& keys) { keys.SetConsoleKeys({ "not the agent's" }); },
+            QStringLiteral("Console <-> Agent security key mismatch.") },
+        { [](LinkTestBed& keys) { keys.DamageConsoleKeys(); }, QStringLiteral("The security keys could not be read.") },
+    };
+    for (const auto& item : cases) {
+        item.prepare(bed);
+        FakeAgent agent;
+        ASSERT_TRUE(agent.Start());
+        auto link = NewLink(agent.Port());
+        EXPECT_FALSE(Connect(*link));
+        QString text;
+        EXPECT_EQ(link->GetState(text), kLinkFailed);
+        EXPECT_EQ(text, item.text);
+        EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+    }
 }
 
 TEST_F(AgentLinkTest, CompatibilityModeIsNoticedOncePerRunAndOnlyForUsersWhoDefineServers)

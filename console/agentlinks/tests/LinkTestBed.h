@@ -153,6 +153,11 @@ public:
             m_keys.Store().SetKey(subTree, slot, keys[slot]);
     }
 
+    void DamageConsoleKeys(const std::string& subTree = std::string(security::kConsoleKeys)) const
+    {
+        m_keys.Damage(subTree);
+    }
+
     static CAgentDefinition Agent(const QString& title, std::uint16_t port, const QString& proxy = {})
     {
         CAgentDefinition agent;

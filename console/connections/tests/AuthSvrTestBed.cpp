@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace tw::connections::testing {
 
@@ -25,6 +26,15 @@ PrivateKeyStore::PrivateKeyStore(const std::string& registryFolder)
     : m_identity(sourcesIn(registryFolder))
     , m_store(m_identity, registry::Registry(registryFolder))
 {
+}
+
+void PrivateKeyStore::Damage(std::string_view subKey) const
+{
+    const auto folder = m_store.MachineRegistry().folderOf(m_store.KeyPath(subKey));
+    ASSERT_TRUE(folder) << folder.status().message();
+    std::ofstream file(*folder / ".key", std::ios::trunc);
+    file << "not a line of a key file\n";
+    ASSERT_TRUE(file.flush());
 }
 
 AuthSvrTestBed::AuthSvrTestBed(std::vector<std::string> configLines)

@@ -30,6 +30,10 @@ class PrivateKeyStore {
 public:
     explicit PrivateKeyStore(const std::string& registryFolder);
     const security::CSecurityKeyStore& Store() const { return m_store; }
+    // Leaves the existing key of the sub-key path in a form the registry
+    // refuses to read, as a damaged store is; a test failure when the key
+    // is missing.
+    void Damage(std::string_view subKey) const;
 
 private:
     security::CMachineIdentity m_identity;
@@ -57,6 +61,7 @@ public:
     // Replaces the console's keys of the sub tree by `keys` in slots 0, 1, ...
     void SetConsoleKeys(const std::vector<std::string>& keys, std::string_view subTree = security::kConsoleKeys);
     const security::CSecurityKeyStore& ConsoleKeys() const { return m_consoleKeys.Store(); }
+    void DamageConsoleKeys(std::string_view subTree = security::kConsoleKeys) const { m_consoleKeys.Damage(subTree); }
 
     // A client of the console's keys and of the bed's comms host and settings.
     std::unique_ptr<CAuthSvrClient> MakeClient();

@@ -96,6 +96,18 @@ TEST_F(SecureLinkTest, AConsoleWithoutAMatchingKeyIsRefused)
     }
 }
 
+// A key store that cannot be read is not taken for one without keys: the
+// link says so rather than that the keys differ.
+TEST_F(SecureLinkTest, AKeyStoreThatCannotBeReadIsNoMismatch)
+{
+    m_bed.DamageConsoleKeys();
+    const auto client = m_bed.MakeClient();
+    QString error;
+    ASSERT_TRUE(client->Connect(kLoopback, m_bed.Port(), error));
+    EXPECT_FALSE(client->SecureLink(error));
+    EXPECT_EQ(error, QStringLiteral("The security keys could not be read."));
+}
+
 TEST_F(SecureLinkTest, TheFastestPreferenceVerifiesTheLinkButKeepsItsMode)
 {
     const auto client = m_bed.MakeClient();

@@ -183,7 +183,18 @@ void CDspFrame::PrintData()
     QPrinter printer;
     bool chosen = false;
     if (m_gridView->WhileAsking([&] { chosen = m_printerSetup(printer, this); }) && chosen)
-        m_gridView->PrintGrid(printer);
+        PrintGridOn(printer);
+}
+
+void CDspFrame::PrintGridOn(QPrinter& printer)
+{
+    if (m_gridView->PrintGrid(printer))
+        return;
+    // Without this the user would take the print for done.
+    const QString file = printer.outputFileName();
+    m_boxes.showError(QStringLiteral("Print"),
+        file.isEmpty() ? QStringLiteral("The display could not be printed on %1.").arg(printer.printerName())
+                       : QStringLiteral("The display could not be printed: %1 could not be written.").arg(file));
 }
 
 void CDspFrame::PrintPreviewData()
@@ -192,8 +203,7 @@ void CDspFrame::PrintPreviewData()
         return;
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-        [this](QPrinter* shown) { m_gridView->PrintGrid(*shown); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* shown) { PrintGridOn(*shown); });
     m_gridView->WhileAsking([&] { preview.exec(); });
 }
 

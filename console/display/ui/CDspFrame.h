@@ -146,6 +146,9 @@ private:
     // With the chart shown asks whether the data is printed instead; true
     // when it is. No hands over to the chart's printing.
     bool AskPrintData();
+    // Prints the grid on the printer; a print the printer did not take is
+    // reported in an error box.
+    void PrintGridOn(QPrinter& printer);
     qint64 OnOptPosn(qint64 wParam, qint64 lParam);
     qint64 OnDspOptions(qint64 wParam, qint64 lParam);
     qint64 OnDspStatus(qint64 wParam, qint64 lParam);

@@ -330,8 +330,10 @@ public:
     // name changes nothing.
     void ChooseColumnLayout(const QString& name);
     // The grid's rows printed with the frame's caption above and the date
-    // and "page / count" below.
-    void PrintGrid(QPrinter& printer);
+    // and "page / count" below. False when the printer did not take the
+    // print (its file could not be written, the job could not be sent); a
+    // page range past the last page prints nothing and is no failure.
+    bool PrintGrid(QPrinter& printer);
 
     std::uint32_t GetDisplayId() const { return m_nDisplayId; }
 

@@ -44,7 +44,7 @@ void CDspGridView::PreparePrintDialog(QPrintDialog& dialog) const
         dialog.setPrintRange(QAbstractPrintDialog::Selection);
 }
 
-void CDspGridView::PrintGrid(QPrinter& printer)
+bool CDspGridView::PrintGrid(QPrinter& printer)
 {
     using namespace cdsp_grid_view_print;
     // The painter's viewport on the printer: its page, from the top left.
@@ -84,10 +84,10 @@ void CDspGridView::PrintGrid(QPrinter& printer)
     }
     // A range past the last page prints nothing, not a blank sheet.
     if (firstPage > lastPage)
-        return;
+        return true;
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     for (int number = firstPage; number <= lastPage; ++number) {
         if (number > firstPage)
             printer.newPage();
@@ -120,7 +120,7 @@ void CDspGridView::PrintGrid(QPrinter& printer)
             y += rowHeight;
         }
     }
-    painter.end();
+    return painter.end();
 }
 
 } // namespace tw::display

@@ -158,6 +158,29 @@ TEST_F(DisplayPrintTest, OnlyThePagesOfTheChosenRangeArePrinted)
     EXPECT_FALSE(QFileInfo::exists(m_slots.filePath(QStringLiteral("past.pdf"))));
 }
 
+// A print whose file cannot be written says so in a box, where the user
+// was left to believe it had printed; a print that works shows none.
+TEST_F(DisplayPrintTest, APrintWhoseFileCannotBeWrittenSaysSo)
+{
+    CDspFrame* frame = OpenWithRows(3);
+    ASSERT_NE(frame, nullptr);
+    const QString output = m_slots.filePath(QStringLiteral("no such folder/print.pdf"));
+    frame->SetPrinterSetup([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+        return true;
+    });
+    m_boxes.Clear();
+    m_frame->Router().Execute(57607);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList {
+            QStringLiteral("error:Print|The display could not be printed: %1 could not be written.").arg(output) });
+
+    m_boxes.Clear();
+    EXPECT_EQ(Print(*frame).size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
 TEST_F(DisplayPrintTest, ATextWiderThanItsColumnIsCutWithDots)
 {
     // Ten columns whose titles are wider than the page gives each of them.
