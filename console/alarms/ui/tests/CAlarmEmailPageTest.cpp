@@ -226,6 +226,23 @@ TEST_F(CAlarmEmailPageTest, TypedAndToggledCellsAreStepsThatUndoAndRedoTake)
     EXPECT_EQ(Saved(*page).GetMailRules(), QStringList { QStringLiteral("0 1111111 0000 2359 00 night@example.org") });
 }
 
+TEST_F(CAlarmEmailPageTest, UndoWhileACellIsEditedTakesBackTheTypingFirst)
+{
+    const auto page = Open({ QStringLiteral("1 1111111 0000 2359 00 ops@example.org") });
+    grid::CDerivedGridWnd& grid = page->Grid();
+    Run(*page, ID_RULE_ADD);
+    ASSERT_EQ(grid.GetRowCount(), 2);
+
+    ASSERT_NE(Type(*page, 2, Page::kAddress, QStringLiteral("night@example.org")), nullptr);
+
+    Run(*page, ID_RULE_UNDO);
+    EXPECT_EQ(grid.GetRowCount(), 2) << "the added row stays";
+    EXPECT_EQ(grid.GetValue(2, Page::kAddress), QString());
+    EXPECT_EQ(grid.indexWidget(grid.Model().CellIndex(2, Page::kAddress)), nullptr) << "the edit has ended";
+    Run(*page, ID_RULE_REDO);
+    EXPECT_EQ(grid.GetValue(2, Page::kAddress), QStringLiteral("night@example.org"));
+}
+
 TEST_F(CAlarmEmailPageTest, UpAndDownSwapTheSelectedRowWithItsNeighbour)
 {
     const auto page = Open({ QStringLiteral("1 1111111 0000 2359 00 a"), QStringLiteral("0 1111111 0000 2359 10 b"),
