@@ -404,6 +404,15 @@ void CDspSelServers::selectAvailable(const QStringList& names)
             m_left->SelectItem(int(i), true);
 }
 
+bool CDspSelServers::namesAnyEntry(const QStringList& lines) const
+{
+    const auto names = [&lines](const SelEntriesModel& model) {
+        return std::any_of(model.Entries().begin(), model.Entries().end(),
+            [&lines](const SelEntry& entry) { return lines.contains(entry.name); });
+    };
+    return names(*m_leftModel) || names(*m_rightModel);
+}
+
 void CDspSelServers::Copy()
 {
     if (m_rightModel->Entries().isEmpty())
@@ -419,9 +428,15 @@ void CDspSelServers::Paste()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
+    // Text from other programs ends its lines with a lone "\n", and text
+    // that names no entry (an address, a sentence) would only remove the
+    // selected entries.
+    const QStringList lines = tools::CDropLinesTarget::TextLines(text);
+    if (!namesAnyEntry(lines))
+        return;
     if (!selectedRows(*m_right).isEmpty())
         RemoveSelected();
-    selectAvailable(text.split(QStringLiteral("\r\n")));
+    selectAvailable(lines);
     AddSelected();
 }
 
@@ -429,12 +444,7 @@ void CDspSelServers::OnDropLines(std::unique_ptr<tools::CDroppedLines> dropped)
 {
     // A drop that names no entry of either list (a folder, a picture, an
     // unreadable file, other text) would only empty the selection.
-    const QStringList& lines = dropped->GetLines();
-    const auto names = [&lines](const SelEntriesModel& model) {
-        return std::any_of(model.Entries().begin(), model.Entries().end(),
-            [&lines](const SelEntry& entry) { return lines.contains(entry.name); });
-    };
-    if (!names(*m_leftModel) && !names(*m_rightModel))
+    if (!namesAnyEntry(dropped->GetLines()))
         return;
     if (dropped->GetDropEffect() != tools::CDroppedLines::kCopy)
         RemoveAll();

@@ -117,6 +117,8 @@ private:
     QList<SelEntry> selectedEntries(const ui::CColorListCtrl& list, const SelEntriesModel& model) const;
     // Selects exactly the left entries of those names.
     void selectAvailable(const QStringList& names);
+    // Whether the lines name any entry of either list.
+    bool namesAnyEntry(const QStringList& lines) const;
     void setSelected(QList<SelEntry> entries);
     void addEntries(const QList<SelEntry>& chosen, bool keepGroups);
     void typeAhead(ui::CColorListCtrl& list, const QString& key);

@@ -57,8 +57,13 @@ bool CDropLinesTarget::ReadLines(const QMimeData& data, QStringList& lines)
     const QString text = data.text();
     if (text.isEmpty())
         return false;
-    lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    lines = TextLines(text);
     return true;
+}
+
+QStringList CDropLinesTarget::TextLines(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
 }
 
 bool CDropLinesTarget::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,9 @@ public:
 
     // The lines of the data; true when any were read.
     static bool ReadLines(const QMimeData& data, QStringList& lines);
+    // A text split at "\r\n" and at a lone "\n", as dropped text is; a
+    // window that pastes text takes its lines the same way.
+    static QStringList TextLines(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -116,7 +116,12 @@ public:
     bool DeleteSelectedRows();
     bool CanUndo() const { return m_editCommands && m_model->UndoStack().canUndo(); }
     bool CanRedo() const { return m_editCommands && m_model->UndoStack().canRedo(); }
-    void Undo() { m_model->UndoStack().undo(); }
+    // Stores the cell being edited first, so that its typing is the step undone.
+    void Undo()
+    {
+        CommitCurrentEdit();
+        m_model->UndoStack().undo();
+    }
     void Redo() { m_model->UndoStack().redo(); }
     unsigned GetSelectedRowCount() const;
     bool HasSelectedRows() const { return GetSelectedRowCount() != 0; }

@@ -42,7 +42,7 @@ bool CGridCheckBox::MouseEvent(QEvent* event, const GridCellPaint& cell)
     if (mouse->button() != Qt::LeftButton || !BoxRect(cell.rect).contains(mouse->position().toPoint()))
         return false;
     const bool checked = scripts::LeadingDecimal(cell.style.value.value_or(QString())) != 0;
-    Host().Model().SetValue(cell.row, cell.column, checked ? QStringLiteral("0") : QStringLiteral("1"));
+    Host().Model().EditValue(cell.row, cell.column, checked ? QStringLiteral("0") : QStringLiteral("1"));
     Host().CellModified(cell.row, cell.column);
     return true;
 }

@@ -36,7 +36,7 @@ void COwnGXComboBoxWnd::SetEditorData(QWidget* editor, const GridCellPaint& cell
 void COwnGXComboBoxWnd::SetModelData(QWidget* editor, GridTableModel& model, const GridCellPaint& cell) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor))
-        model.SetValue(cell.row, cell.column, combo->currentText());
+        model.EditValue(cell.row, cell.column, combo->currentText());
 }
 
 } // namespace tw::grid

@@ -54,7 +54,7 @@ bool COwnGXRadioButtonEx::MouseEvent(QEvent* event, const GridCellPaint& cell)
     const QList<RadioChoiceBox> boxes = Layout(cell, QFontMetrics(Host().Model().CellFont(cell.style)));
     for (qsizetype i = 0; i < boxes.size(); ++i)
         if (boxes[i].glyph.united(boxes[i].text).contains(at)) {
-            Host().Model().SetValue(cell.row, cell.column, QString::number(i));
+            Host().Model().EditValue(cell.row, cell.column, QString::number(i));
             Host().CellModified(cell.row, cell.column);
             return true;
         }

@@ -44,7 +44,7 @@ void GridCellKind::SetEditorData(QWidget* editor, const GridCellPaint& cell) con
 void GridCellKind::SetModelData(QWidget* editor, GridTableModel& model, const GridCellPaint& cell) const
 {
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        model.SetValue(cell.row, cell.column, edit->text());
+        model.EditValue(cell.row, cell.column, edit->text());
 }
 
 bool GridCellKind::MouseEvent(QEvent*, const GridCellPaint&)

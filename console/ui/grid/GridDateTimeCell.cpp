@@ -28,7 +28,7 @@ void GridDateTimeCell::SetEditorData(QWidget* editor, const GridCellPaint& cell)
 void GridDateTimeCell::SetModelData(QWidget* editor, GridTableModel& model, const GridCellPaint& cell) const
 {
     if (auto* edit = qobject_cast<QDateTimeEdit*>(editor))
-        model.SetValue(cell.row, cell.column, edit->dateTime().toString(QLatin1String(kFormat)));
+        model.EditValue(cell.row, cell.column, edit->dateTime().toString(QLatin1String(kFormat)));
 }
 
 } // namespace tw::grid

@@ -134,7 +134,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    return SetValue(GridRow(index), GridColumn(index), value.toString());
+    return EditValue(GridRow(index), GridColumn(index), value.toString());
 }
 
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -217,6 +217,14 @@ bool GridTableModel::SetValue(int row, int column, const QString& value)
     else
         emit dataChanged(CellIndex(row, column), CellIndex(row, column));
     return true;
+}
+
+bool GridTableModel::EditValue(int row, int column, const QString& value)
+{
+    BeginTransaction(QStringLiteral("Edit"));
+    const bool stored = SetValue(row, column, value);
+    EndTransaction();
+    return stored;
 }
 
 bool GridTableModel::SetStyle(int row, int column, const GridStyle& style)

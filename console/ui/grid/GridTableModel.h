@@ -9,7 +9,9 @@
 // Changes go through the model: rows by begin/end calls, cells with one
 // dataChanged per batch. Named steps ("Resize", "DelRows") are one undo
 // transaction each on the model's QUndoStack; transactions nest, and only
-// the outermost one makes a step. UI thread only.
+// the outermost one makes a step. Each value the user edits (EditValue,
+// setData) is a step too; values the owner stores (SetValue) are not.
+// UI thread only.
 
 #include "console/ui/grid/core/GridCore.h"
 
@@ -57,6 +59,10 @@ public:
     bool InsertRows(int before, int count);
     bool RemoveRows(int from, int to);
     bool SetValue(int row, int column, const QString& value);
+    // A value the user typed, chose or toggled: one undo step of its own, or
+    // part of the transaction that is open. Storing the value a cell already
+    // has makes no step.
+    bool EditValue(int row, int column, const QString& value);
     bool SetStyle(int row, int column, const GridStyle& style);
     // Any change of the core (styles of many cells, widths, heights), then
     // one dataChanged over every cell and the headers.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,22 @@ protected:
             rows.append(index.row() + 1);
         std::sort(rows.begin(), rows.end());
         return rows;
+    }
+    // Opens the cell's editor and types `text` over what it holds; the edit
+    // stays open. Null when the cell opens no line editor.
+    static QLineEdit* Type(Page& page, int row, int column, const QString& text)
+    {
+        grid::CDerivedGridWnd& grid = page.Grid();
+        const QModelIndex cell = grid.Model().CellIndex(row, column);
+        grid.setFocus();
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+        if (editor != nullptr) {
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+        }
+        return editor;
     }
     static void Select(Page& page, int row)
     {
@@ -181,6 +198,49 @@ TEST_F(CAlarmEmailPageTest, DeletingEveryRowLeavesOneEmptyDisabledRule)
     EXPECT_EQ(Saved(*page).GetMailRules(), QStringList { QStringLiteral("0 0000000 0000 0000 00 ") });
     Run(*page, ID_RULE_UNDO);
     EXPECT_EQ(page->Grid().GetRowCount(), 2) << "the deletion and the empty row are one step";
+}
+
+TEST_F(CAlarmEmailPageTest, TypedAndToggledCellsAreStepsThatUndoAndRedoTake)
+{
+    const auto page = Open({ QStringLiteral("1 1111111 0000 2359 00 ops@example.org") });
+    grid::CDerivedGridWnd& grid = page->Grid();
+    EXPECT_FALSE(Enabled(*page, ID_RULE_UNDO));
+
+    ASSERT_NE(Type(*page, 1, Page::kAddress, QStringLiteral("night@example.org")), nullptr);
+    grid.CommitCurrentEdit();
+    ASSERT_EQ(grid.GetValue(1, Page::kAddress), QStringLiteral("night@example.org"));
+
+    const QRect enable = grid.visualRect(grid.Model().CellIndex(1, Page::kEnable));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(enable.left() + 8, enable.center().y()));
+    ASSERT_EQ(grid.GetValue(1, Page::kEnable), QStringLiteral("0"));
+
+    Run(*page, ID_RULE_UNDO);
+    EXPECT_EQ(grid.GetValue(1, Page::kEnable), QStringLiteral("1"));
+    EXPECT_EQ(grid.GetValue(1, Page::kAddress), QStringLiteral("night@example.org"));
+    Run(*page, ID_RULE_UNDO);
+    EXPECT_EQ(grid.GetValue(1, Page::kAddress), QStringLiteral("ops@example.org"));
+    EXPECT_FALSE(Enabled(*page, ID_RULE_UNDO)) << "back at the loaded rules";
+    Run(*page, ID_RULE_REDO);
+    Run(*page, ID_RULE_REDO);
+    EXPECT_FALSE(Enabled(*page, ID_RULE_REDO));
+    EXPECT_EQ(Saved(*page).GetMailRules(), QStringList { QStringLiteral("0 1111111 0000 2359 00 night@example.org") });
+}
+
+TEST_F(CAlarmEmailPageTest, UndoWhileACellIsEditedTakesBackTheTypingFirst)
+{
+    const auto page = Open({ QStringLiteral("1 1111111 0000 2359 00 ops@example.org") });
+    grid::CDerivedGridWnd& grid = page->Grid();
+    Run(*page, ID_RULE_ADD);
+    ASSERT_EQ(grid.GetRowCount(), 2);
+
+    ASSERT_NE(Type(*page, 2, Page::kAddress, QStringLiteral("night@example.org")), nullptr);
+
+    Run(*page, ID_RULE_UNDO);
+    EXPECT_EQ(grid.GetRowCount(), 2) << "the added row stays";
+    EXPECT_EQ(grid.GetValue(2, Page::kAddress), QString());
+    EXPECT_EQ(grid.indexWidget(grid.Model().CellIndex(2, Page::kAddress)), nullptr) << "the edit has ended";
+    Run(*page, ID_RULE_REDO);
+    EXPECT_EQ(grid.GetValue(2, Page::kAddress), QStringLiteral("night@example.org"));
 }
 
 TEST_F(CAlarmEmailPageTest, UpAndDownSwapTheSelectedRowWithItsNeighbour)

@@ -232,6 +232,28 @@ TEST_F(CDspSelServersTest, PastingReplacesTheSelectionAndCopyingGivesLines)
         << "by name, no longer by picture";
 }
 
+TEST_F(CDspSelServersTest, PastedTextFromOtherProgramsIsTakenAsADropIs)
+{
+    const struct {
+        const char* clipboard;
+        QStringList chosen; // sorted
+    } cases[] = {
+        { "WEB2\nmyweb\n", { QStringLiteral("WEB2"), QStringLiteral("mail"), QStringLiteral("myweb") } },
+        { "WEB2\r\nmyweb", { QStringLiteral("WEB2"), QStringLiteral("mail"), QStringLiteral("myweb") } },
+        { "https://example.org/agents", { QStringLiteral("mail"), QStringLiteral("web1") } },
+        { "nobody\nelse\n", { QStringLiteral("mail"), QStringLiteral("web1") } },
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1") }, false);
+        Select(dialog->SelectedList(), { QStringLiteral("web1") });
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        dialog->Paste();
+        QStringList names = dialog->SelectedNames();
+        names.sort();
+        EXPECT_EQ(names, c.chosen) << c.clipboard;
+    }
+}
+
 TEST_F(CDspSelServersTest, TipsShowTheDetailsAsTextAndDraggingOffersTheNames)
 {
     m_services.agentDefinitions().AddAgentFields(QStringLiteral("<b>bold</b>"), QStringLiteral("10.0.0.9"),
