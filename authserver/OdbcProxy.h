@@ -28,6 +28,8 @@
 //   21  ODBCxReadNextEx             (needs the read-loop lock)  values, row count
 //   22  ODBCUpdateRecords           dsn, connect, table, filter, record
 //   8 and above 22: result 0, "Unsupported operation."
+// Ops 5 and 6 end the library's read cursor: they wait, as op 20 does, until
+// no other connection's read loop is open.
 //
 // Outputs: a text travels with two NUL bytes after it; a list as its entries,
 // each with its NUL, and one more NUL (an empty list is two NUL bytes). Lists
