@@ -158,13 +158,14 @@ void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
             perform(request, op, call);
         return;
     case 12:
-    case 17:
         perform(request, op, call);
         return;
+    case 17:
     case 18:
     case 19:
     case 21:
-        // The read ops that need the read-loop lock.
+        // The read ops that need the read-loop lock: the cursor they read
+        // may be another connection's.
         if (!GetReadLoopLock().IsHeldBy(request.connection.Number())) {
             call.refuse(kSequenceErrorText);
             return;

@@ -21,7 +21,7 @@
 //   14  ODBCRecordExists            dsn, connect, table, filter
 //   15  ODBCSQLGetTypeInfo          dsn, connect            report lines
 //   16  ODBCUpdateRecord            dsn, connect, table, filter, record
-//   17  ODBCxReadColumns            -                       count, names
+//   17  ODBCxReadColumns            (needs the read-loop lock)  count, names
 //   18  ODBCxReadEnd                (needs the read-loop lock; releases it)
 //   19  ODBCxReadNext               (needs the read-loop lock)  values
 //   20  ODBCxReadPrepare            dsn, connect, source, filter (takes the lock)

@@ -290,8 +290,15 @@ TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
     EXPECT_EQ(CallOdbc(19, {}, second.send, second.free).Entries(0), (std::vector<std::string> { "Bob", "" }));
     EXPECT_EQ(CallOdbc(19, {}).text, kSequenceError);
 
+    // The columns are the read loop's too: none of another connection's cursor.
+    const OdbcAnswer othersColumns = CallOdbc(17, {});
+    EXPECT_EQ(othersColumns.result, 0);
+    EXPECT_EQ(othersColumns.text, kSequenceError);
+    EXPECT_TRUE(othersColumns.Entries(1).empty());
+
     // A connection that ends gives the lock back.
     second.disconnect();
+    EXPECT_EQ(CallOdbc(17, {}).text, kSequenceError);
     const OdbcAnswer again = CallOdbc(20, { kDsn, "", "people", "" });
     EXPECT_EQ(again.result, 1) << again.text;
     EXPECT_EQ(CallOdbc(18, {}).result, 1);
