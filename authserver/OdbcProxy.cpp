@@ -87,24 +87,44 @@ void perform(RequestContext& request, std::uint32_t op, OdbcCall& call)
         CallOdbcLibrary(op, call);
 }
 
-void readPrepare(RequestContext& request, OdbcCall& call)
+// Waits for the read-loop lock and takes it for the connection; false, with
+// the call refused, when it could not be taken.
+bool takeReadLoop(RequestContext& request, OdbcCall& call)
 {
     Connection& connection = request.connection;
-    ReadLoopLock& readLock = GetReadLoopLock();
-    readLock.Release(connection.Number());
     // The request lock is left while waiting, so that the holder of the read
     // loop can send its next requests.
     std::mutex& requestLock = GetServerLocks().request;
     requestLock.unlock();
-    const bool taken
-        = readLock.Acquire(connection.Number(), kReadLockWait, [&connection] { return hungUp(connection.Socket()); });
+    const bool taken = GetReadLoopLock().Acquire(
+        connection.Number(), kReadLockWait, [&connection] { return hungUp(connection.Socket()); });
     requestLock.lock();
-    if (!taken) {
+    if (!taken)
         call.refuse("Could not take read loop lock.");
-        return;
-    }
-    if (dataSourceAllowed(call))
+    return taken;
+}
+
+void readPrepare(RequestContext& request, OdbcCall& call)
+{
+    GetReadLoopLock().Release(request.connection.Number());
+    if (takeReadLoop(request, call) && dataSourceAllowed(call))
         perform(request, 20, call);
+}
+
+// The delete ops end the library's read cursor, so they wait until no other
+// connection's read loop is open. The lock is given back at once: while this
+// request holds the request lock, no read op of another connection runs.
+void deleteRecords(RequestContext& request, std::uint32_t op, OdbcCall& call)
+{
+    if (!dataSourceAllowed(call))
+        return;
+    const std::uint32_t connection = request.connection.Number();
+    if (!GetReadLoopLock().IsHeldBy(connection)) {
+        if (!takeReadLoop(request, call))
+            return;
+        GetReadLoopLock().Release(connection);
+    }
+    perform(request, op, call);
 }
 
 void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
@@ -138,13 +158,14 @@ void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
             perform(request, op, call);
         return;
     case 12:
-    case 17:
         perform(request, op, call);
         return;
+    case 17:
     case 18:
     case 19:
     case 21:
-        // The read ops that need the read-loop lock.
+        // The read ops that need the read-loop lock: the cursor they read
+        // may be another connection's.
         if (!GetReadLoopLock().IsHeldBy(request.connection.Number())) {
             call.refuse(kSequenceErrorText);
             return;
@@ -155,6 +176,10 @@ void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
         return;
     case 20:
         readPrepare(request, call);
+        return;
+    case 5:
+    case 6:
+        deleteRecords(request, op, call);
         return;
     default:
         if (!OpensDataSource(op))

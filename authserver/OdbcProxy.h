@@ -21,13 +21,15 @@
 //   14  ODBCRecordExists            dsn, connect, table, filter
 //   15  ODBCSQLGetTypeInfo          dsn, connect            report lines
 //   16  ODBCUpdateRecord            dsn, connect, table, filter, record
-//   17  ODBCxReadColumns            -                       count, names
+//   17  ODBCxReadColumns            (needs the read-loop lock)  count, names
 //   18  ODBCxReadEnd                (needs the read-loop lock; releases it)
 //   19  ODBCxReadNext               (needs the read-loop lock)  values
 //   20  ODBCxReadPrepare            dsn, connect, source, filter (takes the lock)
 //   21  ODBCxReadNextEx             (needs the read-loop lock)  values, row count
 //   22  ODBCUpdateRecords           dsn, connect, table, filter, record
 //   8 and above 22: result 0, "Unsupported operation."
+// Ops 5 and 6 end the library's read cursor: they wait, as op 20 does, until
+// no other connection's read loop is open.
 //
 // Outputs: a text travels with two NUL bytes after it; a list as its entries,
 // each with its NUL, and one more NUL (an empty list is two NUL bytes). Lists

@@ -290,10 +290,50 @@ TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
     EXPECT_EQ(CallOdbc(19, {}, second.send, second.free).Entries(0), (std::vector<std::string> { "Bob", "" }));
     EXPECT_EQ(CallOdbc(19, {}).text, kSequenceError);
 
+    // The columns are the read loop's too: none of another connection's cursor.
+    const OdbcAnswer othersColumns = CallOdbc(17, {});
+    EXPECT_EQ(othersColumns.result, 0);
+    EXPECT_EQ(othersColumns.text, kSequenceError);
+    EXPECT_TRUE(othersColumns.Entries(1).empty());
+
     // A connection that ends gives the lock back.
     second.disconnect();
+    EXPECT_EQ(CallOdbc(17, {}).text, kSequenceError);
     const OdbcAnswer again = CallOdbc(20, { kDsn, "", "people", "" });
     EXPECT_EQ(again.result, 1) << again.text;
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
+}
+
+// The delete ops end the library's one read cursor: another connection's
+// delete waits for the read loop instead of cutting it short.
+TEST_F(OdbcProxyTest, AnotherConnectionsDeleteWaitsForTheReadLoop)
+{
+    CreatePeople();
+    SecondLibrary second(m_server.Folder().path());
+    ASSERT_TRUE(second.Loaded()) << ::dlerror();
+    ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
+    const std::pair<std::uint32_t, std::vector<std::string>> deletes[] = {
+        { 5, { kDsn, "", "people", "age > 100" } },
+        { 6, { kDsn, "", "people", "name", List({ "Zed" }) } },
+    };
+    for (const auto& [op, parameters] : deletes) {
+        ASSERT_EQ(CallOdbc(20, { kDsn, "", "select name, age from people order by name", "" }).result, 1);
+        EXPECT_EQ(CallOdbc(19, {}).Entries(0), (std::vector<std::string> { "Ann", "31" }));
+        std::atomic<bool> secondReturned { false };
+        auto secondDelete = std::async(std::launch::async, [&, op = op, parameters = parameters] {
+            const OdbcAnswer answer = CallOdbc(op, parameters, second.send, second.free);
+            secondReturned = true;
+            return answer;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(CallOdbc(19, {}).Entries(0), (std::vector<std::string> { "Bob", "" })) << "op " << op;
+        EXPECT_FALSE(secondReturned) << "op " << op;
+        EXPECT_EQ(CallOdbc(18, {}).result, 1);
+        const OdbcAnswer deleted = secondDelete.get();
+        EXPECT_EQ(deleted.result, 1) << "op " << op << ": " << deleted.text;
+    }
+    // The delete gave the lock back: the first connection reads again.
+    EXPECT_EQ(CallOdbc(20, { kDsn, "", "people", "" }).result, 1);
     EXPECT_EQ(CallOdbc(18, {}).result, 1);
 }
 
