@@ -1,8 +1,8 @@
 // The main job's run script, scripts/run-suite.sh, without a display in a
 // run folder of the test's own and on free ports: it reaches "Ready" with
 // the console logged on as "system", its Ctrl+C stops every process it
-// started, and a second run in the same folder keeps its key and accounts,
-// and the agent's settings.
+// started, a server or agent that ends by itself fails it, and a second run
+// in the same folder keeps its key and accounts, and the agent's settings.
 // The data sources the console defines go into an ODBC configuration of the
 // test's own, never the machine's.
 
@@ -164,6 +164,35 @@ TEST_F(RunSuiteTest, ASecondRunKeepsTheKeyTheAccountsAndTheDefinitionFiles)
     // logons, which there were none of: the file is the one of the first run.
     EXPECT_EQ(*now, accounts);
     Interrupt();
+}
+
+// A server or an agent that ends by itself after "Ready" ends the run as a
+// failure that names it, and the run stops the other: a run that goes on
+// with half the suite, and ends as a success once the rest has gone, hides it.
+TEST_F(RunSuiteTest, AProgramThatEndsByItselfEndsTheRunAsAFailure)
+{
+    struct Case {
+        std::size_t index;
+        const char* name;
+    };
+    for (const Case& c : { Case { 0, "authorization server" }, Case { 1, "agent" } }) {
+        ASSERT_TRUE(RunToReady()) << Output();
+        const std::vector<pid_t> started = Pids();
+        ASSERT_EQ(started.size(), 2u);
+        ASSERT_EQ(::kill(started[c.index], SIGKILL), 0);
+        ASSERT_TRUE(testsupport::waitForEnd(m_suite.pid(), std::chrono::seconds(20)))
+            << c.name << ": the run goes on without it\n"
+            << Output();
+        EXPECT_EQ(m_suite.wait(), 1) << c.name;
+        EXPECT_NE(Output().find(std::string("The ") + c.name + " (process " + std::to_string(started[c.index])
+                      + ") ended with exit status 137"),
+            std::string::npos)
+            << Output();
+        for (const pid_t pid : started)
+            EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
+                << "process " << pid << " outlived the run";
+        EXPECT_FALSE(fs::exists(Run() + "/pids"));
+    }
 }
 
 // The agent's configuration of an earlier run keeps what its owner set there;
