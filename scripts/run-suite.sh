@@ -9,13 +9,14 @@
 #   TARNWELL_AGENT_PORT   the agent's port (default 7251)
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY) the console opens there and the
-# run ends with it. Without one the console starts offscreen, and once its log
-# says "Ready" this prints the log's last lines, ends the console, prints how
-# to connect a console from a desktop and, last, "Ready"; the server and the
-# agent keep running until Ctrl+C (or SIGTERM); should one of them end by
-# itself, the run names it, stops the other and fails. Either
-# way everything started here is stopped by its process id. A second run in
-# the same folder reuses its key, its accounts and its definition files.
+# run ends with it, with its exit status. Without one the console starts
+# offscreen, and once its log says "Ready" this prints the log's last lines,
+# ends the console, prints how to connect a console from a desktop and,
+# last, "Ready"; the server and the agent keep running until Ctrl+C (or
+# SIGTERM); should one of them end by itself, the run names it, stops the
+# other and fails. Either way everything started here is stopped by its
+# process id. A second run in the same folder reuses its key, its accounts
+# and its definition files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${TARNWELL_BUILD_DIR:-build}")
@@ -161,8 +162,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   console_pid=$!
   echo "The console opens on the display, logged on as \"system\" (its log: $console_log)."
   echo "Closing it, or Ctrl+C here, stops the server and the agent."
-  wait "$console_pid" || true
-  exit 0
+  # The run's status is the console's: one that failed fails the run.
+  status=0
+  wait "$console_pid" || status=$?
+  exit "$status"
 fi
 
 env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "${console_args[@]}" \

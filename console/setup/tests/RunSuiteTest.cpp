@@ -46,20 +46,27 @@ protected:
     // longer than three minutes.
     bool RunToReady(const std::vector<std::string>& through = {})
     {
+        return RunToLine(QStringLiteral("Ready"), "", through);
+    }
+    // The same with `display` as DISPLAY (the console still draws
+    // offscreen), until it printed the line `line`.
+    bool RunToLine(const QString& line, const std::string& display, const std::vector<std::string>& through = {})
+    {
         fs::remove(m_folder.file("suite.out"));
         testsupport::ChildSpec spec;
         spec.arguments = through;
         spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
         spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
             "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
-            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=", "WAYLAND_DISPLAY=" });
+            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=" + display,
+            "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen" });
         spec.outputFile = m_folder.file("suite.out");
         if (!m_suite.start(spec))
             return false;
         QElapsedTimer waited;
         waited.start();
         while (m_suite.isRunning() && waited.elapsed() < 180000) {
-            if (OutputLines().contains(QStringLiteral("Ready")))
+            if (OutputLines().contains(line))
                 return true;
             QThread::msleep(200);
         }
@@ -193,6 +200,22 @@ TEST_F(RunSuiteTest, AProgramThatEndsByItselfEndsTheRunAsAFailure)
                 << "process " << pid << " outlived the run";
         EXPECT_FALSE(fs::exists(Run() + "/pids"));
     }
+}
+
+// With a display the run ends with the console, and with the console's exit
+// status: a console that failed is no run that succeeded.
+TEST_F(RunSuiteTest, WithADisplayTheRunEndsWithTheConsolesExitStatus)
+{
+    ASSERT_TRUE(RunToLine(QStringLiteral("Closing it, or Ctrl+C here, stops the server and the agent."), ":99"))
+        << Output();
+    const std::vector<pid_t> started = Pids();
+    ASSERT_EQ(started.size(), 3u) << "the server, the agent and the console\n" << Output();
+    ASSERT_EQ(::kill(started[2], SIGKILL), 0);
+    EXPECT_EQ(m_suite.wait(), 128 + SIGKILL) << Output();
+    for (const pid_t pid : started)
+        EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
+            << "process " << pid << " outlived the run";
+    EXPECT_FALSE(fs::exists(Run() + "/pids"));
 }
 
 // The agent's configuration of an earlier run keeps what its owner set there;
