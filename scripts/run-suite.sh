@@ -124,9 +124,16 @@ console_env=(
   "TARNWELL_CONSOLE_LOG=$console_log"
 )
 # The same key for all three; read from standard input where a program can.
-printf '%s\n' "$key" | "$server_dir/TarnwellAuthServer" -K0 - >/dev/null
-printf '%s\n' "$key" | "$build_dir/agent/TarnwellAgent" -K0 - >/dev/null
-env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "-k0=$key" >/dev/null 2>&1
+# Their output is not shown (the server answers a key it cannot store with its
+# usage text), so a failure is told here.
+key_not_stored() {
+  echo "The $1 could not store the security key in $TARNWELL_REGISTRY_MACHINE." >&2
+  exit 1
+}
+printf '%s\n' "$key" | "$server_dir/TarnwellAuthServer" -K0 - >/dev/null || key_not_stored "authorization server"
+printf '%s\n' "$key" | "$build_dir/agent/TarnwellAgent" -K0 - >/dev/null || key_not_stored agent
+env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "-k0=$key" >/dev/null 2>&1 ||
+  key_not_stored console
 
 (cd "$server_dir" && exec ./TarnwellAuthServer -debug) >"$run_dir/authserver.out" 2>&1 &
 started $! "authorization server" "$run_dir/authserver.out"

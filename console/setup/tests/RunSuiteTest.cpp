@@ -52,16 +52,7 @@ protected:
     // offscreen), until it printed the line `line`.
     bool RunToLine(const QString& line, const std::string& display, const std::vector<std::string>& through = {})
     {
-        fs::remove(m_folder.file("suite.out"));
-        testsupport::ChildSpec spec;
-        spec.arguments = through;
-        spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
-        spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
-            "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
-            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=" + display,
-            "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen" });
-        spec.outputFile = m_folder.file("suite.out");
-        if (!m_suite.start(spec))
+        if (!Start(display, through))
             return false;
         QElapsedTimer waited;
         waited.start();
@@ -71,6 +62,20 @@ protected:
             QThread::msleep(200);
         }
         return false;
+    }
+    // Starts the script; false when it could not be started.
+    bool Start(const std::string& display = "", const std::vector<std::string>& through = {})
+    {
+        fs::remove(m_folder.file("suite.out"));
+        testsupport::ChildSpec spec;
+        spec.arguments = through;
+        spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
+        spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
+            "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
+            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=" + display,
+            "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen" });
+        spec.outputFile = m_folder.file("suite.out");
+        return m_suite.start(spec);
     }
     // Ctrl+C: the script stops what it started and ends; returns its exit code.
     int Interrupt()
@@ -215,6 +220,23 @@ TEST_F(RunSuiteTest, WithADisplayTheRunEndsWithTheConsolesExitStatus)
     for (const pid_t pid : started)
         EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
             << "process " << pid << " outlived the run";
+    EXPECT_FALSE(fs::exists(Run() + "/pids"));
+}
+
+// A key the run cannot store (here a file stands where the registry's first
+// folder goes) ends it at once, saying which program failed and where; the
+// server's own complaint is its usage text on the standard output, which
+// the run does not show.
+TEST_F(RunSuiteTest, AKeyThatCannotBeStoredEndsTheRunWithItsCause)
+{
+    fs::create_directories(Run() + "/registry/machine");
+    m_folder.write("run/registry/machine/software", "");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_suite.wait(), 1) << Output();
+    EXPECT_NE(
+        Output().find("The authorization server could not store the security key in " + Run() + "/registry/machine."),
+        std::string::npos)
+        << Output();
     EXPECT_FALSE(fs::exists(Run() + "/pids"));
 }
 
