@@ -335,12 +335,19 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     EXPECT_EQ(agent.Run({ "-install", "-remove" }), 2);
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1);
     EXPECT_NE(agent.Output().find("Invalid configuration line 4: colour blue"), std::string::npos) << agent.Output();
-    EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().file("missing.cfg") }), 1);
-    // A name the file system refuses ends the program with its message, not an abort.
-    const std::string tooLong = agent.Folder().file(std::string(300, 'n') + ".cfg");
-    EXPECT_EQ(agent.Run({ "-cfg=" + tooLong }), 1) << agent.Output();
-    EXPECT_NE(agent.Output().find("Cannot read the configuration file " + tooLong), std::string::npos)
-        << agent.Output();
+    // A file that cannot be read ends the program with the file and the cause;
+    // a name the file system refuses too, not with an abort.
+    struct Unreadable {
+        std::string file;
+        int cause;
+    };
+    for (const Unreadable& c : { Unreadable { agent.Folder().file("missing.cfg"), ENOENT },
+             Unreadable { agent.Folder().file(std::string(300, 'n') + ".cfg"), ENAMETOOLONG } }) {
+        EXPECT_EQ(agent.Run({ "-cfg=" + c.file }), 1) << agent.Output();
+        EXPECT_NE(agent.Output().find("Cannot read the configuration file " + c.file + ": " + std::strerror(c.cause)),
+            std::string::npos)
+            << agent.Output();
+    }
 }
 
 } // namespace agent_program_test
