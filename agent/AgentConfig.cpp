@@ -11,8 +11,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <type_traits>
 #include <utility>
@@ -190,8 +192,10 @@ Result<AgentConfig> AgentConfig::Load(const std::string& path)
     // configuration: the agent would run on its defaults.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string content;
-    if (!file.isValid() || !readWhole(file.get(), content))
-        return Status::error("Cannot read the configuration file " + path);
+    if (!file.isValid() || !readWhole(file.get(), content)) {
+        const int error = errno;
+        return Status::error("Cannot read the configuration file " + path + ": " + std::strerror(error), error);
+    }
     auto config = Parse(content);
     if (!config)
         return Status::error(path + ": " + config.status().message());

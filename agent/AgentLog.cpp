@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 namespace tw::agent {
@@ -18,21 +20,35 @@ AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
     // a shared folder a link at its name is not followed, and a file another
     // user left there, or one with another name (a hard link another user
     // made to a file of the agent's user), is not written.
-    if (!filePath.empty()) {
-        int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        struct stat facts { };
-        if (fd >= 0 && (::fstat(fd, &facts) != 0 || facts.st_uid != ::geteuid() || facts.st_nlink != 1)) {
-            ::close(fd);
-            fd = -1;
-        }
-        if (fd >= 0 && (facts.st_mode & 077) != 0)
-            ::fchmod(fd, 0600);
-        m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
-        if (fd >= 0 && !m_file)
-            ::close(fd);
+    if (filePath.empty())
+        return;
+    // Why the file is not written, for the first entry on standard error.
+    std::string reason;
+    int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat facts { };
+    if (fd < 0)
+        reason = std::strerror(errno);
+    else if (::fstat(fd, &facts) != 0)
+        reason = std::strerror(errno);
+    else if (facts.st_uid != ::geteuid())
+        reason = "it is another user's file";
+    else if (facts.st_nlink != 1)
+        reason = "it has another name as well";
+    if (fd >= 0 && !reason.empty()) {
+        ::close(fd);
+        fd = -1;
     }
-    if (!filePath.empty() && !m_file)
-        m_toStandardError = true;
+    if (fd >= 0 && (facts.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
+    if (fd >= 0 && !m_file) {
+        reason = std::strerror(errno);
+        ::close(fd);
+    }
+    if (m_file)
+        return;
+    m_toStandardError = true;
+    Info("Cannot write the log file " + filePath + ": " + reason + "; the log goes to standard error");
 }
 
 AgentLog::~AgentLog()

@@ -21,10 +21,10 @@ class AgentLog final : public net::CommsHost {
 public:
     // `filePath` empty: no file. `toStandardError` false: the file only (and
     // nothing at all without a file); a file that cannot be opened turns
-    // standard error on (a link at its name, a file of another user or a
-    // file with another name, is not opened). The log file is the owner's only (mode 0600, also an older
-    // one of this user's): with tracing on it holds every message, scripts
-    // included.
+    // standard error on, and its first entry says why (a link at its name, a
+    // file of another user or a file with another name, is not opened). The
+    // log file is the owner's only (mode 0600, also an older one of this
+    // user's): with tracing on it holds every message, scripts included.
     AgentLog(const std::string& filePath, bool toStandardError);
     ~AgentLog() override;
     AgentLog(const AgentLog&) = delete;

@@ -85,6 +85,8 @@ int RunAuthServer(int argc, char** argv)
     if (settings.DebugLevel() != 0)
         service.SetConsole(true);
     service.RunMode();
+    if (service.ModeFailed())
+        return kFailedExitCode;
     return service.RunFailed() ? kNotServedExitCode : 0;
 }
 

@@ -93,13 +93,13 @@ void ServiceBase::RunMode()
     if (m_help)
         PrintHelp();
     else if (m_install)
-        Install();
+        m_modeFailed = !Install();
     else if (m_remove)
-        Remove();
+        m_modeFailed = !Remove();
     else if (m_console)
         RunAsConsole();
     else
-        StartDispatcher();
+        m_modeFailed = !StartDispatcher();
 }
 
 void ServiceBase::PrintHelp() const
@@ -194,13 +194,14 @@ void ServiceBase::RunAsConsole()
     Run();
 }
 
-void ServiceBase::StartDispatcher()
+bool ServiceBase::StartDispatcher()
 {
     ServerLog& log = GetServerLog();
     log.TraceText(1, "Start()");
     log.Trace(1, "  Service name = %s", m_serviceName.c_str());
     log.TraceText(1, "");
-    if (service::startedByServiceManager())
+    const bool started = service::startedByServiceManager();
+    if (started)
         ServiceMain();
     else
         printFailureBlock("Error starting Service Control Dispatcher", kErrorFailedServiceControllerConnect,
@@ -208,6 +209,7 @@ void ServiceBase::StartDispatcher()
     log.TraceText(1, "Start()");
     log.TraceText(1, "  Started");
     log.TraceText(1, "");
+    return started;
 }
 
 void ServiceBase::ServiceMain()
@@ -226,7 +228,7 @@ void ServiceBase::ServiceMain()
     Run();
 }
 
-void ServiceBase::Install() const
+bool ServiceBase::Install() const
 {
     ServerLog& log = GetServerLog();
     log.OpenConsoleOnly();
@@ -253,12 +255,12 @@ void ServiceBase::Install() const
     if (!m_accountName.empty() && ::getpwnam(m_accountName.c_str()) == nullptr) {
         printFailureBlock("Error Creating Service", winerror::ERROR_INVALID_SERVICE_ACCOUNT,
             systemText(winerror::ERROR_INVALID_SERVICE_ACCOUNT));
-        return;
+        return false;
     }
     const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit);
     if (!result.status) {
         printFailureBlock("Error Creating Service", codeOf(result.status), result.status.message());
-        return;
+        return false;
     }
     std::vector<std::string> lines = {
         "Status name ....: " + m_serviceName,
@@ -270,9 +272,10 @@ void ServiceBase::Install() const
     for (const std::string& note : result.notes)
         lines.push_back("Note ...........: " + note);
     log.PrintBlock("Service Created", lines);
+    return true;
 }
 
-void ServiceBase::Remove() const
+bool ServiceBase::Remove() const
 {
     ServerLog& log = GetServerLog();
     log.OpenConsoleOnly();
@@ -280,13 +283,14 @@ void ServiceBase::Remove() const
     const service::RemoveResult result = service::ServiceInstaller(m_unitControl).remove(m_serviceName);
     if (!result.status && !result.removed) {
         printFailureBlock("Error Opening The Service Control Manager", codeOf(result.status), result.status.message());
-        return;
+        return false;
     }
     log.TraceText(1, result.stopped ? "  Stopped." : "  Failed to stop.");
     log.TraceText(1, result.removed ? "  Removed." : "  Failed to remove.");
     for (const std::string& note : result.notes)
         log.Trace(1, "  %s", note.c_str());
     log.TraceText(1, "");
+    return true;
 }
 
 } // namespace tw::authserver

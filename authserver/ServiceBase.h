@@ -62,6 +62,9 @@ public:
     void Stop();
     // The run ended without serving (its listener could not start).
     bool RunFailed() const { return m_runFailed; }
+    // The install, the removal or the start under the service manager
+    // failed, and said so in its error block.
+    bool ModeFailed() const { return m_modeFailed; }
 
     static const char* StateName(unsigned state);
 
@@ -77,10 +80,11 @@ protected:
 private:
     void ParseCommandLine();
     void PrintHelp() const;
-    void Install() const;
-    void Remove() const;
+    // False after the error block of a failure.
+    bool Install() const;
+    bool Remove() const;
     void RunAsConsole();
-    void StartDispatcher();
+    bool StartDispatcher();
     void ServiceMain();
 
     SyncEvent m_stopEvent { SyncEvent::Reset::Auto };
@@ -90,6 +94,7 @@ private:
     bool m_remove = false;
     bool m_automaticStart = false;
     bool m_runFailed = false;
+    bool m_modeFailed = false;
     std::string m_noticeText;
     std::string m_displayName;
     std::string m_versionText;

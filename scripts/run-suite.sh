@@ -9,12 +9,14 @@
 #   TARNWELL_AGENT_PORT   the agent's port (default 7251)
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY) the console opens there and the
-# run ends with it. Without one the console starts offscreen, and once its log
-# says "Ready" this prints the log's last lines, ends the console, prints how
-# to connect a console from a desktop and, last, "Ready"; the server and the
-# agent keep running until Ctrl+C (or SIGTERM). Either
-# way everything started here is stopped by its process id. A second run in
-# the same folder reuses its key, its accounts and its definition files.
+# run ends with it, with its exit status. Without one the console starts
+# offscreen, and once its log says "Ready" this prints the log's last lines,
+# ends the console, prints how to connect a console from a desktop and,
+# last, "Ready"; the server and the agent keep running until Ctrl+C (or
+# SIGTERM); should one of them end by itself, the run names it, stops the
+# other and fails. Either way everything started here is stopped by its
+# process id. A second run in the same folder reuses its key, its accounts
+# and its definition files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${TARNWELL_BUILD_DIR:-build}")
@@ -30,6 +32,7 @@ export TARNWELL_REGISTRY_MACHINE=$run_dir/registry/machine
 export TARNWELL_REGISTRY_USER=$run_dir/registry/user
 
 pids=()
+declare -A names=() outputs=()
 stop_all() {
   trap - INT TERM EXIT
   local pid waited
@@ -50,8 +53,11 @@ trap 'stop_all; exit 130' INT
 trap 'stop_all; exit 143' TERM
 trap stop_all EXIT
 
+# started <pid> <name> <output file>
 started() {
   pids+=("$1")
+  names[$1]=$2
+  outputs[$1]=$3
   printf '%s\n' "${pids[@]}" >"$run_dir/pids"
 }
 
@@ -118,17 +124,24 @@ console_env=(
   "TARNWELL_CONSOLE_LOG=$console_log"
 )
 # The same key for all three; read from standard input where a program can.
-printf '%s\n' "$key" | "$server_dir/TarnwellAuthServer" -K0 - >/dev/null
-printf '%s\n' "$key" | "$build_dir/agent/TarnwellAgent" -K0 - >/dev/null
-env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "-k0=$key" >/dev/null 2>&1
+# Their output is not shown (the server answers a key it cannot store with its
+# usage text), so a failure is told here.
+key_not_stored() {
+  echo "The $1 could not store the security key in $TARNWELL_REGISTRY_MACHINE." >&2
+  exit 1
+}
+printf '%s\n' "$key" | "$server_dir/TarnwellAuthServer" -K0 - >/dev/null || key_not_stored "authorization server"
+printf '%s\n' "$key" | "$build_dir/agent/TarnwellAgent" -K0 - >/dev/null || key_not_stored agent
+env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "-k0=$key" >/dev/null 2>&1 ||
+  key_not_stored console
 
 (cd "$server_dir" && exec ./TarnwellAuthServer -debug) >"$run_dir/authserver.out" 2>&1 &
-started $!
+started $! "authorization server" "$run_dir/authserver.out"
 wait_for_port "$server_port" "$!" "authorization server" "$run_dir/authserver.out"
 echo "The authorization server listens on 127.0.0.1:$server_port (process $!, output in $run_dir/authserver.out)."
 
 "$build_dir/agent/TarnwellAgent" "-cfg=$agent_cfg" >"$run_dir/agent.out" 2>&1 &
-started $!
+started $! agent "$run_dir/agent.out"
 wait_for_port "$agent_port" "$!" "agent" "$run_dir/agent.out"
 echo "The agent listens on 127.0.0.1:$agent_port (process $!, output in $run_dir/agent.out)."
 
@@ -152,17 +165,19 @@ console_args=(-asaddr=127.0.0.1 "-asport=$server_port" -usr=system "-pwd=$passwo
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   env "${console_env[@]}" "$build_dir/console/app/TarnwellConsole" "${console_args[@]}" >"$run_dir/console.out" 2>&1 &
-  started $!
+  started $! console "$run_dir/console.out"
   console_pid=$!
   echo "The console opens on the display, logged on as \"system\" (its log: $console_log)."
   echo "Closing it, or Ctrl+C here, stops the server and the agent."
-  wait "$console_pid" || true
-  exit 0
+  # The run's status is the console's: one that failed fails the run.
+  status=0
+  wait "$console_pid" || status=$?
+  exit "$status"
 fi
 
 env "${console_env[@]}" QT_QPA_PLATFORM=offscreen "$build_dir/console/app/TarnwellConsole" "${console_args[@]}" \
   >"$run_dir/console.out" 2>&1 &
-started $!
+started $! console "$run_dir/console.out"
 console_pid=$!
 echo "No display: the console starts offscreen (process $console_pid)."
 for ((waited = 0; waited < ready_limit * 10; ++waited)); do
@@ -198,9 +213,12 @@ From another computer: set the key there with TarnwellConsole -k0=<the key in $k
 server listen beyond 127.0.0.1 (local_bind 0 in $server_cfg).
 EOF
 echo "Ready"
-while ((${#pids[@]})); do
-  wait "${pids[@]}" 2>/dev/null || true
-  alive=()
-  for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
-  pids=("${alive[@]}")
-done
+# Ctrl+C and SIGTERM end this wait through their traps. A program that ends
+# by itself leaves the suite half served: the run fails, and its exit stops
+# the other.
+ended=
+status=0
+wait -n -p ended "${pids[@]}" || status=$?
+echo "The ${names[$ended]} (process $ended) ended with exit status $status; the end of its output:" >&2
+tail -n 20 "${outputs[$ended]}" >&2 || true
+exit 1

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -95,11 +97,13 @@ TEST(AgentConfigTest, AFileThatCannotBeReadWholeIsRefusedNotTakenAsEmpty)
     const auto read = AgentConfig::Load(folder.file("agent.cfg"));
     ASSERT_TRUE(read) << read.status().message();
     EXPECT_EQ(read->port, 7300);
-    // A folder opens, but reading it fails.
-    for (const std::string& path : { folder.file("missing.cfg"), folder.path().string() }) {
+    // A folder opens, but reading it fails. The message names the cause.
+    for (const auto& [path, cause] :
+        { std::pair { folder.file("missing.cfg"), ENOENT }, std::pair { folder.path().string(), EISDIR } }) {
         const auto config = AgentConfig::Load(path);
         ASSERT_FALSE(config) << path;
-        EXPECT_EQ(config.status().message(), "Cannot read the configuration file " + path);
+        EXPECT_EQ(
+            config.status().message(), "Cannot read the configuration file " + path + ": " + std::strerror(cause));
     }
 }
 

@@ -261,6 +261,29 @@ TEST(AgentProgramTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
     }
 }
 
+// Starts an agent that logs to `logFile`, which it cannot write, and stops it
+// again; its standard error says why the file is not written, and holds the
+// log.
+void runAgentLoggingTo(const std::string& logFile, const std::string& reason)
+{
+    AgentProcess agent({ "log_file " + logFile });
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    EXPECT_EQ(agent.Stop(), 0);
+    EXPECT_NE(agent.Output().find(
+                  "Cannot write the log file " + logFile + ": " + reason + "; the log goes to standard error"),
+        std::string::npos)
+        << agent.Output();
+    EXPECT_NE(agent.Output().find("Stopped"), std::string::npos) << "the log goes to standard error";
+}
+
+// A log file in a folder that is not there: the agent serves, and says on
+// standard error (the journal, under systemd) why there is no file.
+TEST(AgentProgramTest, ALogFileThatCannotBeOpenedIsToldWithItsCause)
+{
+    const testsupport::TempFolder folder("tw-agent-log");
+    runAgentLoggingTo(folder.file("missing/agent.log"), std::strerror(ENOENT));
+}
+
 // A log file named in a shared folder such as /tmp, where another user has
 // put a link or a file of their own under the log's name first.
 class PlantedLogTest : public ::testing::Test {
@@ -273,13 +296,7 @@ protected:
 
     std::string Planted() const { return m_folder.file("shared/agent.log"); }
     // Starts an agent that logs to the planted name and stops it again.
-    void RunAgent() const
-    {
-        AgentProcess agent({ "log_file " + Planted() });
-        ASSERT_TRUE(agent.Start()) << agent.Output();
-        EXPECT_EQ(agent.Stop(), 0);
-        EXPECT_NE(agent.Output().find("Stopped"), std::string::npos) << "the log goes to standard error";
-    }
+    void RunAgent(const std::string& reason) const { runAgentLoggingTo(Planted(), reason); }
 
     testsupport::TempFolder m_folder { "tw-agent-log" };
 };
@@ -287,14 +304,14 @@ protected:
 TEST_F(PlantedLogTest, ALinkAtTheLogsNameIsNotFollowed)
 {
     std::filesystem::create_symlink(m_folder.file("target"), Planted());
-    RunAgent();
+    RunAgent(std::strerror(ELOOP));
     EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
 }
 
 TEST_F(PlantedLogTest, AHardLinkAtTheLogsNameIsNotWritten)
 {
     std::filesystem::create_hard_link(m_folder.file("target"), Planted());
-    RunAgent();
+    RunAgent("it has another name as well");
     EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
 }
 
@@ -305,7 +322,7 @@ TEST_F(PlantedLogTest, ALogFileOfAnotherUserIsNotWritten)
     m_folder.write("shared/agent.log", "their own lines\n");
     ASSERT_EQ(::chmod(Planted().c_str(), 0644), 0);
     ASSERT_EQ(::chown(Planted().c_str(), 65534, 65534), 0);
-    RunAgent();
+    RunAgent("it is another user's file");
     EXPECT_EQ(m_folder.read("shared/agent.log"), "their own lines\n");
 }
 
@@ -318,12 +335,19 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     EXPECT_EQ(agent.Run({ "-install", "-remove" }), 2);
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1);
     EXPECT_NE(agent.Output().find("Invalid configuration line 4: colour blue"), std::string::npos) << agent.Output();
-    EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().file("missing.cfg") }), 1);
-    // A name the file system refuses ends the program with its message, not an abort.
-    const std::string tooLong = agent.Folder().file(std::string(300, 'n') + ".cfg");
-    EXPECT_EQ(agent.Run({ "-cfg=" + tooLong }), 1) << agent.Output();
-    EXPECT_NE(agent.Output().find("Cannot read the configuration file " + tooLong), std::string::npos)
-        << agent.Output();
+    // A file that cannot be read ends the program with the file and the cause;
+    // a name the file system refuses too, not with an abort.
+    struct Unreadable {
+        std::string file;
+        int cause;
+    };
+    for (const Unreadable& c : { Unreadable { agent.Folder().file("missing.cfg"), ENOENT },
+             Unreadable { agent.Folder().file(std::string(300, 'n') + ".cfg"), ENAMETOOLONG } }) {
+        EXPECT_EQ(agent.Run({ "-cfg=" + c.file }), 1) << agent.Output();
+        EXPECT_NE(agent.Output().find("Cannot read the configuration file " + c.file + ": " + std::strerror(c.cause)),
+            std::string::npos)
+            << agent.Output();
+    }
 }
 
 // The configuration file as an editor on another system saves it: the

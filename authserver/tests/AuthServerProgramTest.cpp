@@ -215,10 +215,12 @@ TEST(ProgramCommandLineTest, ConfiguredDebugLevelRunsOnTheConsole)
     EXPECT_TRUE(contains(output, "Debug level ...................: 3"));
 }
 
+// A mode that fails with its error block (no service manager to run under,
+// an install or removal refused) ends as a failure, not as a success.
 TEST(ProgramCommandLineTest, WithoutServiceManagerOrDebugTheProgramEnds)
 {
     ServerProcess server;
-    EXPECT_EQ(server.Run({}), 0);
+    EXPECT_EQ(server.Run({}), 2);
     EXPECT_TRUE(contains(server.Output(), "Error starting Service Control Dispatcher\n"));
 }
 
@@ -278,7 +280,7 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
 
     EXPECT_EQ(server.Run({ "-remove" }), 0);
     EXPECT_FALSE(std::filesystem::exists(unit));
-    EXPECT_EQ(server.Run({ "-remove" }), 0);
+    EXPECT_EQ(server.Run({ "-remove" }), 2) << "nothing was removed";
     EXPECT_TRUE(contains(server.Output(), "Error Opening The Service Control Manager"));
 
     EXPECT_EQ(server.Run({ "-install", "Auto", account, "s3cr3t-word", "-D9" }), 0);
@@ -291,7 +293,7 @@ TEST(ProgramCommandLineTest, AnAccountTheMachineDoesNotKnowIsRefused)
 {
     ServerProcess server({ "service My Auth Server" });
     ASSERT_EQ(::getpwnam("tw-no-such-account"), nullptr);
-    EXPECT_EQ(server.Run({ "-install", "Auto", "tw-no-such-account", "s3cr3t-word" }), 0);
+    EXPECT_EQ(server.Run({ "-install", "Auto", "tw-no-such-account", "s3cr3t-word" }), 2);
     EXPECT_FALSE(std::filesystem::exists(server.UnitFolder() + "/my-auth-server.service"));
     EXPECT_TRUE(contains(server.Output(),
         "Error Creating Service\n======================\nStatus code ...: 1057\nStatus text ...: The account name is "

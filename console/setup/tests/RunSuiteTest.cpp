@@ -1,8 +1,8 @@
 // The main job's run script, scripts/run-suite.sh, without a display in a
 // run folder of the test's own and on free ports: it reaches "Ready" with
 // the console logged on as "system", its Ctrl+C stops every process it
-// started, and a second run in the same folder keeps its key and accounts,
-// and the agent's settings.
+// started, a server or agent that ends by itself fails it, and a second run
+// in the same folder keeps its key and accounts, and the agent's settings.
 // The data sources the console defines go into an ODBC configuration of the
 // test's own, never the machine's.
 
@@ -46,24 +46,36 @@ protected:
     // longer than three minutes.
     bool RunToReady(const std::vector<std::string>& through = {})
     {
+        return RunToLine(QStringLiteral("Ready"), "", through);
+    }
+    // The same with `display` as DISPLAY (the console still draws
+    // offscreen), until it printed the line `line`.
+    bool RunToLine(const QString& line, const std::string& display, const std::vector<std::string>& through = {})
+    {
+        if (!Start(display, through))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_suite.isRunning() && waited.elapsed() < 180000) {
+            if (OutputLines().contains(line))
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    // Starts the script; false when it could not be started.
+    bool Start(const std::string& display = "", const std::vector<std::string>& through = {})
+    {
         fs::remove(m_folder.file("suite.out"));
         testsupport::ChildSpec spec;
         spec.arguments = through;
         spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
         spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
             "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
-            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=", "WAYLAND_DISPLAY=" });
+            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=" + display,
+            "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen" });
         spec.outputFile = m_folder.file("suite.out");
-        if (!m_suite.start(spec))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (m_suite.isRunning() && waited.elapsed() < 180000) {
-            if (OutputLines().contains(QStringLiteral("Ready")))
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
+        return m_suite.start(spec);
     }
     // Ctrl+C: the script stops what it started and ends; returns its exit code.
     int Interrupt()
@@ -164,6 +176,68 @@ TEST_F(RunSuiteTest, ASecondRunKeepsTheKeyTheAccountsAndTheDefinitionFiles)
     // logons, which there were none of: the file is the one of the first run.
     EXPECT_EQ(*now, accounts);
     Interrupt();
+}
+
+// A server or an agent that ends by itself after "Ready" ends the run as a
+// failure that names it, and the run stops the other: a run that goes on
+// with half the suite, and ends as a success once the rest has gone, hides it.
+TEST_F(RunSuiteTest, AProgramThatEndsByItselfEndsTheRunAsAFailure)
+{
+    struct Case {
+        std::size_t index;
+        const char* name;
+    };
+    for (const Case& c : { Case { 0, "authorization server" }, Case { 1, "agent" } }) {
+        ASSERT_TRUE(RunToReady()) << Output();
+        const std::vector<pid_t> started = Pids();
+        ASSERT_EQ(started.size(), 2u);
+        ASSERT_EQ(::kill(started[c.index], SIGKILL), 0);
+        ASSERT_TRUE(testsupport::waitForEnd(m_suite.pid(), std::chrono::seconds(20)))
+            << c.name << ": the run goes on without it\n"
+            << Output();
+        EXPECT_EQ(m_suite.wait(), 1) << c.name;
+        EXPECT_NE(Output().find(std::string("The ") + c.name + " (process " + std::to_string(started[c.index])
+                      + ") ended with exit status 137"),
+            std::string::npos)
+            << Output();
+        for (const pid_t pid : started)
+            EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
+                << "process " << pid << " outlived the run";
+        EXPECT_FALSE(fs::exists(Run() + "/pids"));
+    }
+}
+
+// With a display the run ends with the console, and with the console's exit
+// status: a console that failed is no run that succeeded.
+TEST_F(RunSuiteTest, WithADisplayTheRunEndsWithTheConsolesExitStatus)
+{
+    ASSERT_TRUE(RunToLine(QStringLiteral("Closing it, or Ctrl+C here, stops the server and the agent."), ":99"))
+        << Output();
+    const std::vector<pid_t> started = Pids();
+    ASSERT_EQ(started.size(), 3u) << "the server, the agent and the console\n" << Output();
+    ASSERT_EQ(::kill(started[2], SIGKILL), 0);
+    EXPECT_EQ(m_suite.wait(), 128 + SIGKILL) << Output();
+    for (const pid_t pid : started)
+        EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
+            << "process " << pid << " outlived the run";
+    EXPECT_FALSE(fs::exists(Run() + "/pids"));
+}
+
+// A key the run cannot store (here a file stands where the registry's first
+// folder goes) ends it at once, saying which program failed and where; the
+// server's own complaint is its usage text on the standard output, which
+// the run does not show.
+TEST_F(RunSuiteTest, AKeyThatCannotBeStoredEndsTheRunWithItsCause)
+{
+    fs::create_directories(Run() + "/registry/machine");
+    m_folder.write("run/registry/machine/software", "");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_suite.wait(), 1) << Output();
+    EXPECT_NE(
+        Output().find("The authorization server could not store the security key in " + Run() + "/registry/machine."),
+        std::string::npos)
+        << Output();
+    EXPECT_FALSE(fs::exists(Run() + "/pids"));
 }
 
 // The agent's configuration of an earlier run keeps what its owner set there;
