@@ -12,14 +12,15 @@ kind=${1:-}
 export TARNWELL_BUILD_DIR=${TARNWELL_BUILD_DIR:-build-$kind}
 reports=$TARNWELL_BUILD_DIR/sanitizer-reports
 [[ $reports = /* ]] || reports=$PWD/$reports
+# The sanitizers split their options at blanks, so paths go in quotes.
 case "$kind" in
 address)
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:log_path=$reports/asan"
-  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}:log_path=$reports/ubsan"
-  export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:log_path='$reports/asan'"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}:log_path='$reports/ubsan'"
+  export LSAN_OPTIONS="suppressions='$PWD/testing/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   ;;
 thread)
-  export TSAN_OPTIONS="suppressions=$PWD/testing/tsan.supp halt_on_error=1 ${TSAN_OPTIONS:-} log_path=$reports/tsan"
+  export TSAN_OPTIONS="suppressions='$PWD/testing/tsan.supp' halt_on_error=1 ${TSAN_OPTIONS:-} log_path='$reports/tsan'"
   export TARNWELL_TEST_LABEL=threads
   # The programs of the label, and what they start.
   export TARNWELL_TARGETS=tw_tests_threads
