@@ -133,6 +133,16 @@ TEST_F(InstalledTreeTest, EveryProgramAndWhatItFindsBesideItselfIsInstalledAndLi
     }
 }
 
+// The console's launcher of local Perl runs loads the module installed
+// under the prefix the tree was installed to.
+TEST_F(InstalledTreeTest, TheInstalledPerlLauncherLoadsTheModuleOfItsOwnPrefix)
+{
+    ASSERT_EQ(
+        Run({ Installed("bin/QuenraPerl"), "-MQuenra", "-e", "Quenra::Hello(); print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
+        << m_folder.read("run.out");
+    EXPECT_EQ(m_folder.read("run.out"), "Hello, world!\n" + Installed("lib/tarnwell/perl/Quenra.pm") + "\n");
+}
+
 TEST_F(InstalledTreeTest, TheInstalledProgramsStartTogetherAndTheConsoleLogsOnToReady)
 {
     const std::string server = ServerFolder() + "/TarnwellAuthServer";
