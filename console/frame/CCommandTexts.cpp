@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tw::shell {
 namespace {
 
@@ -13,14 +15,6 @@ constexpr auto Alt = Qt::AltModifier;
 constexpr auto Ctrl = Qt::ControlModifier;
 constexpr auto Shift = Qt::ShiftModifier;
 constexpr auto None = Qt::NoModifier;
-
-// A label is cut at its first tab: the shortcut text after it is the
-// binding's, not the item's own.
-QString LabelOf(const QString& text)
-{
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? text : text.left(tab);
-}
 
 } // namespace
 
@@ -76,6 +70,29 @@ const std::array<CCommandTexts::Shortcut, CCommandTexts::kShortcutCount>& CComma
     } };
     // clang-format on
     return table;
+}
+
+QString CCommandTexts::LabelOf(const QString& text)
+{
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text : text.left(tab);
+}
+
+QString CCommandTexts::KeyText(const AcceleratorTable& table, int command)
+{
+    for (const Accelerator& accelerator : table) {
+        if (accelerator.command != command)
+            continue;
+        const auto own = std::find_if(Shortcuts().begin(), Shortcuts().end(),
+            [&](const Shortcut& shortcut) { return shortcut.key == accelerator.key; });
+        if (own == Shortcuts().end())
+            return QKeySequence(accelerator.key).toString(QKeySequence::NativeText);
+        if (own->text != nullptr)
+            return QLatin1String(own->text);
+        if (!own->candidates.contains(command))
+            return QKeySequence(accelerator.key).toString(QKeySequence::NativeText);
+    }
+    return {};
 }
 
 CCommandTexts::AcceleratorTable CCommandTexts::BuildFromMenu(QWidget& menu)

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QKeyCombination>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -62,6 +63,17 @@ public:
     QString GetToolTipText(int command, const QString& prompt) const;
     // The shortcut text kept for a command; empty when none.
     QString GetShortcutText(int command) const { return m_shortcutTexts.value(command); }
+
+    // A menu item's own label: its text up to the first tab (what follows
+    // is the text of its key).
+    static QString LabelOf(const QString& text);
+    // The text a menu item of the command shows after a tab for the keys
+    // `table` gives it: that of the first of its keys that has one. A key
+    // of the shortcut table has the table's text ("Alt+Ctrl+R"); one the
+    // table has without a text has none for the command the table gives it
+    // (Ctrl+Insert for Copy); any other key has its native text. Empty when
+    // no key has a text.
+    static QString KeyText(const AcceleratorTable& table, int command);
 
 private:
     void MarkMenuCommands(QWidget& menu);

@@ -22,6 +22,7 @@
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/ProgramFolderStandIn.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
+#include "console/shell/ui/MainFrameLayout.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTPCustomizeSheet.h"
 
@@ -381,6 +382,83 @@ TEST_F(CustomizeBarsTest, CancelChangesNoKey)
     EXPECT_EQ(m_frame->Router().Bars().Action(CMainFrame::ID_VIEW_ALARM_BAR)->text(), caption);
     QTest::keyClick(m_frame.get(), Qt::Key_F12, Qt::ControlModifier);
     EXPECT_FALSE(m_frame->IsAlarmBarVisible());
+}
+
+// The label of every command of the frame's menus, by command.
+QHash<int, QString> MenuLabels(CMainFrame& frame)
+{
+    QHash<int, QString> labels;
+    for (const int command : frame.Router().Bars().Commands())
+        labels.insert(command, frame.Router().Bars().Action(command)->text());
+    return labels;
+}
+
+TEST_F(CustomizeBarsTest, AGivenKeyOutlivesTheFrameAndTheDefaultLayoutTakesItBack)
+{
+    // As the application does right after it has made the frame.
+    m_frame->SaveDefaultLayout();
+    const CCommandTexts::AcceleratorTable builtIn = Shortcuts().Installed();
+    const QHash<int, QString> builtInLabels = MenuLabels(*m_frame);
+    ASSERT_TRUE(builtIn.contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }));
+    ASSERT_TRUE(builtInLabels.value(33987).endsWith(QStringLiteral("\tAlt+Ctrl+R")));
+    GiveAlarmBarKey(QKeySequence(Qt::Key_F9), QDialogButtonBox::Ok);
+    // As the frame does at exit, then a new frame on the same files starts.
+    const MainFrameLayoutFiles files = m_frame->LayoutFiles();
+    m_frame->SaveLayout(files.layoutFile);
+    // The default layout gives back the built-in keys and their texts.
+    EXPECT_EQ(m_frame->Router().Execute(CMainFrame::ID_LAYOUT_DEFAULT), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(Shortcuts().Installed(), builtIn);
+    EXPECT_EQ(MenuLabels(*m_frame), builtInLabels);
+    m_frame.reset();
+    m_frame = MakeFrame();
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    m_frame->LoadLayout(files.layoutFile);
+
+    const CCommandTexts::AcceleratorTable restored = Shortcuts().Installed();
+    EXPECT_TRUE(restored.contains(CCommandTexts::Accelerator { Qt::Key_F9, CMainFrame::ID_VIEW_ALARM_BAR }));
+    EXPECT_FALSE(restored.contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }));
+    EXPECT_EQ(restored.size(), builtIn.size());
+    ui::CommandMap& bars = m_frame->Router().Bars();
+    EXPECT_TRUE(bars.Action(CMainFrame::ID_VIEW_ALARM_BAR)->text().endsWith(QStringLiteral("\tF9")))
+        << bars.Action(CMainFrame::ID_VIEW_ALARM_BAR)->text().toStdString();
+    EXPECT_FALSE(bars.Action(32876)->text().contains(u'\t')) << bars.Action(32876)->text().toStdString();
+    ASSERT_FALSE(m_frame->IsAlarmBarVisible());
+    QTest::keyClick(m_frame.get(), Qt::Key_F9);
+    EXPECT_TRUE(m_frame->IsAlarmBarVisible());
+
+    EXPECT_EQ(m_frame->Router().Execute(CMainFrame::ID_LAYOUT_DEFAULT), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(Shortcuts().Installed(), builtIn);
+    EXPECT_EQ(MenuLabels(*m_frame), builtInLabels);
+}
+
+TEST_F(CustomizeBarsTest, StoredKeysThatNoLongerHoldAreDropped)
+{
+    const CCommandTexts::AcceleratorTable builtIn = Shortcuts().Installed();
+    const QHash<int, QString> builtInLabels = MenuLabels(*m_frame);
+    const MainFrameLayoutFiles files = m_frame->LayoutFiles();
+    const struct {
+        const char* stored;
+        CCommandTexts::AcceleratorTable kept; // empty: the built-in keys
+    } rows[] = {
+        { "Ctrl+F12=33662\nF9=32876", { { Qt::CTRL | Qt::Key_F12, 33662 }, { Qt::Key_F9, 32876 } } },
+        // Keys that do not parse, commands the frame no longer has, lines
+        // that are not "key=command" and a key claimed a second time.
+        { "Ctrl+F12=33662\nNoSuchKey=32876\nF9=99999\nF8\n=32876\nF7=x\nF11=0\nCtrl+F12=32876\nF9+F8=32876\n"
+          "F9=32876",
+            { { Qt::CTRL | Qt::Key_F12, 33662 }, { Qt::Key_F9, 32876 } } },
+        { "NoSuchKey=32876\nF9=99999", {} },
+        { "", {} },
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(WriteLayoutFile(files.layoutFile, { {}, QByteArray(row.stored), {}, {} })) << row.stored;
+        m_frame->LoadLayout(files.layoutFile);
+        EXPECT_EQ(Shortcuts().Installed(), row.kept.isEmpty() ? builtIn : row.kept) << row.stored;
+        if (row.kept.isEmpty()) {
+            EXPECT_EQ(MenuLabels(*m_frame), builtInLabels) << row.stored;
+        }
+    }
 }
 
 TEST_F(CustomizeBarsTest, TheBarsContextMenuEndsWithCustomize)

@@ -26,12 +26,14 @@
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/NumberedResources.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -389,6 +391,8 @@ MainFrameLayoutSections CMainFrame::layoutSections() const
 {
     MainFrameLayoutSections sections;
     sections.commandBars = saveState(kStateVersion);
+    if (const auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly))
+        sections.shortcuts = ShortcutsSection(shortcuts->Installed());
     QStringList options;
     options << QStringLiteral("IconSize=%1").arg(iconSize().width());
     options << QStringLiteral("Customizable=%1").arg(m_runtimeInstallation ? 0 : 1);
@@ -421,18 +425,35 @@ void CMainFrame::SaveLayout(const QString& path)
 
 void CMainFrame::LoadLayout(const QString& path)
 {
+    CCommandTexts::AcceleratorTable stored;
     if (const Result<MainFrameLayoutSections> sections = ReadLayoutFile(path)) {
         applyLayoutSections(*sections);
         ApplyAppearance();
+        QSet<int> commands;
+        for (const QAction* action : shownCommands())
+            commands.insert(ui::CommandMap::CommandOf(action));
+        stored = ShortcutsOfSection(sections->shortcuts, commands);
     }
     applyPaneRights();
-    installShortcuts(m_services.commandTexts().BuildAcceleratorTable());
+    // A file without keys of its own (an older one, or one whose keys no
+    // longer hold) leaves the built-in keys.
+    installShortcuts(stored.isEmpty() ? m_services.commandTexts().BuildAcceleratorTable() : stored);
 }
 
 void CMainFrame::installShortcuts(const CCommandTexts::AcceleratorTable& table)
 {
-    if (auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly))
-        shortcuts->Install(table);
+    auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
+    if (shortcuts == nullptr)
+        return;
+    shortcuts->Install(table);
+    // A menu item shows its command's key after a tab.
+    for (QAction* action : shownCommands()) {
+        const QString label = CCommandTexts::LabelOf(action->text());
+        const QString key = CCommandTexts::KeyText(table, ui::CommandMap::CommandOf(action));
+        const QString text = key.isEmpty() ? label : label + u'\t' + key;
+        if (text != action->text())
+            action->setText(text);
+    }
 }
 
 void CMainFrame::applyPaneRights()

@@ -695,8 +695,12 @@ private:
     MainFrameLayoutSections layoutSections() const;
     void applyLayoutSections(const MainFrameLayoutSections& sections);
     void applyPaneRights();
-    // Gives the frame's keyboard shortcuts the table.
+    // Gives the frame's keyboard shortcuts the table and the items of its
+    // commands the texts of their keys.
     void installShortcuts(const CCommandTexts::AcceleratorTable& table);
+    // The commands of the bars that the menus and toolbars show, in menu
+    // order, each once: those the Customize sheet gives keys.
+    QList<QAction*> shownCommands();
     void createTrayIcon();
     void oneSecondTick();
     void housekeeping();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -45,6 +46,36 @@ MainFrameLayoutFiles LayoutFileNames(const QString& workFolder, const QString& u
     const QDir folder(workFolder);
     return { folder.filePath(QStringLiteral("MainFrameDefaultState_%1_%2.xml").arg(code, version)),
         folder.filePath(QStringLiteral("MainFrameLayoutState_%1_%2.xml").arg(code, version)) };
+}
+
+QByteArray ShortcutsSection(const CCommandTexts::AcceleratorTable& table)
+{
+    QList<QByteArray> lines;
+    for (const CCommandTexts::Accelerator& accelerator : table)
+        lines << QKeySequence(accelerator.key).toString(QKeySequence::PortableText).toUtf8() + '='
+                + QByteArray::number(accelerator.command);
+    return lines.join('\n');
+}
+
+CCommandTexts::AcceleratorTable ShortcutsOfSection(const QByteArray& section, const QSet<int>& commands)
+{
+    CCommandTexts::AcceleratorTable table;
+    QList<QKeyCombination> taken;
+    for (const QByteArray& line : section.split('\n')) {
+        const qsizetype equals = line.lastIndexOf('=');
+        if (equals <= 0)
+            continue;
+        const QKeySequence key
+            = QKeySequence::fromString(QString::fromUtf8(line.left(equals)), QKeySequence::PortableText);
+        bool number = false;
+        const int command = line.mid(equals + 1).toInt(&number);
+        if (key.count() != 1 || key[0].key() == Qt::Key_unknown || !number || !commands.contains(command)
+            || taken.contains(key[0]))
+            continue;
+        taken.append(key[0]);
+        table.append({ key[0], command });
+    }
+    return table;
 }
 
 Status WriteLayoutFile(const QString& path, const MainFrameLayoutSections& sections)

@@ -10,15 +10,18 @@
 // part as Base64 text:
 //
 //   CommandBars   the window state of the bars and panes (QMainWindow::saveState)
-//   Shortcuts     the keyboard shortcuts, one "key=command" line each
+//   Shortcuts     the keyboard shortcuts, one "key=command" line each, the
+//                 key in portable text ("Ctrl+Alt+R"), the command in decimal
 //   Options       the command-bar options, one "name=value" line each
 //   DockingPane   the panes, one "id=open" line each (1 open, 0 closed)
 //
 // Pure; files are replaced whole (written to a temporary name and renamed).
 
 #include "base/Result.h"
+#include "console/frame/CCommandTexts.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 namespace tw::shell {
@@ -46,6 +49,13 @@ QString LayoutUserCode(const QString& userName);
 
 // Both file names of that user in the work folder.
 MainFrameLayoutFiles LayoutFileNames(const QString& workFolder, const QString& userName);
+
+// The Shortcuts section of an accelerator table, in its order.
+QByteArray ShortcutsSection(const CCommandTexts::AcceleratorTable& table);
+// The accelerator table of a Shortcuts section. A line that is not
+// "key=command" with one key, a command that is not among `commands`, and a
+// key that an earlier line has already given are dropped.
+CCommandTexts::AcceleratorTable ShortcutsOfSection(const QByteArray& section, const QSet<int>& commands);
 
 Status WriteLayoutFile(const QString& path, const MainFrameLayoutSections& sections);
 // An error for a missing file or one that is not a layout file of this

@@ -28,28 +28,6 @@
 namespace tw::shell {
 namespace main_frame_tools {
 
-// The commands of the bars' map that the menus and toolbars show, in menu
-// order, each once.
-QList<QAction*> shownCommands(ui::CommandMap& bars, QMenuBar& menuBar, const QList<QToolBar*>& toolbars)
-{
-    QSet<QAction*> own;
-    for (const int command : bars.Commands())
-        own.insert(bars.Action(command));
-    QList<QAction*> shown;
-    const auto take = [&](const QList<QAction*>& actions, const auto& self) -> void {
-        for (QAction* action : actions) {
-            if (action->menu() != nullptr)
-                self(action->menu()->actions(), self);
-            else if (own.contains(action) && !shown.contains(action))
-                shown.append(action);
-        }
-    };
-    take(menuBar.actions(), take);
-    for (const QToolBar* toolbar : toolbars)
-        take(toolbar->actions(), take);
-    return shown;
-}
-
 // The first key of the command in the table; none when it has none.
 QKeySequence keyOf(const CCommandTexts::AcceleratorTable& table, int command)
 {
@@ -140,19 +118,36 @@ unsigned CMainFrame::CommandConditions() const
     return holding;
 }
 
+QList<QAction*> CMainFrame::shownCommands()
+{
+    QSet<QAction*> own;
+    for (const int command : m_router.Bars().Commands())
+        own.insert(m_router.Bars().Action(command));
+    QList<QAction*> shown;
+    const auto take = [&](const QList<QAction*>& actions, const auto& self) -> void {
+        for (QAction* action : actions) {
+            if (action->menu() != nullptr)
+                self(action->menu()->actions(), self);
+            else if (own.contains(action) && !shown.contains(action))
+                shown.append(action);
+        }
+    };
+    take(menuBar()->actions(), take);
+    for (const QToolBar* toolbar : m_toolbars) {
+        if (toolbar != nullptr)
+            take(toolbar->actions(), take);
+    }
+    return shown;
+}
+
 void CMainFrame::CustomizeCommandBars()
 {
     using main_frame_tools::keyOf;
-    auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
     if (shortcuts == nullptr)
         return;
     const CCommandTexts::AcceleratorTable opened = shortcuts->Installed();
-    QList<QToolBar*> toolbars;
-    for (QToolBar* toolbar : m_toolbars) {
-        if (toolbar != nullptr)
-            toolbars.append(toolbar);
-    }
-    const QList<QAction*> commands = main_frame_tools::shownCommands(m_router.Bars(), *menuBar(), toolbars);
+    const QList<QAction*> commands = shownCommands();
     // The sheet edits the actions' own shortcuts: while it is up each holds
     // its command's key, so that the sheet shows it and takes it from a
     // command when another is given it.
@@ -189,16 +184,7 @@ void CMainFrame::CustomizeCommandBars()
         if (!entry.value().isEmpty())
             table.append({ entry.value()[0], entry.key() });
     }
-    shortcuts->Install(table);
-    // A menu item shows its command's key after a tab.
-    for (QAction* action : commands) {
-        const int command = ui::CommandMap::CommandOf(action);
-        const QKeySequence key = keyOf(table, command);
-        if (key == keyOf(opened, command))
-            continue;
-        const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
-        action->setText(key.isEmpty() ? caption : caption + u'\t' + key.toString(QKeySequence::NativeText));
-    }
+    installShortcuts(table);
 }
 
 void CMainFrame::StartDataSourceTool()
