@@ -179,6 +179,10 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
     m_removed.clear();
     m_modified = false;
     m_kind.Stored();
+    // The pane's nodes carry indexes into the stores: left as they were, they
+    // would leave out what was added and point at the wrong entries.
+    if (m_context.selection)
+        m_context.selection->RefreshTree();
     progress.Step(4, QStringLiteral("Archiving"));
     if (m_context.archive)
         m_context.archive->ArchiveUserFile(m_context.userName, OwnerName(), m_kind.Store().Contents(), lines, progress);

@@ -105,7 +105,8 @@ public:
     // True when put.
     bool PutEntry(const QString& title, bool replaces, const std::function<void()>& put);
     // Writes the working store (steps 1 to 5 of the progress, range 5); true
-    // when stored. Clears the modified flag on success.
+    // when stored. On success clears the modified flag and tells the
+    // selection pane, so that its trees show what was stored.
     bool Save(ManagerProgress& progress);
     // The dialog closes without saving: the entry locks it holds go back.
     void CloseWithoutSaving();

@@ -40,8 +40,8 @@ public:
         = 0;
 };
 
-// The selection pane, told when a manager took definitions that another
-// console stored, so that its tree shows them.
+// The selection pane, told when a manager stored definitions or took
+// definitions that another console stored, so that its tree shows them.
 class SelectionTreeRefresh {
 public:
     virtual ~SelectionTreeRefresh() = default;

@@ -57,8 +57,15 @@ std::optional<StartParameters> CDspDocTemplate::AskParameters(CDspGridView& view
 
 CDspFrame* CDspDocTemplate::FindCustomDisplay(const QString& title) const
 {
+    // A built-in display is registered under its type's name, which a
+    // custom display may bear too: only a view that shows a custom display
+    // of that title is the same display.
     for (const shell::OpenWindow& open : m_mainFrame.Windows().FindByDefinition(shell::WindowKind::Display, title)) {
-        if (auto* frame = dynamic_cast<CDspFrame*>(open.window.data()))
+        auto* frame = dynamic_cast<CDspFrame*>(open.window.data());
+        if (frame == nullptr)
+            continue;
+        const CDspGridView& view = frame->GetGridView();
+        if (view.GetDisplayType() == CDspGridView::kCustom && view.GetDefinition().GetTitle() == title)
             return frame;
     }
     return nullptr;

@@ -58,7 +58,8 @@ public:
     // opened.
     CDspFrame* OpenCustomDisplay(
         const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback = false);
-    // The open display window of that definition title; null when none.
+    // The open window that shows the custom display of that definition
+    // title (never a built-in display); null when none.
     CDspFrame* FindCustomDisplay(const QString& title) const;
     // What the displays' filter wizard works with; null (the start) leaves
     // the command disabled. It must outlive the windows opened after.

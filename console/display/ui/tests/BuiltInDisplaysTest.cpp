@@ -12,6 +12,7 @@
 #include "agent/tests/AgentTestClient.h"
 #include "common/net/AgentOpcodes.h"
 #include "console/archive/tests/ArchiveOdbcFolder.h"
+#include "console/display/DisplayTypeNames.h"
 #include "console/settings/CEventsPrefs.h"
 #include "console/settings/CPrefs.h"
 #include "platform/eventlog/EventLogFile.h"
@@ -343,6 +344,28 @@ TEST_F(FakeAgentDisplaysTest, ALyingLengthOrAForgedIndexIsDropped)
     Pump(200);
     EXPECT_TRUE(Cell(view, 0, 8).isEmpty()) << "the forged reply filled no row";
     EXPECT_EQ(view.GetReplyCount(), 0u);
+}
+
+// A built-in display is no custom display of its type's name: opening a
+// custom display of that name gives a window of its own, which opening it
+// again then activates.
+TEST_F(BuiltInDisplaysFixture, ACustomDisplayNamedAsABuiltInTypeOpensItsOwnWindow)
+{
+    for (const int type : { CDspGridView::kMachines, CDspGridView::kAgentConnections, CDspGridView::kPing }) {
+        CDspFrame* builtIn = OpenBuiltIn(type, {});
+        ASSERT_NE(builtIn, nullptr);
+        QString name;
+        ASSERT_TRUE(CDisplayTypeNames().Lookup(std::uint32_t(type), name));
+        const customdisplay::CCusDspDef definition = Definition(name, { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+
+        CDspFrame* custom = OpenOn(definition, {});
+        ASSERT_NE(custom, nullptr) << name.toStdString();
+        EXPECT_NE(custom, builtIn) << name.toStdString();
+        EXPECT_EQ(custom->GetGridView().GetDisplayType(), CDspGridView::kCustom) << name.toStdString();
+        EXPECT_EQ(builtIn->GetGridView().GetDisplayType(), type) << name.toStdString();
+        EXPECT_EQ(OpenOn(definition, {}), custom) << name.toStdString();
+        m_frame->Windows().CloseAll();
+    }
 }
 
 } // namespace built_in_displays_test

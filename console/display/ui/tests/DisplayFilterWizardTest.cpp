@@ -26,10 +26,7 @@ protected:
 TEST_F(DisplayFilterWizardTest, TheWizardStoresAFilterOfTheSelectedEntries)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(shell::Privilege::DefineFilters) });
-    customdisplay::CCusDspDef definition = test::MakeDefinition({ { "NA", "Name" }, { "ST", "Status" } });
-    definition.SetTitle(QStringLiteral("Services"));
-    definition.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
-    CDspFrame* frame = Open(definition);
+    CDspFrame* frame = Open(ServicesDefinition());
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
     Feed(view, test::Lines({ "NA : sshd", "ST : Running", "@", "NA : cron", "ST : Stopped", "@" }));

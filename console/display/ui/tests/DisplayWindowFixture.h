@@ -46,6 +46,15 @@ protected:
         return frame;
     }
 
+    // "Services", a display of a name and a status that runs no agent scripts.
+    static customdisplay::CCusDspDef ServicesDefinition()
+    {
+        customdisplay::CCusDspDef definition = test::MakeDefinition({ { "NA", "Name" }, { "ST", "Status" } });
+        definition.SetTitle(QStringLiteral("Services"));
+        definition.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+        return definition;
+    }
+
     // Gives the view of a custom display the agent's reply in slot 0 and
     // shows it, as the end of a refresh does.
     static void Feed(CDspGridView& view, const QStringList& lines, const QString& agent = QStringLiteral("a1"))
