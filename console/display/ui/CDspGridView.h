@@ -507,6 +507,8 @@ private:
     void TraceReply(const connections::CScriptOutputReply& reply, const QString& runName) const;
     // The message boxes of the agent's output, then its lists in the log.
     void ShowAndLogReply(const connections::CScriptOutputReply& reply, const QString& runName);
+    // An agent's type: the first answer for a connection sends the script
+    // and the results request, a later one only stores the type.
     void OnServerType(std::unique_ptr<connections::CServerTypeReply> record);
     void OnDspUpdate(std::unique_ptr<CDspUpdateLists> lists);
     // The replies that arrived, taken in order unless the view is busy (a

@@ -243,9 +243,14 @@ void CDspGridView::OnServerType(std::unique_ptr<connections::CServerTypeReply> r
     // A type word of replaced connections would be another agent's.
     if (send == nullptr || SerialInstance(record->instance) != m_nInstance)
         return;
+    // A refresh started while the type was asked for asks again; the first
+    // answer has already sent the script and the current refresh's results
+    // request, so a later one only tells the type again.
+    const bool known = send->GetAgentType() != 0;
     send->SetCapabilities(record->type);
     m_mapAgentServerType.insert(send->GetAgentDefinition().GetTitle(), record->type & connections::kAgentTypeMask);
-    RequestAgentData(int(record->connection), false);
+    if (!known)
+        RequestAgentData(int(record->connection), false);
 }
 
 void CDspGridView::OnDspUpdate(std::unique_ptr<CDspUpdateLists> lists)

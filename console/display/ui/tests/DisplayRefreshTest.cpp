@@ -1,9 +1,9 @@
 // A display's refresh against the fake agent: a pair per agent, the type
 // request before the first script, the script once per connection, the
-// results with the loop counter, the replies in the rows, replies of an
-// earlier refresh shown but not counted, replies of replaced connections and
-// forged indexes dropped, and a display without agent scripts that
-// refreshes without connections.
+// results with the loop counter (asked once, however often the type was),
+// the replies in the rows, replies of an earlier refresh shown but not
+// counted, replies of replaced connections and forged indexes dropped, and a
+// display without agent scripts that refreshes without connections.
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
@@ -127,6 +127,37 @@ TEST_F(DisplayRefreshTest, EachAgentGetsAPairTheTypeRequestTheScriptOnceAndTheRe
     EXPECT_EQ(Count(opcode::kScript), 2U);
     EXPECT_EQ(Requests(1, opcode::kResults).back().uints.at(kCount1Slot), 1U);
     EXPECT_EQ(view.Model().rowCount(), 2);
+}
+
+TEST_F(DisplayRefreshTest, ASecondTypeAnswerAsksForNoSecondResults)
+{
+    // The display's own type request is answered late, so a refresh started
+    // meanwhile asks for the type a second time: the first answer sends the
+    // script and the results request, the second only tells the type again.
+    agent::fake::FakeRule slowType;
+    slowType.opcode = opcode::kAgentType;
+    slowType.condition = [](const net::CAgentMessage& request) { return request.GetWindow() != 0; };
+    slowType.delay = std::chrono::milliseconds(600);
+    slowType.replies = { [](net::CAgentMessage& reply) {
+        reply.Put(field::kType, agent::fake::kWordUnixLinux);
+        reply.PutComputer("FAKEAGENT");
+    } };
+    m_agent->AddRule(slowType);
+    AnswerResults("disk");
+    AddAgent(QStringLiteral("web1"), m_agent->Port());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Disks")), { QStringLiteral("web1") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(WaitUntil([&] { return Requests(1, opcode::kAgentType).size() == 2; }));
+    view.RefreshNow();
+    ASSERT_TRUE(WaitUntil([&] { return Requests(1, opcode::kAgentType).size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() == 1; }));
+    // Long enough for the second type answer and anything it would ask.
+    Pump(2000);
+    EXPECT_EQ(Requests(1, opcode::kScript).size(), 1U);
+    EXPECT_EQ(Requests(1, opcode::kResults).size(), 1U) << "one results request for the refresh";
+    EXPECT_EQ(view.GetReplyCount(), 1U) << "the agent answered once";
+    EXPECT_EQ(view.Model().rowCount(), 1);
 }
 
 TEST_F(DisplayRefreshTest, AReplyOfAnEarlierRefreshIsShownButNotCounted)
