@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -23,6 +24,13 @@ QRect FitOnScreen(const QRect& rect)
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? FitInto(rect, screen->availableGeometry()) : rect;
+}
+
+QRect FitWindowPlace(const QWidget& window, const QRect& rect)
+{
+    if (!window.isWindow() && window.parentWidget() != nullptr)
+        return FitInto(rect, window.parentWidget()->rect());
+    return FitOnScreen(rect);
 }
 
 } // namespace tw::ui
