@@ -3,6 +3,7 @@
 #include "console/base/SettingsStore.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CFlatToolBar.h"
+#include "console/ui/ScreenFit.h"
 
 #include "console/core/TitleKey.h"
 #include "console/messages/MessageRegistry.h"
@@ -362,9 +363,12 @@ void CBaseDialog::LoadSaveGeometry(bool load)
             const QRect saved(left, top, right - left, bottom - top);
             const QRect overlap = saved.intersected(mainWindowRect(parentWidget()));
             if (overlap.width() >= 20 && overlap.height() >= 20) {
+                // A place over a screen's edge (a monitor beside it unplugged)
+                // or a size kept from a larger screen comes back on the screen.
                 const QPoint at(std::max(left, 0), std::max(top, 0));
-                m_placedAt = at;
-                setGeometry(QRect(at, m_bResizable ? saved.size() : size()));
+                const QRect placed = FitOnScreen(QRect(at, m_bResizable ? saved.size() : size()));
+                m_placedAt = placed.topLeft();
+                setGeometry(placed);
                 // Hidden dialogs are resized without an event; lay out now.
                 if (size() != m_laidOutSize)
                     OnSize();

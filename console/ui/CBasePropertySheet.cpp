@@ -2,6 +2,7 @@
 
 #include "console/base/SettingsStore.h"
 #include "console/ui/CBasePropertyPage.h"
+#include "console/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QLayout>
@@ -91,7 +92,7 @@ void CBasePropertySheet::RestoreSavePlacement(bool load)
     }
     const QList<qint32> stored = m_store->GetIntArray(name);
     if (stored.size() == 4 && stored[0] > 0 && stored[1] > 0 && stored[1] != stored[0] && stored[3] != stored[2])
-        setGeometry(QRect(QPoint(stored[0], stored[2]), size()));
+        setGeometry(FitOnScreen(QRect(QPoint(stored[0], stored[2]), size())));
     else
         SetDefaultPosition(0, true);
     m_bPlacementLoaded = true;

@@ -87,7 +87,11 @@ void CDspFrame::SetTreePaneWidth(int width)
         return;
     QList<int> sizes = m_splitter->sizes();
     const int total = sizes.size() > 1 ? sizes[0] + sizes[1] : 0;
-    m_splitter->setSizes({ width, std::max(total - width, 1) });
+    // A width kept from a wider window leaves the list the tree's default
+    // width, or half the room when there is less, rather than squeezing it
+    // to its minimum.
+    const int tree = total > 0 ? std::min(width, std::max(total - kTreePaneWidth, total / 2)) : width;
+    m_splitter->setSizes({ tree, std::max(total - tree, 1) });
 }
 
 CDspFrame::~CDspFrame()

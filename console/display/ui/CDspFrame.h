@@ -81,7 +81,8 @@ public:
     // Deletes the tree pane; the grid takes its place.
     void RemoveTreePane();
     // The tree pane's width; -1 without one. A width at or below 0 is
-    // ignored.
+    // ignored; a wider one than the frame has room for is cut so that the
+    // list keeps kTreePaneWidth, or half the room when there is less.
     int GetTreePaneWidth() const;
     void SetTreePaneWidth(int width);
     // The frame has a chart view and no splitter row is hidden.

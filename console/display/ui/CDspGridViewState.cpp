@@ -24,6 +24,7 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SessionWindowStatus.h"
 #include "console/shell/SingleInstance.h"
+#include "console/ui/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -177,8 +178,12 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     m_nDisplayType = IsKnownType(saved.GetDisplayType()) ? saved.GetDisplayType() : kCustom;
     m_bOpenedWithParams = parameters != nullptr;
     const QRect rect = saved.GetWindowRect();
-    if (saved.IsOptionSet(Field::WindowRect) && rect.width() != 0 && rect.height() != 0)
-        PlacedWindow(CaptionWindow())->setGeometry(rect);
+    // A rectangle saved in a larger window area or on a monitor that is gone
+    // comes back inside the area there is; one turned inside out is none.
+    if (saved.IsOptionSet(Field::WindowRect) && rect.width() > 0 && rect.height() > 0) {
+        QWidget* placed = PlacedWindow(CaptionWindow());
+        placed->setGeometry(ui::FitWindowPlace(*placed, rect));
+    }
     OnInitialUpdate();
     if (saved.IsOptionSet(Field::Zoom))
         SetZoom(saved.GetZoom());

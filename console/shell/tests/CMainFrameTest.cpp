@@ -23,9 +23,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -307,6 +309,26 @@ TEST_F(CMainFrameTest, ThePlacementStartsMaximisedAndComesBackAsStored)
     frame->RestorePlacement(zoomed);
     EXPECT_FALSE(zoomed);
     EXPECT_EQ(frame->geometry(), QRect(100, 80, 640, 480));
+}
+
+TEST_F(CMainFrameTest, AStoredPlacementOffEveryScreenComesBackOnTheScreen)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Places left on a monitor that is gone, and a size larger than the screen.
+    const QRect stored[] = { QRect(work.right() + 2000, work.top() + 40, 640, 480), QRect(-3000, -2500, 640, 480),
+        QRect(work.left() + 10, work.top() + 10, work.width() * 3, work.height() * 2) };
+    for (const QRect& place : stored) {
+        m_services.settingsStore().SetRect(QStringLiteral("Main Frame"),
+            settings::SettingsRect { place.left(), place.top(), place.right() + 1, place.bottom() + 1 });
+        m_services.settingsStore().SetBool(QStringLiteral("Main Frame Zoomed"), false);
+        const auto frame = MakeFrame();
+        bool zoomed = true;
+        frame->RestorePlacement(zoomed);
+        EXPECT_FALSE(zoomed);
+        EXPECT_TRUE(work.contains(frame->geometry())) << "stored at " << place.x() << "," << place.y();
+        EXPECT_EQ(frame->geometry().size(), place.size().boundedTo(work.size()));
+    }
 }
 
 TEST_F(CMainFrameTest, EachKeepAliveTickWritesItsSettingWithTheInjectedTime)

@@ -25,6 +25,7 @@
 #include "console/tools/ui/ClockWnd.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,7 +384,10 @@ void CMainFrame::RestorePlacement(bool& zoomed)
             QPoint(screen.width() * 19 / 20 - 1, screen.height() * 19 / 20 - 1)));
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (stored.right > stored.left && stored.bottom > stored.top) {
-        setGeometry(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)));
+        // A place kept on a monitor that is gone, or larger than the screen
+        // now is, comes back on a screen that is there.
+        setGeometry(
+            ui::FitOnScreen(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1))));
     }
 }
 

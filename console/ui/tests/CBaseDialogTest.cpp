@@ -8,11 +8,13 @@
 #include "console/messages/RegisteredMessageEvent.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QVBoxLayout>
 
@@ -253,6 +255,38 @@ TEST_F(CBaseDialogTest, RestoreRules)
             EXPECT_EQ(dialog->GetCorner(), c.stored[5]) << c.name;
         }
         EXPECT_EQ(dialog->findChildren<QSizeGrip*>().isEmpty(), !c.resizable) << c.name;
+    }
+}
+
+TEST_F(CBaseDialogTest, AStoredPlaceOverTheScreensEdgeOrLargerThanItComesBackOnTheScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QList<qint32> stored;
+        bool resizable;
+        QRect expected;
+    };
+    // Kept on a larger screen, or half on one to the right that is gone; each
+    // shows over the main window. The rectangles are the dialog's own
+    // geometry, inside its window frame.
+    const Case cases[] = {
+        { "larger than the screen", { 20, 20 + 3 * work.width(), 30, 30 + 2 * work.height(), 0, -1 }, true, work },
+        { "over the right edge", { work.right() - 99, work.right() + 201, 50, 250, 0, -1 }, true,
+            QRect(work.right() + 1 - 300, 50, 300, 200) },
+        { "fixed frame over the right edge", { work.right() - 59, work.right() + 241, 300, 500, 0, -1 }, false,
+            QRect(work.right() + 1 - 300, 300, 300, 200) },
+    };
+    for (const Case& c : cases) {
+        store.values.insert(kKey, c.stored);
+        auto dialog = open(SampleDialog::Toolbar::None, [&](SampleDialog& d) { d.SetResizable(c.resizable); });
+        EXPECT_TRUE(dialog->IsGeometryRestored()) << c.name;
+        EXPECT_EQ(dialog->size(), c.expected.size()) << c.name;
+        // Offscreen keeps a window's frame from reaching past the screen's top
+        // left, so one as large as the screen has its place shifted by its frame.
+        if (c.expected != work) {
+            EXPECT_EQ(dialog->geometry(), c.expected) << c.name;
+        }
     }
 }
 

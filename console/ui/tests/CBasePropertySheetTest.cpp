@@ -2,8 +2,10 @@
 #include "console/ui/CBasePropertyPage.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -100,6 +102,19 @@ TEST_F(CBasePropertySheetTest, PositionStoredAfterAMoveAndRestoredOnReopen)
     store.values.insert(kKey, { moved.left(), moved.left() + 40, moved.top(), moved.top() + 30 });
     auto reopened = open();
     EXPECT_EQ(reopened->geometry(), QRect(moved.topLeft(), moved.size()));
+}
+
+TEST_F(CBasePropertySheetTest, APositionOffEveryScreenComesBackOnTheScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Places on monitors that are gone: right of, below and left above the screen.
+    const QPoint places[] = { { work.right() + 2500, work.top() + 50 }, { work.left() + 50, work.bottom() + 1800 },
+        { work.right() + 900, work.bottom() + 900 } };
+    for (const QPoint& place : places) {
+        store.values.insert(kKey, { place.x(), place.x() + 400, place.y(), place.y() + 300 });
+        auto sheet = open();
+        EXPECT_TRUE(work.contains(sheet->geometry())) << place.x() << "," << place.y();
+    }
 }
 
 TEST_F(CBasePropertySheetTest, UnusableStoredPositionsCentreOverTheOwner)

@@ -7,6 +7,7 @@
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspGenericFormat.h"
+#include "console/display/DspGridSizing.h"
 #include "console/display/IconNameTable.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspDocTemplate.h"
@@ -21,8 +22,11 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tw::display {
 namespace display_appearance_test {
@@ -155,6 +159,22 @@ TEST_F(DisplayAppearanceTest, GeometryIsKeptPerTitleAndSharedByBuiltInDisplaysOf
     CSavedDisplay off;
     view.RestoreGeometry(off, CDspGridView::kCustom, QStringLiteral("One"));
     EXPECT_FALSE(off.IsOptionSet(CSavedDisplay::WindowRect)) << "geometry memory off";
+}
+
+TEST_F(DisplayAppearanceTest, AStoredTreeWidthWiderThanTheWindowLeavesTheListItsRoom)
+{
+    CCusDspDef explorer = Definition(QStringLiteral("Tree"));
+    explorer.SetPreScript({ QStringLiteral("# {{LAYOUT=EXPLORER"), QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    m_services.settingsStore().LocalHandle().SetInt(TreeGeometryKey(CDspGridView::kCustom, explorer.GetTitle()), 5000);
+    CDspFrame* frame = Open(explorer);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetTreeView(), nullptr);
+    QApplication::processEvents();
+    // The list keeps the tree's default width, or half the room when there is less.
+    const int tree = frame->GetTreeView()->width();
+    const int list = frame->GetGridView().width();
+    EXPECT_GT(tree, 0);
+    EXPECT_GE(list, std::min(CDspFrame::kTreePaneWidth, (tree + list) / 2)) << tree << " + " << list;
 }
 
 TEST_F(DisplayAppearanceTest, TheStatusBarKnowsWhetherItsDisplayIsActive)

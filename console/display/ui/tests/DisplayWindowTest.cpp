@@ -652,6 +652,39 @@ TEST_F(DisplayWindowTest, OptPosnPlacesTheFrameAtTheTopLeftCascadedUnlessNoChang
     EXPECT_EQ(sub->size(), QSize(400, 300));
 }
 
+TEST_F(DisplayWindowTest, ASavedWindowRectangleOutsideTheWindowAreaComesBackInsideIt)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect area = sub->parentWidget()->rect();
+    const auto restore = [&](const QRect& rect) {
+        CSavedDisplay saved;
+        saved.SetOption(CSavedDisplay::Field::WindowRect, true);
+        saved.SetOption(CSavedDisplay::Field::Agents, true);
+        saved.SetAgentsText({ QStringLiteral("a1") });
+        saved.SetDisplayType(CDspGridView::kCustom);
+        saved.SetWindowRect(rect);
+        frame->GetGridView().RestoreState(saved, nullptr);
+    };
+    // Rectangles saved in a larger window area, or on a monitor that is gone.
+    const QRect rects[] = { QRect(area.right() + 3000, 40, 300, 200), QRect(-2500, -1800, 300, 200),
+        QRect(20, area.bottom() + 900, area.width() * 3, area.height() * 2) };
+    for (const QRect& rect : rects) {
+        restore(rect);
+        EXPECT_TRUE(area.contains(sub->geometry())) << rect.x() << "," << rect.y();
+        EXPECT_EQ(sub->size(), rect.size().boundedTo(area.size()));
+    }
+    // A rectangle whose right or bottom lies before its left or top leaves
+    // the window where it is.
+    const QRect before = sub->geometry();
+    for (const QRect& rect : { QRect(QPoint(300, 40), QPoint(100, 240)), QRect(QPoint(40, 300), QPoint(240, 100)) }) {
+        restore(rect);
+        EXPECT_EQ(sub->geometry(), before) << rect.width() << "x" << rect.height();
+    }
+}
+
 TEST_F(DisplayWindowTest, ASavedDisplayRestoresTheDisplayAndSaveStateGivesTheFieldsBack)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
