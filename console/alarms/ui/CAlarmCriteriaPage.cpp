@@ -191,6 +191,10 @@ void CAlarmCriteriaPage::ShowTest(int test)
         return;
     if (m_currentTest >= 0)
         m_working.SetTestFlags(m_currentTest, chosen(m_match) | chosen(m_anyAll));
+    // The list keeps its selection over a refill: rows chosen in one test
+    // are not rows of another.
+    if (test != m_currentTest)
+        m_list->DeselectAll();
     m_currentTest = test;
     m_testLabel->setText(QStringLiteral("Test %1").arg(test + 1));
     SelectFlags(m_working.GetTestFlags(test));
@@ -330,6 +334,9 @@ void CAlarmCriteriaPage::OnDelete()
     const ui::CBusyCursor busy;
     for (auto it = selected.crbegin(); it != selected.crend(); ++it)
         m_working.RemoveCriterion(m_currentTest, *it);
+    // The rows that stay take the places of the deleted ones: a selection
+    // kept over the refill would name criteria nobody chose.
+    m_list->DeselectAll();
     FillCriteriaList();
     UpdateTestIcons();
 }

@@ -41,6 +41,17 @@ protected:
         for (const int row : rows)
             page.List()->SelectItem(row, true);
     }
+    // Nothing is selected, Delete is off, and a Delete answered Yes leaves
+    // the test's criteria as they are.
+    void ExpectNothingToDelete(Page& page, int test)
+    {
+        EXPECT_TRUE(page.List()->selectionModel()->selectedRows().isEmpty());
+        EXPECT_FALSE(Get<QPushButton>(page, Page::IDC_DELETE)->isEnabled());
+        const QStringList before = Columns(page.Working(), test);
+        m_boxes.Answer({ BoxAnswer::Yes });
+        page.OnDelete();
+        EXPECT_EQ(Columns(page.Working(), test), before);
+    }
 };
 
 TEST_F(CAlarmCriteriaPageTest, TheTestBarHoldsFiftyTestsInFiveGroups)
@@ -169,6 +180,29 @@ TEST_F(CAlarmCriteriaPageTest, DeleteAsksAndRemovesTheChosenCriteria)
     EXPECT_EQ(m_boxes.boxes().value(1), QStringLiteral("question:Delete|Really delete these definitions ?"));
     EXPECT_EQ(
         Columns(page->Working(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5") }));
+
+    // The deleted rows leave no selection behind on the criteria that took
+    // their places: a second Delete would remove what nobody chose.
+    ExpectNothingToDelete(*page, 0);
+}
+
+TEST_F(CAlarmCriteriaPageTest, ASelectionStaysWithItsTest)
+{
+    CAlarmDefinition alarm;
+    for (const char* column : { "1", "2", "3" })
+        alarm.AddCriterion(0, Criterion(QString::fromLatin1(column)));
+    for (const char* column : { "a", "b", "c" })
+        alarm.AddCriterion(1, Criterion(QString::fromLatin1(column)));
+    const auto page = Open(alarm);
+    SelectRows(*page, { 2, 0 });
+    page->ShowTest(1);
+    ExpectNothingToDelete(*page, 1);
+
+    // Saving shows the same test again and keeps what is selected there.
+    SelectRows(*page, { 1 });
+    CAlarmDefinition saved;
+    page->SaveDefinition(saved);
+    EXPECT_EQ(page->List()->GetFirstSelected(), 1);
 }
 
 TEST_F(CAlarmCriteriaPageTest, NewEditCopyAndTheCheckMarks)
