@@ -5,6 +5,8 @@
 #include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "console/core/FirstLine.h"
+
 #include <cassert>
 
 namespace tw::definitions {
@@ -55,7 +57,7 @@ void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizet
 {
     if (index >= lines.size())
         lines.resize(index + kGrowBy);
-    lines[index] = text;
+    lines[index] = FirstLine(text);
     ++index;
 }
 

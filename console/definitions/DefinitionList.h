@@ -172,7 +172,8 @@ public:
 
     // --- writers --------------------------------------------------------------
     // Stores the text at the index (overwriting what is there, growing the
-    // list when needed) and advances the index.
+    // list when needed) and advances the index; only the text's FirstLine
+    // (console/core/FirstLine.h) is stored.
     static void AppendLine(const QString& text, QStringList& lines, qsizetype& index);
     // "%03d %s", "%03d %d %s", "%03d %u" and "%03d %f" (an OLE date).
     static void WriteString(int code, const QString& text, QStringList& lines, qsizetype& index);

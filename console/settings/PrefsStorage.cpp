@@ -5,6 +5,7 @@
 
 #include "console/access/SessionAccount.h"
 #include "console/connections/AuthUserScope.h"
+#include "console/core/FirstLine.h"
 #include "console/definitions/DefinitionFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 
@@ -135,7 +136,7 @@ void PrefsStorage::walkTable(Mode mode, QStringList& lines)
             if (mode == kSave)
                 m_store.SetString(name, stored(m_prefs.GetText(id)));
             if (mode == kExport)
-                lines.append(label + stored(m_prefs.GetText(id)));
+                lines.append(label + FirstLine(stored(m_prefs.GetText(id))));
             continue;
         }
 

@@ -2,6 +2,7 @@
 
 #include "common/net/HexValueCodec.h"
 #include "common/security/MachineIdentity.h"
+#include "console/core/FirstLine.h"
 #include "console/core/InstalledSetting.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/TextFile.h"
@@ -75,7 +76,7 @@ int leadingNumber(const QString& text)
 
 QString valueLine(int key, const QString& value, const char* name)
 {
-    return QString::number(key) + u'=' + value.leftJustified(kValueWidth, u' ') + QStringLiteral(" # ")
+    return QString::number(key) + u'=' + FirstLine(value).leftJustified(kValueWidth, u' ') + QStringLiteral(" # ")
         + QLatin1String(name);
 }
 

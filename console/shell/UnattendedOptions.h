@@ -4,12 +4,13 @@
 // "-auto=" takes its logon values and start-up switches.
 //
 // The file is UTF-8 text, lines separated by CR LF: a header, the creation
-// time, and one line per value, "<key>=<value padded to 30> # <name>", keys
-// 10 to 22. The password (key 11) is stored as the hex value codec's text
-// under the codec key: an installed setting (default "KOR Unattend")
-// followed by this computer's machine identity, so a file's password opens
-// only where it was written. The file is written readable by its owner
-// alone, and the password never reaches the diagnostic log.
+// time, and one line per value, "<key>=<value padded to 30> # <name>" (the
+// value's FirstLine, console/core/FirstLine.h), keys 10 to 22. The
+// password (key 11) is stored as the hex value codec's text under the codec
+// key: an installed setting (default "KOR Unattend") followed by this
+// computer's machine identity, so a file's password opens only where it was
+// written. The file is written readable by its owner alone, and the
+// password never reaches the diagnostic log.
 //
 // One object belongs to one thread.
 

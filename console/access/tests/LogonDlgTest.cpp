@@ -14,6 +14,7 @@
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CSettingsStore.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include "platform/registry/Registry.h"
 #include "testing/Loopback.h"
@@ -459,6 +460,23 @@ TEST_F(LogonDlgTest, TheServerListPutsTheChoiceFirstWithoutDuplicates)
         QStringList({ QStringLiteral("b.example"), QStringLiteral("a.example") }));
     EXPECT_EQ(m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)),
         QStringList({ QStringLiteral("7250"), QStringLiteral("7251") }));
+}
+
+TEST_F(LogonDlgTest, TheServerListKeepsATypedAddressAndPortAsTyped)
+{
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kAddressList), { QStringLiteral("Backup.example") });
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList), { QStringLiteral("7250") });
+    CAuthSvrListDlg list(nullptr, m_settings, QStringLiteral("a.example"), QStringLiteral("7251"));
+    list.show();
+    ui::test::TypeIntoCombo(
+        *qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_ADDRESS)), QStringLiteral("backup"));
+    ui::test::TypeIntoCombo(
+        *qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_PORT)), QStringLiteral("72"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(list.GetDlgItem(CAuthSvrListDlg::IDOK)), Qt::LeftButton);
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+    EXPECT_EQ(list.GetAddress(), QStringLiteral("backup")) << "not the listed Backup.example";
+    EXPECT_EQ(
+        m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)).value(0), QStringLiteral("72"));
 }
 
 TEST_F(LogonDlgTest, AnAddressThatNeverAnswersFailsWithinTheConnectTimeOut)

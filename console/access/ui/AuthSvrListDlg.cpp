@@ -2,6 +2,7 @@
 
 #include "console/settings/CSettingsStore.h"
 #include "console/ui/OkCancelButtons.h"
+#include "console/ui/TypedComboBox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,7 +35,7 @@ QComboBox* serverBox(QWidget* parent, QVBoxLayout* layout, const QString& title,
     groupLayout->addWidget(explanation);
     auto* box = new QComboBox(group);
     ui::CBaseDialog::SetControlId(box, id);
-    box->setEditable(true);
+    ui::MakeTypedComboBox(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     groupLayout->addWidget(box);
     layout->addWidget(group);

@@ -5,6 +5,7 @@
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/CSpinButtonCtrl.h"
 #include "console/ui/OwnFileDialog.h"
+#include "console/ui/TypedComboBox.h"
 #include "platform/sound/SoundPlayer.h"
 
 #include <QButtonGroup>
@@ -148,7 +149,7 @@ CAlarmActionsPage::CAlarmActionsPage(QWidget* parent, const AlarmEditorContext& 
 
     PlaceControl(new QGroupBox(QStringLiteral("SMS Recipient"), this), 0, { 160, 144, 153, 32 });
     m_recipient = PlaceControl(new QComboBox(this), IDC_SMS_RECIPIENT, { 166, 157, 74, 14 });
-    m_recipient->setEditable(true);
+    ui::MakeTypedComboBox(m_recipient);
     m_recipient->setInsertPolicy(QComboBox::NoInsert);
     auto* addresses = PlaceControl(
         new ui::CMyXTButton(QStringLiteral("GSM Addresses"), this), IDC_GSM_ADDRESSES, { 244, 157, 64, 14 });

@@ -6,6 +6,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/TypedComboBox.h"
 #include "console/ui/WholeCharacterEdit.h"
 
 #include <QButtonGroup>
@@ -144,12 +145,10 @@ CCriteriaDlg::CCriteriaDlg(QWidget* parent, const CCriterion& criterion, bool si
     m_displayType = PlaceControl(new QComboBox(this), IDC_DISPLAY_TYPE, { 94, 7, 180, 14 });
     PlaceControl(new QLabel(QStringLiteral("Column title:"), this), 0, { 24, 27, 66, 8 });
     m_columnTitle = PlaceControl(new QComboBox(this), IDC_COLUMN_TITLE, { 94, 25, 180, 14 });
-    m_columnTitle->setEditable(true);
-    m_columnTitle->setInsertPolicy(QComboBox::NoInsert);
     // The title is matched against the display's column titles, in whole or
-    // in part, as typed: no completion from the offered titles, which would
-    // turn a typed "na" into "name".
-    m_columnTitle->setCompleter(nullptr);
+    // in part, as typed.
+    ui::MakeTypedComboBox(m_columnTitle);
+    m_columnTitle->setInsertPolicy(QComboBox::NoInsert);
     PlaceControl(new QLabel(QStringLiteral("Title match:"), this), 0, { 24, 45, 66, 8 });
     m_titleMatch = PlaceControl(new QComboBox(this), IDC_TITLE_MATCH, { 94, 43, 90, 14 });
 

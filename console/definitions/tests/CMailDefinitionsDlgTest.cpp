@@ -1,5 +1,7 @@
 #include "console/definitions/ui/CMailDefinitionsDlg.h"
 
+#include "console/ui/tests/DialogTestSupport.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 
@@ -29,6 +31,16 @@ TEST(CMailDefinitionsDlgTest, SelectedIsOfferedOnlyForAHighlight)
     EXPECT_TRUE(Button(some, CMailDefinitionsDlg::IDC_SELECTED)->isChecked());
     some.accept();
     EXPECT_FALSE(some.IsSendAll());
+}
+
+TEST(CMailDefinitionsDlgTest, ATypedProductIsSentAsTypedNotCompletedFromTheList)
+{
+    CMailDefinitionsDlg dialog(nullptr, false, QStringLiteral("Tarnwell"));
+    dialog.show();
+    ui::test::TypeIntoCombo(*dialog.findChild<QComboBox*>(QStringLiteral("1338")), QStringLiteral("tar"));
+    QTest::mouseClick(Button(dialog, CMailDefinitionsDlg::IDOK), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetProductText(), QStringLiteral("tar")) << "not the offered Tarnwell";
 }
 
 } // namespace cmail_definitions_dlg_test

@@ -1,5 +1,7 @@
 #include "console/definitions/ui/CMailDefinitionsDlg.h"
 
+#include "console/ui/TypedComboBox.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +20,7 @@ CMailDefinitionsDlg::CMailDefinitionsDlg(QWidget* parent, bool entriesHighlighte
     PlaceControl(new QGroupBox(this), 0, { 4, 6, 164, 52 });
     auto* label = PlaceControl(new QLabel(QStringLiteral("&Product:"), this), 0, { 12, 22, 38, 8 });
     m_products = PlaceControl(new QComboBox(this), IDC_PRODUCT, { 52, 20, 110, 14 });
-    m_products->setEditable(true);
+    ui::MakeTypedComboBox(m_products);
     m_products->setInsertPolicy(QComboBox::InsertAlphabetically);
     label->setBuddy(m_products);
     PlaceControl(new QGroupBox(QStringLiteral("Send entries"), this), 0, { 4, 64, 98, 32 });

@@ -266,6 +266,21 @@ TEST_F(CentralPrefsTest, ExportThenImportReproducesEveryValueButNotTheFont)
     EXPECT_EQ(imported.GetGridFont(), CPrefs::DefaultGridFont());
 }
 
+TEST_F(CentralPrefsTest, AnExportedTextKeepsItsFirstLineAndForgesNoOtherSetting)
+{
+    // A value pasted into the server's field with the lines it was copied with.
+    m_prefs.SetText(kAlarmsSmtpAddress, QStringLiteral("smtp.example\r\nText Editor ... /tmp/other-editor"));
+    m_prefs.SetText(kTextEditor, QStringLiteral("gedit"));
+    m_storage.Export();
+    EXPECT_EQ(ReadSettingsFile().size(), 5 + kPrefCount);
+
+    CPrefs imported;
+    PrefsStorage storage(imported, m_bed.store, *m_bed.client, m_bed.session, m_bed.definitions, m_bed.ProgramFolder());
+    storage.Import();
+    EXPECT_EQ(imported.GetSmtpServer(), QStringLiteral("smtp.example"));
+    EXPECT_EQ(imported.GetTextEditor(), QStringLiteral("gedit"));
+}
+
 TEST_F(CentralPrefsTest, ImportReadsTheFirstLineOfEachLabelAndWrapsIntegers)
 {
     m_prefs.SetValue(kClockPosition, 7);

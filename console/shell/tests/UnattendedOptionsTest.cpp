@@ -144,6 +144,22 @@ TEST_F(UnattendedOptionsTest, ValuesHoldingACommentMarkReadBackWhole)
     EXPECT_TRUE(logged[0]->GetLines().contains(QStringLiteral("11=******** # Password")));
 }
 
+TEST_F(UnattendedOptionsTest, PastedValuesKeepTheirFirstLineAndSetNoOtherValue)
+{
+    // Values pasted with the line ends they were copied with, the later
+    // lines looking like other values of the file.
+    CUnattendedOptions written;
+    written.Build(QStringLiteral("ops\n"), QStringLiteral("pw"), QStringLiteral("auth\r\n12=other.example"),
+        QStringLiteral("7000"), QStringLiteral("Night\r13=7999"), 0, 0, 0, QStringLiteral("/logs"), 0, 0, 0, 0,
+        QStringLiteral("codec"), kCreated);
+    ASSERT_TRUE(written.Write(path("Autostart.txt")));
+    const CUnattendedOptions read(path("Autostart.txt"), QStringLiteral("codec"));
+    EXPECT_EQ(read.GetUserName(), QStringLiteral("ops"));
+    EXPECT_EQ(read.GetServerAddress(), QStringLiteral("auth"));
+    EXPECT_EQ(read.GetServerPort(), QStringLiteral("7000"));
+    EXPECT_EQ(read.GetSession(), QStringLiteral("Night"));
+}
+
 TEST_F(UnattendedOptionsTest, AMissingFileIsReportedAndLeavesEverythingEmpty)
 {
     const CUnattendedOptions read(path("missing.txt"), QStringLiteral("codec"));

@@ -2,6 +2,8 @@
 
 #include "console/ui/grid/GridTableModel.h"
 
+#include "console/ui/TypedComboBox.h"
+
 #include <QComboBox>
 
 namespace tw::grid {
@@ -11,11 +13,9 @@ QWidget* COwnGXComboBoxWnd::CreateEditor(QWidget* parent, const GridCellPaint& c
     if (IsReadOnly(cell))
         return nullptr;
     auto* combo = new QComboBox(parent);
-    combo->setEditable(m_editable);
-    // An editable list takes the value as typed; completing it from the
-    // choices would store "webfarm" for a typed "web".
+    // An editable list takes the value as typed.
     if (m_editable)
-        combo->setCompleter(nullptr);
+        ui::MakeTypedComboBox(combo);
     combo->addItems(cell.style.choiceList.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     return combo;
 }

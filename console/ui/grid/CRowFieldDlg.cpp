@@ -15,6 +15,7 @@
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
+#include "console/ui/TypedComboBox.h"
 #include "console/ui/WholeCharacterEdit.h"
 
 #include "platform/syscolors/SysColors.h"
@@ -138,7 +139,7 @@ void CRowFieldDlg::Build()
 
     m_page = new QComboBox(this);
     SetControlId(m_page, IDC_PAGE);
-    m_page->setEditable(true);
+    ui::MakeTypedComboBox(m_page);
     m_type = new QComboBox(this);
     SetControlId(m_type, IDC_TYPE);
     auto* pageLabel = new QLabel(QStringLiteral("Page:"), this);

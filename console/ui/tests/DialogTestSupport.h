@@ -2,12 +2,14 @@
 // Shared pieces of the dialog tests: controls placed as a template places
 // them, toolbar resources, a seam that answers the next popup menu, and a
 // fixture with a main window and an in-memory settings store, and a seam
-// that acts on the next modal dialog.
+// that acts on the next modal dialog, and typing into an editable combo box.
 
 #include "console/ui/CBaseDialog.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,18 @@ template <typename T> void OnNextModal(std::function<void(T&)> act)
 inline bool WaitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 10000);
+}
+
+// Types into an editable combo box as a user does: its window active, the
+// box focused, its text selected, then one key press per character.
+inline void TypeIntoCombo(QComboBox& box, const QString& text)
+{
+    box.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box.window()));
+    box.setFocus();
+    ASSERT_NE(box.lineEdit(), nullptr);
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(box.lineEdit(), text);
 }
 
 class DialogTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "console/base/SettingsStore.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/TypedComboBox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -31,7 +32,7 @@ CSendSMS::CSendSMS(QWidget* parent, const SendSmsContext& context)
     SetControlId(m_chars, IDC_CHARS);
     SetControlId(m_text, IDC_TEXT);
     SetControlId(m_address, IDC_ADDRESS);
-    m_address->setEditable(true);
+    ui::MakeTypedComboBox(m_address);
     m_address->setInsertPolicy(QComboBox::NoInsert);
     m_text->setPlainText(context.settings.GetString(QLatin1StringView(kTextKey), QString::fromLatin1(kDefaultText)));
 

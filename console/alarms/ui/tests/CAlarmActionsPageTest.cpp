@@ -211,6 +211,16 @@ TEST_F(CAlarmActionsPageTest, RecipientsComeFromTheBookAndATypedOneStaysListed)
     EXPECT_EQ(recipient->currentText(), QStringLiteral("+43 typed"));
 }
 
+TEST_F(CAlarmActionsPageTest, ATypedRecipientIsSavedAsTypedNotCompletedFromTheBook)
+{
+    SaveBook({ { QStringLiteral("Duty"), QStringLiteral("+42") } });
+    CAlarmDefinition alarm;
+    alarm.SetSms(true);
+    const auto page = Open(alarm);
+    ui::test::TypeIntoCombo(*Get<QComboBox>(*page, Page::IDC_SMS_RECIPIENT), QStringLiteral("du"));
+    EXPECT_EQ(Saved(*page).GetSmsAddress(), QStringLiteral("du")) << "not the offered Duty";
+}
+
 TEST_F(CAlarmActionsPageTest, GsmAddressesShowTheBookWithoutEditingToAUserWhoMayNotEditIt)
 {
     // Ann may define alarms here, but her profile does not let her edit the

@@ -1,12 +1,15 @@
 #include "console/alarms/ui/CAlarmEmailPage.h"
 
 #include "console/alarms/AlarmDefinition.h"
+#include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/ui/AlarmWizardArt.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
 #include "console/html/ui/CExportFormat.h"
 #include "console/ui/grid/CColumnDefnGridWnd.h"
 
+#include <QClipboard>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -302,6 +305,55 @@ TEST_F(CAlarmEmailPageTest, ExportShowsTheGridsRowsAndResizeFitsTheColumns)
     Run(*page, ID_RULE_EXPORT);
     EXPECT_TRUE(preview.contains(QStringLiteral("a-very-long-address-of-the-operators@example.org")))
         << preview.toStdString();
+}
+
+TEST_F(CAlarmEmailPageTest, PastedLinesKeepTheirFirstLineInTheSavedFile)
+{
+    struct Row {
+        QString pasted;
+        QString kept;
+    };
+    // A copied line with its line end; lines that would read back as other
+    // fields of the alarm (its title, its access list); a tab, which ends
+    // no line, stays.
+    const Row rows[] = {
+        { QStringLiteral("Disk full\n"), QStringLiteral("Disk full") },
+        { QStringLiteral("Disk\r\n100 Forged"), QStringLiteral("Disk") },
+        { QStringLiteral("Disk\r104 +U eve"), QStringLiteral("Disk") },
+        { QStringLiteral("Disk\tfull"), QStringLiteral("Disk\tfull") },
+    };
+    for (const Row& row : rows) {
+        const auto page = Open({ QStringLiteral("1 1111111 0000 2359 00 ops") });
+        QGuiApplication::clipboard()->setText(row.pasted);
+        auto* subject = Get<QLineEdit>(*page, Page::IDC_SUBJECT);
+        subject->setFocus();
+        subject->selectAll();
+        QTest::keySequence(subject, QKeySequence::Paste);
+        QLineEdit* address = Type(*page, 1, Page::kAddress, QString());
+        ASSERT_NE(address, nullptr);
+        QTest::keySequence(address, QKeySequence::Paste);
+
+        CAlarmDefinition alarm;
+        alarm.InitNew(QStringLiteral("ann"), m_services.Now());
+        alarm.SetTitle(QStringLiteral("Disk"));
+        page->SaveDefinition(alarm);
+        CAlarmDefinitionList alarms(m_services, m_resolver);
+        alarms.Add(alarm);
+        QString error;
+        ASSERT_TRUE(alarms.Save(error)) << error.toStdString();
+
+        CAlarmDefinitionList stored(m_services, m_resolver);
+        ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+        ASSERT_EQ(stored.GetCount(), 1);
+        const CAlarmDefinition& back = stored.GetAt(0);
+        const std::string pasted = row.pasted.toStdString();
+        EXPECT_EQ(back.GetTitle(), QStringLiteral("Disk")) << pasted;
+        EXPECT_TRUE(back.GetAcl().isEmpty()) << pasted;
+        EXPECT_EQ(back.GetMailSubject(), row.kept) << pasted;
+        EXPECT_EQ(back.GetMailRules(), QStringList { QStringLiteral("1 1111111 0000 2359 00 ") + row.kept }) << pasted;
+        EXPECT_EQ(back.GetMailText(), (QStringList { QStringLiteral("Look at"), QStringLiteral("the disk.") }))
+            << pasted;
+    }
 }
 
 } // namespace alarm_email_page_test

@@ -8,6 +8,7 @@
 #include "console/ui/grid/CRowFieldDlg.h"
 
 #include "console/ui/CColorEdit.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,6 +256,18 @@ TEST_F(RowFieldDlgTest, LowercaseShowsAndBothBitsSaveAsUppercase)
     EXPECT_TRUE(Control<QRadioButton>(*dialog, CRowFieldDlg::IDC_UPPERCASE)->isChecked());
     dialog->accept();
     EXPECT_EQ(dialog->GetFields()[1].GetFlags(), 0x2U);
+}
+
+TEST_F(RowFieldDlgTest, ATypedPageIsSavedAsTypedNotCompletedFromThePagesOffered)
+{
+    std::vector<scripts::CInputField> fields(2);
+    fields[1].SetPage(QStringLiteral("General"));
+    auto dialog = Open(fields);
+    auto* page = Control<QComboBox>(*dialog, CRowFieldDlg::IDC_PAGE);
+    ASSERT_NE(page->findText(QStringLiteral("General")), -1);
+    ui::test::TypeIntoCombo(*page, QStringLiteral("gen"));
+    dialog->accept();
+    EXPECT_EQ(dialog->GetFields()[0].GetPage(), QStringLiteral("gen")) << "not the offered General";
 }
 
 } // namespace row_field_dlg_test

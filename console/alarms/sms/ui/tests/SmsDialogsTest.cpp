@@ -12,6 +12,7 @@
 #include "console/html/DisplayIconLookup.h"
 #include "console/html/OpenCommandTable.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/tests/DialogTestSupport.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include "platform/desktop/ProcessOpener.h"
@@ -130,6 +131,17 @@ TEST_F(SmsDialogsTest, TestDialogOpensWithTheDefaultTextAndTheBookNames)
 
     dialog.accept();
     EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Send|All fields are required.") });
+}
+
+TEST_F(SmsDialogsTest, TestDialogSendsToATypedAddressAsTyped)
+{
+    SaveBook({ { QStringLiteral("Alice"), QStringLiteral("+41") } });
+    CSendSMS dialog(nullptr, { m_sms, m_services, m_settings, m_boxes });
+    dialog.show();
+    ui::test::TypeIntoCombo(*qobject_cast<QComboBox*>(dialog.GetDlgItem(CSendSMS::IDC_ADDRESS)), QStringLiteral("al"));
+    dialog.accept();
+    EXPECT_EQ(m_log->WithTitle(QStringLiteral("SMS Not Sent to al")).size(), 1u) << "not to the offered Alice";
+    EXPECT_EQ(m_settings.GetString(QLatin1StringView(CSendSMS::kAddressKey), QString()), QStringLiteral("al"));
 }
 
 TEST_F(SmsDialogsTest, TestDialogSendsAndRemembersOrPointsToTheLog)
