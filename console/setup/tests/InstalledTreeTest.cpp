@@ -145,6 +145,23 @@ TEST_F(InstalledTreeTest, TheInstalledPerlLauncherLoadsTheModuleOfItsOwnPrefix)
     EXPECT_EQ(m_folder.read("run.out"), "Hello, world!\n" + Installed("lib/tarnwell/perl/Quenra.pm") + "\n");
 }
 
+// A tree moved after its install still runs from its new place: the
+// launcher, started there or through a link to it, loads the module beside
+// it, not the one of the prefix installed to.
+TEST_F(InstalledTreeTest, TheLauncherOfAMovedTreeLoadsTheModuleOfItsNewPlace)
+{
+    const std::string moved = m_folder.file("moved");
+    fs::rename(Prefix(), moved);
+    fs::create_directory(m_folder.file("links"));
+    fs::create_symlink(moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl"));
+    for (const std::string& launcher : { moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl") }) {
+        SCOPED_TRACE(launcher);
+        ASSERT_EQ(Run({ launcher, "-MQuenra", "-e", "print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
+            << m_folder.read("run.out");
+        EXPECT_EQ(m_folder.read("run.out"), fs::canonical(moved).string() + "/lib/tarnwell/perl/Quenra.pm\n");
+    }
+}
+
 // A job that runs once gets a dated crontab line that starts the runner
 // installed beside the module under the same prefix, and that line runs the
 // job's command and removes the job.
