@@ -9,7 +9,7 @@ AllScheduledJobs(...)
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::jobs::JobListing listing = tw::quenra::jobs::AllScheduledJobs(
-        tw::scheduler::JobTable::FromEnvironment(), perl.Text(ST(0)), tw::hostinfo::localComputerName());
+        tw::quenra::jobs::ModuleJobTable(), perl.Text(ST(0)), tw::hostinfo::localComputerName());
     perl.StoreRecords(jobs, listing.jobs);
     perl.StoreTexts(systems, listing.systems);
     perl.SetOutput(ST(3), listing.error);
@@ -25,7 +25,7 @@ DeleteJob(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::jobs::DeleteJob(tw::scheduler::JobTable::FromEnvironment(), perl.Text(ST(0)),
+    RETVAL = tw::quenra::jobs::DeleteJob(tw::quenra::jobs::ModuleJobTable(), perl.Text(ST(0)),
         perl.Text(ST(1)), tw::hostinfo::localComputerName(), error);
     if (!RETVAL)
         perl.SetOutput(ST(2), error);
@@ -43,7 +43,7 @@ AddJob(...)
         perl.Text(ST(3)), perl.Text(ST(4)), perl.Text(ST(5)), perl.Text(ST(6)) };
     std::string error;
     RETVAL = tw::quenra::jobs::AddJob(
-        tw::scheduler::JobTable::FromEnvironment(), arguments, tw::hostinfo::localComputerName(), error);
+        tw::quenra::jobs::ModuleJobTable(), arguments, tw::hostinfo::localComputerName(), error);
     perl.SetOutput(ST(7), error);
     frame.Finish();
   OUTPUT:

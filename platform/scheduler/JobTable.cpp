@@ -294,11 +294,11 @@ JobTable::JobTable(std::filesystem::path table, std::filesystem::path crontab, s
 {
 }
 
-JobTable JobTable::FromEnvironment()
+JobTable JobTable::FromEnvironment(const std::string& installedRunner)
 {
     return JobTable(environmentPath("TARNWELL_SCHEDULER_TABLE", "/var/lib/tarnwell/scheduler/jobs"),
         environmentPath("TARNWELL_SCHEDULER_CRONTAB", "/etc/cron.d/tarnwell-jobs"), CallingUser(),
-        environmentPath("TARNWELL_SCHEDULER_RUNNER", TW_SCHEDULER_RUNNER));
+        environmentPath("TARNWELL_SCHEDULER_RUNNER", installedRunner.c_str()));
 }
 
 std::string JobTable::CallingUser()

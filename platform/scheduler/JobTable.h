@@ -6,7 +6,7 @@
 // Paths, so that tests and private installations use files of their own:
 //   TARNWELL_SCHEDULER_TABLE    default /var/lib/tarnwell/scheduler/jobs
 //   TARNWELL_SCHEDULER_CRONTAB  default /etc/cron.d/tarnwell-jobs
-//   TARNWELL_SCHEDULER_RUNNER   default TarnwellJobRunner where it is installed
+//   TARNWELL_SCHEDULER_RUNNER   default the runner the caller installed
 //
 // Table file (UTF-8 text, lines ended by LF):
 //   TWJOBS 1                                           format and version
@@ -75,8 +75,9 @@ public:
     // `runner` is the runner program's path as the crontab names it.
     JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner);
     // The table, crontab and runner of the environment, run as the calling
-    // user.
-    static JobTable FromEnvironment();
+    // user; `installedRunner` is the runner's path when the environment
+    // names none.
+    static JobTable FromEnvironment(const std::string& installedRunner);
     // The name of the effective user, its number when it has no name.
     static std::string CallingUser();
 

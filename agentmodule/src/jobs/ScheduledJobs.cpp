@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "agentmodule/src/core/BitWords.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "agentmodule/src/loader/LibraryLoader.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -50,6 +52,13 @@ std::string statusText(const Status& status, std::string_view context)
 }
 
 } // namespace
+
+tw::scheduler::JobTable ModuleJobTable()
+{
+    // The module's folder is canonical, so the crontab names a real path.
+    const std::filesystem::path runner = loader::LibraryLoader::moduleFolder() / TW_JOB_RUNNER_FROM_MODULE;
+    return tw::scheduler::JobTable::FromEnvironment(runner.lexically_normal().string());
+}
 
 Record JobRecord(const ScheduledJob& job, const std::string& server)
 {

@@ -13,6 +13,11 @@
 
 namespace tw::quenra::jobs {
 
+// The job table of the environment, whose jobs that run once start the
+// TarnwellJobRunner installed with this module (under the prefix of the
+// module's own folder) unless TARNWELL_SCHEDULER_RUNNER names another.
+tw::scheduler::JobTable ModuleJobTable();
+
 struct JobListing {
     Records jobs; // under the job id ("%u")
     std::vector<std::string> systems;

@@ -1,7 +1,8 @@
 // The installed tree: `cmake --install` into a prefix of the test's own lays
 // out every program with what each finds beside itself, linked so that it
-// runs from there without the build folder, and the installed programs work
-// together: the server and the agent start on loopback ports and stop on
+// runs from there without the build folder, each finding what it starts
+// under the prefix installed to (not the configured one), and the installed
+// programs work together: the server and the agent start on loopback ports and stop on
 // SIGTERM, the setup step writes the default accounts, and the console logs
 // on as "system" to "Ready". The data sources the console defines go into an
 // ODBC configuration of the test's own.
@@ -42,6 +43,7 @@ const InstalledFile kInstalledFiles[] = {
     { "bin/TarnwellAgent", true },
     { "bin/TarnwellRunKeeper", false },
     { "bin/TarnwellRunGuard", false },
+    { "lib/tarnwell/TarnwellJobRunner", true },
     { "lib/tarnwell/authserver/TarnwellAuthServer", true },
     { "lib/tarnwell/authserver/TarnwellOdbcWorker", true },
     { "lib/tarnwell/authserver/libQUENRA_ODBC.so", true },
@@ -141,6 +143,48 @@ TEST_F(InstalledTreeTest, TheInstalledPerlLauncherLoadsTheModuleOfItsOwnPrefix)
         Run({ Installed("bin/QuenraPerl"), "-MQuenra", "-e", "Quenra::Hello(); print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
         << m_folder.read("run.out");
     EXPECT_EQ(m_folder.read("run.out"), "Hello, world!\n" + Installed("lib/tarnwell/perl/Quenra.pm") + "\n");
+}
+
+// A tree moved after its install still runs from its new place: the
+// launcher, started there or through a link to it, loads the module beside
+// it, not the one of the prefix installed to.
+TEST_F(InstalledTreeTest, TheLauncherOfAMovedTreeLoadsTheModuleOfItsNewPlace)
+{
+    const std::string moved = m_folder.file("moved");
+    fs::rename(Prefix(), moved);
+    fs::create_directory(m_folder.file("links"));
+    fs::create_symlink(moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl"));
+    for (const std::string& launcher : { moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl") }) {
+        SCOPED_TRACE(launcher);
+        ASSERT_EQ(Run({ launcher, "-MQuenra", "-e", "print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
+            << m_folder.read("run.out");
+        EXPECT_EQ(m_folder.read("run.out"), fs::canonical(moved).string() + "/lib/tarnwell/perl/Quenra.pm\n");
+    }
+}
+
+// A job that runs once gets a dated crontab line that starts the runner
+// installed beside the module under the same prefix, and that line runs the
+// job's command and removes the job.
+TEST_F(InstalledTreeTest, AJobThatRunsOnceStartsTheRunnerOfTheModulesOwnPrefix)
+{
+    const std::string crontab = m_folder.file("crontab");
+    testsupport::ChildSpec add = Spec({ Installed("bin/QuenraPerl"), "-MQuenra", "-e",
+                                          "my $e; Quenra::AddJob('', $ARGV[0], '0', '0', '0', '1', '0', $e) or die $e;",
+                                          "echo ran >" + m_folder.file("ran.txt") },
+        "run.out");
+    add.environment->push_back("TARNWELL_SCHEDULER_TABLE=" + m_folder.file("scheduler/jobs"));
+    add.environment->push_back("TARNWELL_SCHEDULER_CRONTAB=" + crontab);
+    ASSERT_EQ(testsupport::runToEnd(add), 0) << m_folder.read("run.out");
+
+    const std::string lines = m_folder.read("crontab");
+    const std::string runner = fs::canonical(Installed("lib/tarnwell/TarnwellJobRunner")).string();
+    const std::size_t start = lines.find(" '" + runner + "' ");
+    ASSERT_NE(start, std::string::npos) << lines;
+    // The dated line's command, from the runner to the line's end, as cron runs it.
+    const std::string command = lines.substr(start + 1, lines.find('\n', start) - start - 1);
+    ASSERT_EQ(Run({ "/bin/sh", "-c", command }), 0) << command << "\n" << m_folder.read("run.out");
+    EXPECT_EQ(m_folder.read("ran.txt"), "ran\n");
+    EXPECT_EQ(m_folder.read("crontab").find(runner), std::string::npos) << m_folder.read("crontab");
 }
 
 TEST_F(InstalledTreeTest, TheInstalledProgramsStartTogetherAndTheConsoleLogsOnToReady)
