@@ -653,5 +653,28 @@ TEST_F(UnattendedOperationDlgTest, DeinstallAsksThenRemovesInOrder)
                 "2 Service 'KOR Autostart' has NOT been deinstalled - The service has been marked for deletion.") }));
 }
 
+// The dialog has no default button: Enter in a field presses none of
+// "&Install", "&Deinstall", "Start / &Test" and "&Status", even with Yes
+// ready for the install question.
+TEST_F(UnattendedOperationDlgTest, EnterInAFieldPressesNoButton)
+{
+    const auto dialog = open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    m_boxes.Take();
+    for (const int id : { Dlg::IDC_USER_NAME, Dlg::IDC_SERVER_PORT, Dlg::IDC_PASSWORD }) {
+        m_boxes.Queue(BoxAnswer::Yes);
+        QWidget* field = dialog->GetDlgItem(id);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(m_boxes.Take().isEmpty()) << id;
+        EXPECT_TRUE(dialog->isVisible()) << id;
+    }
+    EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
+    EXPECT_FALSE(QFile::exists(optionsFile()));
+    EXPECT_EQ(lines(*dialog), QStringList { QStringLiteral("2 Service 'KOR Autostart' is NOT installed") });
+}
+
 } // namespace unattended_operation_dlg_test
 } // namespace tw::shell

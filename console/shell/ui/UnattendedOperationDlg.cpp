@@ -116,8 +116,13 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
     };
     for (const Button& button : { Button { IDC_INSTALL, "&Install", 7 }, Button { IDC_DEINSTALL, "&Deinstall", 71 },
              Button { IDC_START_TEST, "Start / &Test", 135 }, Button { IDC_STATUS_BUTTON, "&Status", 199 },
-             Button { IDCANCEL, "Cancel", 265 } })
-        PlaceControl(new QPushButton(QString::fromLatin1(button.text), this), button.id, { button.x, 270, 58, 14 });
+             Button { IDCANCEL, "Cancel", 265 } }) {
+        // No button is the default: Enter in a field would otherwise press
+        // the first of them, "&Install".
+        auto* made = PlaceControl(
+            new QPushButton(QString::fromLatin1(button.text), this), button.id, { button.x, 270, 58, 14 });
+        made->setAutoDefault(false);
+    }
     m_startTest = static_cast<QPushButton*>(GetDlgItem(IDC_START_TEST));
     connect(static_cast<QPushButton*>(GetDlgItem(IDC_INSTALL)), &QPushButton::clicked, this,
         &CUnattendedOperationDlg::OnInstall);
