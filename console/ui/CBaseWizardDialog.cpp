@@ -13,6 +13,7 @@
 #include "console/ui/core/WizardNavigation.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 
@@ -418,7 +419,21 @@ void CBaseWizardDialog::keyPressEvent(QKeyEvent* event)
         CHelpFile(kUserGuide).ShowDialogHelp(IDD, static_cast<qint32>(GetGeometryKey()));
         return;
     }
+    if (event->key() == Qt::Key_Escape && !m_btnCancel->isEnabled())
+        return;
     CBaseDialog::keyPressEvent(event);
+}
+
+void CBaseWizardDialog::closeEvent(QCloseEvent* event)
+{
+    // A wizard disables Cancel while leaving would drop work in progress
+    // (a routine being edited): closing it then would lose that work
+    // without a question.
+    if (!m_btnCancel->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    CBaseDialog::closeEvent(event);
 }
 
 } // namespace tw::ui

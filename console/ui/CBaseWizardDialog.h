@@ -154,6 +154,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // While Cancel is disabled, the close box and Escape close nothing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnNext();

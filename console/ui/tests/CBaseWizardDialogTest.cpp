@@ -337,6 +337,28 @@ TEST_F(CBaseWizardDialogTest, SensitivityUpdatesReEvaluateTheButtons)
     EXPECT_FALSE(cancel->isEnabled());
 }
 
+TEST_F(CBaseWizardDialogTest, WhileCancelIsDisabledTheCloseBoxAndEscapeCloseNothing)
+{
+    auto wizard = open();
+    QPushButton* cancel = wizard->Button(CBaseDialog::IDCANCEL);
+    wizard->cancelAllowed = false;
+    PostSensitivityUpdate(wizard->pages[0].get());
+    ASSERT_TRUE(WaitFor([&] { return !cancel->isEnabled(); }));
+    EXPECT_FALSE(wizard->close());
+    wizard->Button(CBaseWizardDialog::IDC_NEXT)->setFocus();
+    QTest::keyClick(wizard->Button(CBaseWizardDialog::IDC_NEXT), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), 0);
+
+    wizard->cancelAllowed = true;
+    PostSensitivityUpdate(wizard->pages[0].get());
+    ASSERT_TRUE(WaitFor([&] { return cancel->isEnabled(); }));
+    EXPECT_TRUE(wizard->close());
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+}
+
 TEST_F(CBaseWizardDialogTest, EnterAndEscapeInsideAPageDoNotCloseTheWizard)
 {
     auto wizard = open([](TestWizard& w) {
