@@ -11,8 +11,10 @@
 #include "agentmodule/src/accounts/AccountCreation.h"
 #include "agentmodule/src/accounts/AccountQueries.h"
 #include "agentmodule/src/accounts/UserInfo.h"
+#include "agentmodule/src/accounts/UserRights.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
+#include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
 namespace account_changes_test {
@@ -125,6 +127,29 @@ TEST_F(AccountChangesTest, ARecordChangeWhosePasswordIsRefusedChangesNothing)
     EXPECT_EQ(fay.fullName, "Fay Old");
     EXPECT_EQ(fay.comment, "old note");
     EXPECT_EQ(fay.acctExpires, kNever);
+}
+
+// userdel stands in here for the real one and refuses: the account keeps
+// the rights that the deletion took away first.
+TEST_F(AccountChangesTest, ADeletionThatIsRefusedKeepsTheRights)
+{
+    tw::testsupport::PrivateRegistry registry;
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "ida" }, {}, error), 1) << error;
+    ASSERT_TRUE(SetAccountRights(m_accounts, "ida", { "Log on as a service", "Shutdown" }, {}, error)) << error;
+    tw::testsupport::TempFolder tools { "tw-tools" };
+    tools.write("bin/userdel", "#!/bin/sh\necho 'userdel: refused' >&2\nexit 1\n");
+    ::chmod(tools.file("bin/userdel").c_str(), 0755);
+    {
+        tw::testsupport::EnvironmentOverride environment;
+        environment.set("PATH", tools.file("bin") + ":" + std::getenv("PATH"));
+        EXPECT_EQ(DeleteUserAccount(m_accounts, "ida", error), 0);
+        EXPECT_EQ(error.rfind("NetUserDel(): ", 0), 0U) << error;
+    }
+    std::vector<std::string> rights;
+    ASSERT_TRUE(GetAccountRights(m_accounts, "ida", rights, error)) << error;
+    EXPECT_EQ(rights, (std::vector<std::string> { "Service Logon", "Shutdown" }));
+    EXPECT_EQ(DeleteUserAccount(m_accounts, "ida", error), 1) << error;
 }
 
 // A faillock tally of `failures` valid records at the current time.
