@@ -181,6 +181,28 @@ TEST_F(AccountChangesTest, ALockoutIsReadAndCleared)
     EXPECT_EQ(info("hank").badPwCount, 0U);
 }
 
+// The tally is kept by name: it follows a renamed account, and an account
+// created later under a name that was in use starts without a lockout.
+TEST_F(AccountChangesTest, ALockoutStaysWithItsAccount)
+{
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    m_root.folder().write("var/run/faillock/hank", tally(3));
+    ASSERT_EQ(info("hank").flags & kLockout, kLockout);
+
+    ASSERT_EQ(SetAccountInfoLevel0(m_accounts, "hank", "hugo", error), 1) << error;
+    EXPECT_EQ(info("hugo").flags & kLockout, kLockout);
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    EXPECT_EQ(info("hank").flags & kLockout, 0U);
+    EXPECT_EQ(info("hank").badPwCount, 0U);
+
+    m_root.folder().write("var/run/faillock/hugo", tally(3));
+    ASSERT_EQ(DeleteUserAccount(m_accounts, "hugo", error), 1) << error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hugo" }, {}, error), 1);
+    EXPECT_EQ(info("hugo").flags & kLockout, 0U);
+    EXPECT_EQ(info("hugo").badPwCount, 0U);
+}
+
 TEST_F(AccountChangesTest, ALockoutOfTheLongestUnlockTimeStays)
 {
     std::string error;
