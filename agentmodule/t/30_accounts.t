@@ -189,6 +189,26 @@ is("@accounts", '', 'none listed');
 my %full;
 is(Quenra::AllUserRightsFull(\%full), 27, 'all rights with holders');
 is($full{SeServiceLogonRight}{account_0}, 'bob', 'the holder');
+# The rights are held by a SID made from the uid, and the next account
+# created takes the uid a deleted one had: the rights go with the account.
+sub uid_of {
+    my ($account) = @_;
+    open(my $passwd, '<', "$root/etc/passwd") or die "passwd: $!";
+    my ($uid) = map { (split /:/)[2] } grep { /^\Q$account\E:/ } <$passwd>;
+    close($passwd);
+    return $uid;
+}
+is(Quenra::CreateUserAccountLevel1('fred', 'Secret:1', '', '', '', 'Normal', []), 1, 'an account to delete');
+ok(Quenra::SetAccountRights('fred', [ 'Log on as a service', 'Log on as a batch job' ], [], $error), 'with rights');
+my $freds = uid_of('fred');
+is(Quenra::DeleteUserAccountEx('fred', $error), 1, 'deleted with its rights');
+is(Quenra::CreateUserAccountLevel1('gina', 'Secret:1', '', '', '', 'Normal', []), 1, 'the next account');
+is(uid_of('gina'), $freds, 'takes the deleted account\'s uid');
+ok(!Quenra::GetAccountRights('gina', \@held, $error), 'and holds none of its rights');
+is(Quenra::EnumerateAccountsWithUserRight('', 'SeServiceLogonRight', \@domains, \@accounts, \@types), 1,
+    'the right\'s holders');
+is("@accounts", 'bob', 'are the accounts granted it');
+is(Quenra::DeleteUserAccountEx('gina', $error), 1, 'gina deleted');
 my ($domain, $name, $type) = ('x', 'x', 'x');
 is(Quenra::WorldSIDToName($domain, $name, $type, $error), 1, 'the world group');
 is("$domain|$name|$type", '|Everyone|WellKnownGroup', 'named');

@@ -1,9 +1,12 @@
 #include "platform/accounts/LocalAccounts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/accounts/AccountErrors.h"
@@ -121,6 +124,24 @@ std::filesystem::path LocalAccounts::tallyFolder() const
     if (dir && !dir->empty())
         return m_root.file(std::string_view(*dir).substr(dir->front() == '/' ? 1 : 0));
     return m_root.file("var/run/faillock");
+}
+
+Status LocalAccounts::moveTally(std::string_view name, std::string_view newName) const
+{
+    const std::filesystem::path folder = tallyFolder();
+    const std::filesystem::path tally = folder / name;
+    int result = 0;
+    if (newName.empty())
+        result = ::unlink(tally.c_str());
+    else if (::access(tally.c_str(), F_OK) == 0)
+        result = ::rename(tally.c_str(), (folder / newName).c_str());
+    else // one left under the new name is not the account's
+        result = ::unlink((folder / newName).c_str());
+    const int error = errno;
+    if (result == 0 || error == ENOENT)
+        return Status::ok();
+    return Status::error("Cannot move the failed-logon tally of " + std::string(name) + ": " + std::strerror(error),
+        error == EACCES || error == EPERM ? tw::accounts::kAccessDenied : tw::accounts::kGenFailure);
 }
 
 Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
@@ -284,7 +305,11 @@ Status LocalAccounts::deleteUser(std::string_view name) const
     const Status done = run(argv, kUserNotFound);
     if (!done && !side.empty())
         (void)m_side.set(name, side);
-    return done;
+    if (!done)
+        return done;
+    // userdel leaves the failed-logon tally, kept by name: an account made
+    // later under the name would start locked out.
+    return moveTally(name, {});
 }
 
 Status LocalAccounts::renameUser(std::string_view name, std::string_view newName) const
@@ -300,6 +325,13 @@ Status LocalAccounts::renameUser(std::string_view name, std::string_view newName
     // Side values that cannot follow give the account its old name back, so
     // a failed rename leaves it as it was.
     Status moved = m_side.rename(name, newName);
+    // The failed-logon tally is kept by name: it follows the account, so the
+    // rename lifts no lockout and hands none to a later account of the old name.
+    if (moved) {
+        moved = moveTally(name, newName);
+        if (!moved)
+            (void)m_side.rename(newName, name);
+    }
     if (!moved) {
         std::vector<std::string> back = prefixed("usermod", false);
         back.insert(back.end(), { "-l", std::string(name), "--", std::string(newName) });

@@ -119,6 +119,9 @@ private:
     Status run(const std::vector<std::string>& argv, int notFound, std::string_view input = {}) const;
     Status existing(std::string_view name) const;
     std::filesystem::path tallyFolder() const;
+    // Gives the failed-logon tally of `name` to `newName` (one there that
+    // `name` has none to replace goes); an empty `newName` removes it.
+    Status moveTally(std::string_view name, std::string_view newName) const;
 
     AccountsRoot m_root;
     SideStore m_side;

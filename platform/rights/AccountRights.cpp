@@ -92,6 +92,15 @@ Status AccountRights::remove(const secdesc::Sid& account, std::string_view right
     return rest.status();
 }
 
+Status AccountRights::removeAll(const secdesc::Sid& account) const
+{
+    const Result<UniqueFd> lock = lockPolicy(m_machine);
+    if (!lock)
+        return lock.status();
+    const Status removed = m_machine.deleteKey(accountKey(account.toString()));
+    return removed.code() == registry::kNotFound ? Status::ok() : removed;
+}
+
 Result<std::vector<std::string>> AccountRights::rightsOf(const secdesc::Sid& account) const
 {
     const auto values = m_machine.values(accountKey(account.toString()));

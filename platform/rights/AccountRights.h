@@ -38,6 +38,9 @@ public:
     Status add(const secdesc::Sid& account, std::string_view right) const;
     // Removes a right; removing one not held succeeds.
     Status remove(const secdesc::Sid& account, std::string_view right) const;
+    // Removes every right of an account, as for an account deleted; an
+    // account that holds none succeeds.
+    Status removeAll(const secdesc::Sid& account) const;
     // The rights of an account in the order granted; ERROR_FILE_NOT_FOUND (2)
     // when it holds none.
     Result<std::vector<std::string>> rightsOf(const secdesc::Sid& account) const;

@@ -11,8 +11,10 @@
 #include "agentmodule/src/accounts/AccountCreation.h"
 #include "agentmodule/src/accounts/AccountQueries.h"
 #include "agentmodule/src/accounts/UserInfo.h"
+#include "agentmodule/src/accounts/UserRights.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
+#include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
 namespace account_changes_test {
@@ -127,6 +129,29 @@ TEST_F(AccountChangesTest, ARecordChangeWhosePasswordIsRefusedChangesNothing)
     EXPECT_EQ(fay.acctExpires, kNever);
 }
 
+// userdel stands in here for the real one and refuses: the account keeps
+// the rights that the deletion took away first.
+TEST_F(AccountChangesTest, ADeletionThatIsRefusedKeepsTheRights)
+{
+    tw::testsupport::PrivateRegistry registry;
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "ida" }, {}, error), 1) << error;
+    ASSERT_TRUE(SetAccountRights(m_accounts, "ida", { "Log on as a service", "Shutdown" }, {}, error)) << error;
+    tw::testsupport::TempFolder tools { "tw-tools" };
+    tools.write("bin/userdel", "#!/bin/sh\necho 'userdel: refused' >&2\nexit 1\n");
+    ::chmod(tools.file("bin/userdel").c_str(), 0755);
+    {
+        tw::testsupport::EnvironmentOverride environment;
+        environment.set("PATH", tools.file("bin") + ":" + std::getenv("PATH"));
+        EXPECT_EQ(DeleteUserAccount(m_accounts, "ida", error), 0);
+        EXPECT_EQ(error.rfind("NetUserDel(): ", 0), 0U) << error;
+    }
+    std::vector<std::string> rights;
+    ASSERT_TRUE(GetAccountRights(m_accounts, "ida", rights, error)) << error;
+    EXPECT_EQ(rights, (std::vector<std::string> { "Service Logon", "Shutdown" }));
+    EXPECT_EQ(DeleteUserAccount(m_accounts, "ida", error), 1) << error;
+}
+
 // A faillock tally of `failures` valid records at the current time.
 std::string tally(int failures)
 {
@@ -154,6 +179,28 @@ TEST_F(AccountChangesTest, ALockoutIsReadAndCleared)
     ASSERT_EQ(SetAccountFlag(m_accounts, "hank", "clear_lockout", error), 1) << error;
     EXPECT_EQ(info("hank").flags & kLockout, 0U);
     EXPECT_EQ(info("hank").badPwCount, 0U);
+}
+
+// The tally is kept by name: it follows a renamed account, and an account
+// created later under a name that was in use starts without a lockout.
+TEST_F(AccountChangesTest, ALockoutStaysWithItsAccount)
+{
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    m_root.folder().write("var/run/faillock/hank", tally(3));
+    ASSERT_EQ(info("hank").flags & kLockout, kLockout);
+
+    ASSERT_EQ(SetAccountInfoLevel0(m_accounts, "hank", "hugo", error), 1) << error;
+    EXPECT_EQ(info("hugo").flags & kLockout, kLockout);
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    EXPECT_EQ(info("hank").flags & kLockout, 0U);
+    EXPECT_EQ(info("hank").badPwCount, 0U);
+
+    m_root.folder().write("var/run/faillock/hugo", tally(3));
+    ASSERT_EQ(DeleteUserAccount(m_accounts, "hugo", error), 1) << error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hugo" }, {}, error), 1);
+    EXPECT_EQ(info("hugo").flags & kLockout, 0U);
+    EXPECT_EQ(info("hugo").badPwCount, 0U);
 }
 
 TEST_F(AccountChangesTest, ALockoutOfTheLongestUnlockTimeStays)
