@@ -46,6 +46,10 @@ class SelectionTreeRefresh {
 public:
     virtual ~SelectionTreeRefresh() = default;
     virtual void RefreshTree() = 0;
+    // Makes the definition of that title under the top folder `library` of
+    // the category of that text ("Alarms", "Filters") the tree's selected
+    // node, scrolled into view; nothing when the tree holds no such node.
+    virtual void SelectItem(const QString& category, const QString& library, const QString& title) = 0;
 };
 
 } // namespace tw::definitions

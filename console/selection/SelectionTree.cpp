@@ -353,4 +353,29 @@ int SelectionTree::FillFavourites(const SelectionEntries& entries)
     return int(entries.size());
 }
 
+QModelIndex SelectionTree::FindEntry(const QString& library, const QString& title) const
+{
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (IsFolder(dataOf({}, row)) && textOf({}, row) == library)
+            return findLeaf(m_model.index(row, 0), title);
+    }
+    return {};
+}
+
+QModelIndex SelectionTree::findLeaf(const QModelIndex& parent, const QString& title) const
+{
+    for (int row = 0; row < m_model.rowCount(parent); ++row) {
+        const std::uint32_t data = dataOf(parent, row);
+        if (IsFolder(data)) {
+            if (const QModelIndex found = findLeaf(m_model.index(row, 0, parent), title); found.isValid())
+                return found;
+            continue;
+        }
+        const quint16 index = LowWord(data);
+        if (index != kEditIndex && index != kHelpIndex && index != kRemoveIndex && textOf(parent, row) == title)
+            return m_model.index(row, 0, parent);
+    }
+    return {};
+}
+
 } // namespace tw::selection

@@ -77,7 +77,13 @@ public:
     // number of entries.
     int FillFavourites(const SelectionEntries& entries);
 
+    // The first definition leaf titled `title` (with case) below the top
+    // folder `library`, its subfolders included, in the order shown ("Edit"
+    // and "Help" nodes are not definitions); invalid when there is none.
+    QModelIndex FindEntry(const QString& library, const QString& title) const;
+
 private:
+    QModelIndex findLeaf(const QModelIndex& parent, const QString& title) const;
     void insertEntry(const SelectionEntry& entry, int imagePosition);
     int placeOf(const QModelIndex& parent, const QString& text, std::uint32_t data) const;
     // The first child that is a folder (the leaves come first).

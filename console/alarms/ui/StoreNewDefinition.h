@@ -7,12 +7,16 @@
 // (after taking that definition's editing lock, which another console may
 // hold: the user is told), else it is added; the save takes the file lock
 // and puts the result over the definitions as stored at that moment, so
-// what another console saved meanwhile stays. The manager says what fails.
-// A save that fails leaves the result in the list. UI thread only.
+// what another console saved meanwhile stays; the stored definition is then
+// the selected node of its tree in the selection pane, under "Own Library".
+// The manager says what fails. A save that fails leaves the result in the
+// list. UI thread only.
 
 #include "console/alarms/ui/WizardStoreKind.h"
 #include "console/definitions/DefinitionsManager.h"
+#include "console/definitions/ManagerServices.h"
 #include "console/definitions/ui/ClosingProgress.h"
+#include "console/selection/SelectionPaths.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -54,8 +58,14 @@ bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, Wizard
     if (!stored) {
         manager.CloseWithoutSaving();
         list.Copy(kind.Working());
+        return false;
     }
-    return stored;
+    // The save rebuilt the pane's trees; the user finds what was just made
+    // (or the entry it replaced) selected there.
+    if (store.selection)
+        store.selection->SelectItem(
+            kind.GetWindowTitle(false), QLatin1StringView(selection::kOwnLibrary), made.GetTitle());
+    return true;
 }
 
 } // namespace tw::alarms

@@ -16,7 +16,8 @@ namespace tw::alarms {
 template <class List> class WizardStoreKind final : public definitions::DefinitionsManagerKind {
 public:
     // `make` gives an empty list of the kind; `number` is the managers' kind
-    // number and `title` their window title. `application` must outlive the kind.
+    // number and `title` their window title, which is also the text of the
+    // kind's category in the selection pane. `application` must outlive the kind.
     WizardStoreKind(List& application, std::function<std::unique_ptr<List>()> make, int number, QString title)
         : m_application(application)
         , m_make(std::move(make))

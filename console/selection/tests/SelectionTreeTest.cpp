@@ -113,6 +113,36 @@ TEST_F(SelectionTreeTest, AMarkedTopFolderIsFoundAgainUnderItsOwnName)
             "    deep|10|00040004" })));
 }
 
+TEST_F(SelectionTreeTest, AnEntryIsFoundByItsTitleBelowItsLibraryOnly)
+{
+    using namespace Qt::StringLiterals;
+    SelectionTree tree(m_model, kAlarmsCategory);
+    tree.FillSorted({ Own("Disk", "Own Library\\Servers", 0), Own("disk", "Own Library", 1),
+                        Entry("Mapped", "Shared", kLibrarySource, 0, 2, kAlarmImage) },
+        kAlarmImage, true);
+    struct Case {
+        const char* library;
+        const char* title;
+        QStringList path; // empty: not found
+    };
+    const Case cases[] = {
+        { "Own Library", "Disk", { u"Own Library"_s, u"Servers"_s, u"Disk"_s } },
+        { "Own Library", "disk", { u"Own Library"_s, u"disk"_s } },
+        { "Own Library", "Mapped", {} },
+        { "Shared", "Mapped", { u"Shared"_s, u"Mapped"_s } },
+        // The pinned nodes and the folders are not definitions.
+        { "Own Library", "Edit", {} },
+        { "Own Library", "Help", {} },
+        { "Own Library", "Servers", {} },
+        { "Nowhere", "Disk", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + " / " + c.title);
+        EXPECT_EQ(tree.FindEntry(QString::fromUtf8(c.library), QString::fromUtf8(c.title)),
+            c.path.isEmpty() ? QModelIndex() : test::FindNode(m_model, c.path));
+    }
+}
+
 TEST_F(SelectionTreeTest, TheDisplaysTreeKeepsItsOrderFiltersEditByKindAndMarksSavedFolders)
 {
     SelectionTree tree(m_model, kDisplaysCategory);

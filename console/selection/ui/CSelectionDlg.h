@@ -100,6 +100,12 @@ public:
     // Every tree of the pane; the favourites pane answers the number of
     // favourites shown, the main pane 0.
     int RefreshTree();
+    // Makes the definition of that title under the top folder `library`
+    // (SelectionTree::FindEntry) the current, selected node of the tree of
+    // the category of that button text ("Alarms", "Filters"), its folders
+    // expanded and the node scrolled into view; false, with the tree left
+    // as it was, when the tree has no such node.
+    bool SelectItem(const QString& category, const QString& library, const QString& title);
     void LoadAlarms(const definitions::CDefinitionList& list);
     void LoadFilters(const definitions::CDefinitionList& list);
     void LoadReports(const definitions::CDefinitionList& list);

@@ -10,6 +10,7 @@
 #include "console/definitions/DefinitionStores.h"
 #include "console/mappings/MappingKinds.h"
 #include "console/selection/ExpansionKeys.h"
+#include "console/selection/SelectionCategories.h"
 #include "console/selection/SelectionEntries.h"
 #include "console/selection/SelectionNodes.h"
 #include "console/selection/SelectionTree.h"
@@ -17,6 +18,9 @@
 #include "console/selection/ui/SelectionPaneHost.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CSettingsStore.h"
+
+#include <algorithm>
+#include <span>
 
 namespace tw::selection {
 
@@ -72,6 +76,24 @@ int CSelectionDlg::RefreshTree()
     LoadTasks(list(definitions::kScriptDefinitions));
     LoadTools();
     return 0;
+}
+
+bool CSelectionDlg::SelectItem(const QString& category, const QString& library, const QString& title)
+{
+    const std::span<const CategoryRow> rows = CategoryTable();
+    const auto row = std::find_if(
+        rows.begin(), rows.end(), [&category](const CategoryRow& r) { return category == QLatin1StringView(r.text); });
+    CSelectOptionBarTreeCtrl* tree = row != rows.end() ? Tree(row->number) : nullptr;
+    if (tree == nullptr)
+        return false;
+    const QModelIndex node = SelectionTree(tree->Model(), row->number).FindEntry(library, title);
+    if (!node.isValid())
+        return false;
+    for (QModelIndex folder = node.parent(); folder.isValid(); folder = folder.parent())
+        tree->expand(folder);
+    tree->Select(node);
+    tree->scrollTo(node);
+    return true;
 }
 
 void CSelectionDlg::loadDefinitions(

@@ -217,6 +217,12 @@ void MainFrameSelectionHost::RefreshTree()
     m_frame.RefreshSelectionTree();
 }
 
+void MainFrameSelectionHost::SelectItem(const QString& category, const QString& library, const QString& title)
+{
+    if (selection::CSelectionDlg* pane = m_frame.GetSelectionBar())
+        pane->SelectItem(category, library, title);
+}
+
 html::HtmlPageContext MainFrameSelectionHost::PageContext() const
 {
     return m_frame.pageContext();

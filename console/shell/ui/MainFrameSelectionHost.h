@@ -37,6 +37,8 @@ public:
     html::HtmlPageContext PageContext() const override;
     // SelectionTreeRefresh: the main pane's trees again.
     void RefreshTree() override;
+    // SelectionTreeRefresh: the node in the main pane's tree.
+    void SelectItem(const QString& category, const QString& library, const QString& title) override;
 
 private:
     CMainFrame& m_frame;
