@@ -50,6 +50,28 @@ elseif(TW_SANITIZER STREQUAL "address")
     $<${tw_instrumented}:-fsanitize=address,undefined> $<${tw_instrumented}:-fno-omit-frame-pointer>)
   target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=address,undefined>)
 endif()
+# TW_SANITIZER_PRELOAD: what a program built without the sanitizer (the
+# system perl) must preload to load a library built with it: the sanitizer's
+# runtime first, and the C++ runtime beside it, as the sanitizer finds the
+# exception functions it wraps only in libraries loaded before it starts.
+# TW_SANITIZER_RUNTIME and TW_CXX_RUNTIME are the two; all empty without a
+# sanitizer.
+set(TW_SANITIZER_RUNTIME "")
+set(TW_CXX_RUNTIME "")
+if(TW_SANITIZER)
+  if(TW_SANITIZER STREQUAL "thread")
+    set(tw_runtime_name libtsan.so)
+  else()
+    set(tw_runtime_name libasan.so)
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${tw_runtime_name}
+    OUTPUT_VARIABLE TW_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH "${TW_SANITIZER_RUNTIME}" TW_SANITIZER_RUNTIME)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+    OUTPUT_VARIABLE TW_CXX_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH "${TW_CXX_RUNTIME}" TW_CXX_RUNTIME)
+endif()
+string(STRIP "${TW_SANITIZER_RUNTIME} ${TW_CXX_RUNTIME}" TW_SANITIZER_PRELOAD)
 
 # Qt targets link this too: no implicit ASCII casts, no context-free connects.
 add_library(tw_qt_flags INTERFACE)

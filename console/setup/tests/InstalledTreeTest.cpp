@@ -9,6 +9,7 @@
 
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/Loopback.h"
 #include "testing/OdbcTestFolder.h"
 #include "testing/OwnPortStart.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::setup {
@@ -67,23 +69,41 @@ protected:
     // The program's output with the run's registry and console folders.
     int Run(const std::vector<std::string>& arguments, const std::string& input = {})
     {
-        testsupport::ChildSpec spec = Spec(arguments, "run.out");
+        return RunToEnd(Spec(arguments, "run.out"), input);
+    }
+    // The installed launcher runs the system perl, which loads a module
+    // built with a sanitizer only behind the sanitizer's runtime.
+    int RunPerl(const std::vector<std::string>& arguments) { return RunToEnd(PerlSpec(arguments, "run.out"), {}); }
+    testsupport::ChildSpec PerlSpec(const std::vector<std::string>& arguments, const std::string& output) const
+    {
+        if (std::string_view(TW_SANITIZER_PRELOAD).empty())
+            return Spec(arguments, output);
+        const std::string options = testsupport::environmentValue("ASAN_OPTIONS").value_or("");
+        return Spec(arguments, output,
+            { std::string("LD_PRELOAD=") + TW_SANITIZER_PRELOAD,
+                "ASAN_OPTIONS=" + (options.empty() ? options : options + ":") + "detect_leaks=0" });
+    }
+    int RunToEnd(testsupport::ChildSpec spec, const std::string& input)
+    {
         m_folder.write("input.txt", input);
         spec.inputFile = m_folder.file("input.txt");
         fs::remove(m_folder.file("run.out"));
         return testsupport::runToEnd(spec);
     }
-    testsupport::ChildSpec Spec(const std::vector<std::string>& arguments, const std::string& output) const
+    testsupport::ChildSpec Spec(const std::vector<std::string>& arguments, const std::string& output,
+        std::vector<std::string> settings = {}) const
     {
         testsupport::ChildSpec spec;
         spec.arguments = arguments;
-        spec.environment = testsupport::childEnvironment({ "TARNWELL_REGISTRY_MACHINE="
-                + m_folder.file("registry/machine"),
-            "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user"),
-            "TARNWELL_SYSTEMD_UNIT_DIR=" + m_folder.file("units"), "XDG_CONFIG_HOME=" + m_folder.file("console/config"),
-            "XDG_DATA_HOME=" + m_folder.file("console/data"), "XDG_CACHE_HOME=" + m_folder.file("console/cache"),
-            "XDG_STATE_HOME=" + m_folder.file("console/state"), "TARNWELL_CONSOLE_LOG=" + m_folder.file("console.log"),
-            "QT_QPA_PLATFORM=offscreen", "DISPLAY=", "WAYLAND_DISPLAY=" });
+        settings.insert(settings.end(),
+            { "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("registry/machine"),
+                "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user"),
+                "TARNWELL_SYSTEMD_UNIT_DIR=" + m_folder.file("units"),
+                "XDG_CONFIG_HOME=" + m_folder.file("console/config"), "XDG_DATA_HOME=" + m_folder.file("console/data"),
+                "XDG_CACHE_HOME=" + m_folder.file("console/cache"), "XDG_STATE_HOME=" + m_folder.file("console/state"),
+                "TARNWELL_CONSOLE_LOG=" + m_folder.file("console.log"), "QT_QPA_PLATFORM=offscreen",
+                "DISPLAY=", "WAYLAND_DISPLAY=" });
+        spec.environment = testsupport::childEnvironment(settings);
         spec.outputFile = m_folder.file(output);
         return spec;
     }
@@ -139,8 +159,9 @@ TEST_F(InstalledTreeTest, EveryProgramAndWhatItFindsBesideItselfIsInstalledAndLi
 // under the prefix the tree was installed to.
 TEST_F(InstalledTreeTest, TheInstalledPerlLauncherLoadsTheModuleOfItsOwnPrefix)
 {
-    ASSERT_EQ(
-        Run({ Installed("bin/QuenraPerl"), "-MQuenra", "-e", "Quenra::Hello(); print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
+    ASSERT_EQ(RunPerl({ Installed("bin/QuenraPerl"), "-MQuenra", "-e",
+                  "Quenra::Hello(); print $INC{'Quenra.pm'}, qq{\\n};" }),
+        0)
         << m_folder.read("run.out");
     EXPECT_EQ(m_folder.read("run.out"), "Hello, world!\n" + Installed("lib/tarnwell/perl/Quenra.pm") + "\n");
 }
@@ -156,7 +177,7 @@ TEST_F(InstalledTreeTest, TheLauncherOfAMovedTreeLoadsTheModuleOfItsNewPlace)
     fs::create_symlink(moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl"));
     for (const std::string& launcher : { moved + "/bin/QuenraPerl", m_folder.file("links/QuenraPerl") }) {
         SCOPED_TRACE(launcher);
-        ASSERT_EQ(Run({ launcher, "-MQuenra", "-e", "print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
+        ASSERT_EQ(RunPerl({ launcher, "-MQuenra", "-e", "print $INC{'Quenra.pm'}, qq{\\n};" }), 0)
             << m_folder.read("run.out");
         EXPECT_EQ(m_folder.read("run.out"), fs::canonical(moved).string() + "/lib/tarnwell/perl/Quenra.pm\n");
     }
@@ -168,10 +189,11 @@ TEST_F(InstalledTreeTest, TheLauncherOfAMovedTreeLoadsTheModuleOfItsNewPlace)
 TEST_F(InstalledTreeTest, AJobThatRunsOnceStartsTheRunnerOfTheModulesOwnPrefix)
 {
     const std::string crontab = m_folder.file("crontab");
-    testsupport::ChildSpec add = Spec({ Installed("bin/QuenraPerl"), "-MQuenra", "-e",
-                                          "my $e; Quenra::AddJob('', $ARGV[0], '0', '0', '0', '1', '0', $e) or die $e;",
-                                          "echo ran >" + m_folder.file("ran.txt") },
-        "run.out");
+    testsupport::ChildSpec add
+        = PerlSpec({ Installed("bin/QuenraPerl"), "-MQuenra", "-e",
+                       "my $e; Quenra::AddJob('', $ARGV[0], '0', '0', '0', '1', '0', $e) or die $e;",
+                       "echo ran >" + m_folder.file("ran.txt") },
+            "run.out");
     add.environment->push_back("TARNWELL_SCHEDULER_TABLE=" + m_folder.file("scheduler/jobs"));
     add.environment->push_back("TARNWELL_SCHEDULER_CRONTAB=" + crontab);
     ASSERT_EQ(testsupport::runToEnd(add), 0) << m_folder.read("run.out");
