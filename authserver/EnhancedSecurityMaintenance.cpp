@@ -10,6 +10,7 @@
 #include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
 #include "common/text/StringUtilities.h"
+#include "platform/registry/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,23 @@ MaintenanceResult setDomainKey(const security::CSecurityKeyStore& store, long sl
     for (unsigned char byte : random)
         internal += static_cast<char>(byte % 96 + 32);
     const auto n = static_cast<unsigned>(slot);
-    return DoneIf(
-        store.SetKey(security::kMaintenanceKeys, n, key) && store.SetKey(security::kInternalKeys, n, internal));
+    // The maintenance key as it was goes back should the internal key fail,
+    // so a refused change leaves the slot's keys a pair that still match.
+    const registry::Registry& registry = store.MachineRegistry();
+    const std::string path = store.KeyPath(security::kMaintenanceKeys);
+    const std::string name = security::CSecurityKeyStore::SlotValueName(n);
+    const Result<registry::RegistryValue> before = registry.value(path, name);
+    if (!before && before.status().code() != registry::kNotFound)
+        return MaintenanceResult::UsageError;
+    if (!store.SetKey(security::kMaintenanceKeys, n, key))
+        return MaintenanceResult::UsageError;
+    if (store.SetKey(security::kInternalKeys, n, internal))
+        return MaintenanceResult::Done;
+    if (before)
+        (void)registry.setValue(path, *before);
+    else
+        (void)store.DeleteKey(security::kMaintenanceKeys, n);
+    return MaintenanceResult::UsageError;
 }
 
 MaintenanceResult removeDomainKeys(const security::CSecurityKeyStore& store, const std::string& rest, long slot)

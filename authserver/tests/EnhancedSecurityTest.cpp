@@ -227,6 +227,49 @@ TEST(EnhancedSecurityTest, ChangingAnEnabledDomainAsksFirst)
     EXPECT_TRUE(contains(server.Output().substr(before), "    Domain name ...: Sales\n"));
 }
 
+// The folder of the registry key whose path ends in `tail` ("enhanced security/internal").
+std::filesystem::path registryKeyFolder(const ServerProcess& server, const std::string& tail)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(server.Folder().file("registry/machine")))
+        if (entry.is_directory() && entry.path().string().ends_with("/" + tail))
+            return entry.path();
+    return {};
+}
+
+TEST(EnhancedSecurityTest, ADomainKeyWhoseInternalKeyCannotBeStoredLeavesTheSlotAsItWas)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK3", "first" }), 0);
+    const std::filesystem::path internal = registryKeyFolder(server, "enhanced security/internal");
+    ASSERT_FALSE(internal.empty());
+    // A folder where the internal key's record file belongs: the key cannot be written.
+    const std::filesystem::path record = internal / ".key";
+    std::filesystem::rename(record, internal / "record.kept");
+    std::filesystem::create_directory(record);
+
+    // Slot 3 replaces its keys; slot 5 had none.
+    for (const std::vector<std::string>& option :
+        { std::vector<std::string> { "-SK3", "second" }, std::vector<std::string> { "-SK5", "fifth" } }) {
+        const std::size_t before = server.Output().size();
+        EXPECT_EQ(server.Run(option), 1) << option.front();
+        EXPECT_TRUE(contains(server.Output().substr(before), kUsageFirstLine));
+    }
+
+    std::filesystem::remove(record);
+    std::filesystem::rename(internal / "record.kept", record);
+    // The refused change left the maintenance key that was in force.
+    const std::size_t listed = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SL3", "first" }), 0);
+    EXPECT_TRUE(contains(server.Output().substr(listed), "Defined installation keys for key 3"))
+        << server.Output().substr(listed);
+    for (const std::vector<std::string>& option :
+        { std::vector<std::string> { "-SL3", "second" }, std::vector<std::string> { "-SL5", "fifth" } }) {
+        const std::size_t refused = server.Output().size();
+        ASSERT_EQ(server.Run(option), 0) << option.front();
+        EXPECT_TRUE(contains(server.Output().substr(refused), "Security key mismatch.\n")) << option.front();
+    }
+}
+
 TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
 {
     ServerProcess server;

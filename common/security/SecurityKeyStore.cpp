@@ -10,14 +10,10 @@
 #include "common/security/SystemRandom.h"
 
 namespace tw::security {
-namespace {
-
-std::string slotName(unsigned slot)
+std::string CSecurityKeyStore::SlotValueName(unsigned slot)
 {
     return "Key " + std::to_string(slot);
 }
-
-} // namespace
 
 CSecurityKeyStore::CSecurityKeyStore()
     : CSecurityKeyStore(GetMachineIdentity(), registry::Registry::localMachine())
@@ -53,7 +49,7 @@ bool CSecurityKeyStore::SetKey(std::string_view subKey, unsigned slot, std::stri
     if (!cipher.Encrypt(record->data(), record->size()))
         return false;
     const std::string path = KeyPath(subKey);
-    return m_registry.createKey(path) && m_registry.setBinary(path, slotName(slot), *record);
+    return m_registry.createKey(path) && m_registry.setBinary(path, SlotValueName(slot), *record);
 }
 
 bool CSecurityKeyStore::GetKey(std::string_view subKey, unsigned slot, std::string& keyText, bool& valid) const
@@ -69,7 +65,7 @@ bool CSecurityKeyStore::decodeSlot(const std::vector<registry::RegistryValue>& v
 {
     keyText.clear();
     valid = false;
-    const std::string name = slotName(slot);
+    const std::string name = SlotValueName(slot);
     const auto found
         = std::find_if(values.begin(), values.end(), [&](const registry::RegistryValue& v) { return v.name == name; });
     if (found == values.end() || found->data.size() > kMaxKeyRecordBytes)
@@ -87,7 +83,7 @@ bool CSecurityKeyStore::decodeSlot(const std::vector<registry::RegistryValue>& v
 
 bool CSecurityKeyStore::DeleteKey(std::string_view subKey, unsigned slot) const
 {
-    return m_registry.deleteValue(KeyPath(subKey), slotName(slot)).isOk();
+    return m_registry.deleteValue(KeyPath(subKey), SlotValueName(slot)).isOk();
 }
 
 bool CSecurityKeyStore::HasValidKey(std::string_view subKey) const

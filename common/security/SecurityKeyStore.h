@@ -58,6 +58,8 @@ public:
     // Ten entries each: the valid key or "", and kKeyValid, kKeyInvalid or kKeyNotDefined.
     bool GetKeyStates(std::string_view subKey, std::vector<std::string>& keys, std::vector<std::string>& states) const;
 
+    // The registry value name of a slot ("Key <n>").
+    static std::string SlotValueName(unsigned slot);
     // The protection text of a sub-key path (39 characters).
     std::string GetKeyProtectionText(std::string_view subKey) const;
     // The registry key of a sub-key path on this machine.

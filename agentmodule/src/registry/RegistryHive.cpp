@@ -178,54 +178,28 @@ Result<std::string> readHiveFile(const std::string& file)
     return text;
 }
 
-} // namespace
-
-Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
+// The keys of a hive text, or why there is no text.
+Result<std::vector<HiveKey>> parseHiveText(const Result<std::string>& text)
 {
-    if (!IsPathText(file))
-        return Status::error("not a file name", static_cast<int>(winerror::ERROR_INVALID_NAME));
+    if (!text)
+        return text.status();
+    return parseHive(*text);
+}
+
+// The key and everything below it in the hive file's form.
+Result<std::string> hiveText(const RegistryKey& key)
+{
     std::string text = std::string(kHiveHeader) + "\n";
     HiveCounts counts;
     if (Status saved = saveKey(key, "", text, counts); !saved)
         return saved;
     text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
-    // A file replaced goes through a temporary file of a name of its own, so
-    // no other file beside it is touched.
-    if (replace) {
-        const Status written = writeFileAtomically(file, text, 0600);
-        if (!written)
-            return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(written.code())));
-        return Status::ok();
-    }
-    const UniqueFd output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!output.isValid()) {
-        const int error = errno;
-        return Status::error("cannot create " + file,
-            static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
-    }
-    if (!writeAll(output.get(), text)) {
-        const int error = errno;
-        ::unlink(file.c_str());
-        return Status::error("cannot write " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
-    }
-    return Status::ok();
+    return text;
 }
 
-Status RestoreHive(const RegistryKey& key, const std::string& file)
+// Empties the key in place, then writes the hive's keys and values into it.
+Status refill(const RegistryKey& key, const std::vector<HiveKey>& hive)
 {
-    const Result<std::string> text = readHiveFile(file);
-    if (!text)
-        return text.status();
-    const Result<std::vector<HiveKey>> hive = parseHive(*text);
-    if (!hive)
-        return hive.status();
-    // A key below the root is exchanged whole with the tree built beside it.
-    const auto folder = key.registry.folderOf(key.path);
-    if (!folder)
-        return folder.status();
-    if (*folder != key.registry.root())
-        return key.registry.replaceTree(key.path, *hive);
-    // The root key keeps its place; what it holds is replaced.
     const auto names = key.registry.subKeys(key.path);
     const auto values = key.registry.values(key.path);
     if (!names || !values)
@@ -238,7 +212,7 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
         if (Status removed = key.registry.deleteValue(key.path, value.name); !removed)
             return removed;
     }
-    for (const HiveKey& each : *hive) {
+    for (const HiveKey& each : hive) {
         const std::string path = join(key.path, each.path);
         if (Status created = key.registry.createKey(path); !created)
             return created;
@@ -250,12 +224,63 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
     return Status::ok();
 }
 
-Status CheckHive(const std::string& file)
+} // namespace
+
+Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
 {
-    const Result<std::string> text = readHiveFile(file);
+    if (!IsPathText(file))
+        return Status::error("not a file name", static_cast<int>(winerror::ERROR_INVALID_NAME));
+    const Result<std::string> text = hiveText(key);
     if (!text)
         return text.status();
-    return parseHive(*text).status();
+    // A file replaced goes through a temporary file of a name of its own, so
+    // no other file beside it is touched.
+    if (replace) {
+        const Status written = writeFileAtomically(file, *text, 0600);
+        if (!written)
+            return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(written.code())));
+        return Status::ok();
+    }
+    const UniqueFd output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!output.isValid()) {
+        const int error = errno;
+        return Status::error("cannot create " + file,
+            static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
+    }
+    if (!writeAll(output.get(), *text)) {
+        const int error = errno;
+        ::unlink(file.c_str());
+        return Status::error("cannot write " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
+    }
+    return Status::ok();
+}
+
+Status RestoreHive(const RegistryKey& key, const std::string& file)
+{
+    const Result<std::vector<HiveKey>> hive = parseHiveText(readHiveFile(file));
+    if (!hive)
+        return hive.status();
+    // A key below the root is exchanged whole with the tree built beside it.
+    const auto folder = key.registry.folderOf(key.path);
+    if (!folder)
+        return folder.status();
+    if (*folder != key.registry.root())
+        return key.registry.replaceTree(key.path, *hive);
+    // The root key keeps its place, so what it holds is replaced key by key;
+    // a step that fails puts back what it held, and the first failure is
+    // the answer.
+    const Result<std::vector<HiveKey>> old = parseHiveText(hiveText(key));
+    if (!old)
+        return old.status();
+    const Status restored = refill(key, *hive);
+    if (!restored)
+        (void)refill(key, *old);
+    return restored;
+}
+
+Status CheckHive(const std::string& file)
+{
+    return parseHiveText(readHiveFile(file)).status();
 }
 
 } // namespace tw::quenra::registry

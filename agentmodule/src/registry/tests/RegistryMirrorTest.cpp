@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -414,6 +415,42 @@ TEST_F(RegistryMirrorTest, ARestoreKilledOnTheWayLeavesTheKeyWhole)
     ASSERT_TRUE(bulk.isOk());
     EXPECT_EQ(bulk->size(), std::size_t { 1 << 20 });
     EXPECT_EQ(std::filesystem::status(*place).permissions(), kept); // the key's security stays
+}
+
+// The machine root keeps its place, so a restore into it replaces its keys
+// one by one: a step that fails half-way puts back what the root held.
+TEST_F(RegistryMirrorTest, ARestoreOfTheRootThatFailsHalfWayLeavesTheRootAsItWas)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Incoming", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Arrives", "made first"), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Blocked", "cannot be made"), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, kLocalMachine, "kept", 1, std::string("root\0", 5)), 0U);
+
+    // A file where the key "Blocked" belongs: the root cannot hold it.
+    const tw::registry::Registry machine = tw::registry::Registry::localMachine();
+    const std::filesystem::path blocker = machine.root() / "blocked";
+    std::ofstream(blocker) << "not a key";
+    EXPECT_NE(RegRestoreKey(m_handles, kLocalMachine, folder.file("hive")), 0U);
+
+    const auto names = machine.subKeys("");
+    ASSERT_TRUE(names.isOk());
+    EXPECT_EQ(*names, std::vector<std::string> { "Incoming" });
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, kLocalMachine, "kept", value), 0U);
+    EXPECT_EQ(value.data, std::string("root\0", 5));
+    const auto kept = machine.getString("Incoming\\Blocked", "");
+    ASSERT_TRUE(kept.isOk()) << kept.status().message();
+
+    // Unhindered, the same restore replaces what the root holds.
+    std::filesystem::remove(blocker);
+    ASSERT_EQ(RegRestoreKey(m_handles, kLocalMachine, folder.file("hive")), 0U);
+    const auto after = machine.subKeys("");
+    ASSERT_TRUE(after.isOk());
+    EXPECT_EQ(*after, (std::vector<std::string> { "Arrives", "Blocked" }));
 }
 
 // One script deletes a key again and again while another creates a subkey of
