@@ -10,6 +10,19 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix)
     return text.size() >= prefix.size() && text::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
+bool isKeyOption(const std::string& word)
+{
+    return word.size() == 3 && word[0] == '-' && (word[1] == 'K' || word[1] == 'k') && word[2] >= '0' && word[2] <= '9';
+}
+
+// One of the options below: where a value was left out, the next option is
+// not taken as the value.
+bool isOption(const std::string& word)
+{
+    return startsWithNoCase(word, "-cfg=") || text::EqualsNoCase(word, "-install")
+        || text::EqualsNoCase(word, "-remove") || text::EqualsNoCase(word, "-instkey") || isKeyOption(word);
+}
+
 } // namespace
 
 AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
@@ -26,9 +39,8 @@ AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
         } else if (text::EqualsNoCase(word, "-remove")) {
             options.action = AgentOptions::Action::Remove;
             ++actions;
-        } else if (word.size() == 3 && (word[1] == 'K' || word[1] == 'k') && word[0] == '-' && word[2] >= '0'
-            && word[2] <= '9') {
-            if (i + 1 == arguments.size()) {
+        } else if (isKeyOption(word)) {
+            if (i + 1 == arguments.size() || isOption(arguments[i + 1])) {
                 options.error = word + " needs a key text, or \"-\" to read it from standard input";
                 break;
             }
@@ -37,7 +49,7 @@ AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
             options.keyValue = arguments[++i];
             ++actions;
         } else if (text::EqualsNoCase(word, "-instkey")) {
-            if (i + 2 >= arguments.size()) {
+            if (i + 2 >= arguments.size() || isOption(arguments[i + 1]) || isOption(arguments[i + 2])) {
                 options.error = word + " needs the server and the installation key, or \"-\" for the key";
                 break;
             }

@@ -10,7 +10,8 @@
 //                                                <server> ("host", "host:port", "[v6]:port";
 //                                                port 7250 by default) and store it; "-"
 //                                                reads the key from standard input without echo
-// Options begin with '-'; their names compare without regard to case.
+// Options begin with '-'; their names compare without regard to case. A value
+// that is one of these options counts as left out: a usage error.
 
 #include "agent/InstallationKeyClient.h"
 

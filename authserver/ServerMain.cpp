@@ -9,6 +9,7 @@
 #include "authserver/ServerLog.h"
 #include "authserver/ServerProduct.h"
 #include "authserver/ServerSettings.h"
+#include "authserver/ServiceBase.h"
 #include "authserver/StartupReport.h"
 
 #include "common/security/SecurityKeyPaths.h"
@@ -25,9 +26,13 @@ constexpr int kUsageExitCode = 1;
 constexpr int kFailedExitCode = 2;
 constexpr int kNotServedExitCode = 3;
 
+// The entry's options, then the words it leaves to the service framework.
 int printUsage()
 {
     for (const std::string& line : ServerUsageLines())
+        std::printf("%s\n", line.c_str());
+    std::printf("\n");
+    for (const std::string& line : ServiceBase::HelpLines())
         std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return kUsageExitCode;

@@ -102,16 +102,22 @@ void ServiceBase::RunMode()
         m_modeFailed = !StartDispatcher();
 }
 
-void ServiceBase::PrintHelp() const
+const std::vector<std::string>& ServiceBase::HelpLines()
 {
-    GetServerLog().PrintLines({
+    static const std::vector<std::string> lines = {
         "Command line",
         "============",
         "-install <Auto/Manual> <username> <password> to install the service",
         "-remove                                      to remove the service",
         "-debug                                       to run on console (debug)",
         "-?                                           displays this message",
-    });
+    };
+    return lines;
+}
+
+void ServiceBase::PrintHelp() const
+{
+    GetServerLog().PrintLines(HelpLines());
 }
 
 const char* ServiceBase::StateName(unsigned state)

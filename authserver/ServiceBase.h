@@ -67,6 +67,9 @@ public:
     bool ModeFailed() const { return m_modeFailed; }
 
     static const char* StateName(unsigned state);
+    // The framework's help: the words it takes ("-install", "-remove",
+    // "-debug", "-?"), one line each under a "Command line" title.
+    static const std::vector<std::string>& HelpLines();
 
 protected:
     // Moves the run state from "starting" to "running" unless a stop came first.

@@ -17,7 +17,16 @@
 # other and fails. Either way everything started here is stopped by its
 # process id. A second run in the same folder reuses its key, its accounts
 # and its definition files.
+#
+# It takes no arguments: -h or --help shows this text, anything else is
+# refused (exit status 2) before anything starts.
 set -euo pipefail
+if (($# > 0)); then
+  case $1 in
+    -h | --help) sed -n '2,/^set /s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "run-suite.sh takes no arguments, only the TARNWELL_ variables that --help names: $*" >&2; exit 2 ;;
+  esac
+fi
 cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${TARNWELL_BUILD_DIR:-build}")
 run_dir=$(realpath -m "${TARNWELL_RUN_DIR:-$build_dir/run}")

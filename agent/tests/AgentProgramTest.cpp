@@ -350,6 +350,37 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     }
 }
 
+// An option whose value was left out does not take the next option as the
+// value: nothing is stored, and the usage text tells what was meant.
+TEST(AgentProgramTest, AnOptionInPlaceOfAValueIsAUsageError)
+{
+    AgentProcess agent;
+    const std::vector<std::vector<std::string>> cases = {
+        { "-K3", "-install" },
+        { "-K3", "-remove" },
+        { "-K3", "-cfg=" + agent.ConfigFile() },
+        { "-K3", "-K4", "text" },
+        { "-K3", "-INSTKEY", "127.0.0.1", "-" },
+        { "-instkey", "-K3", "text" },
+        { "-instkey", "127.0.0.1", "-remove" },
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        EXPECT_EQ(agent.Run(arguments), 2) << arguments[1] << "\n" << agent.Output();
+        EXPECT_NE(agent.Output().find("Usage: TarnwellAgent"), std::string::npos) << arguments[1];
+        std::string key;
+        bool valid = false;
+        for (const unsigned slot : { 3U, 4U })
+            EXPECT_FALSE(agent.KeyStore().GetKey(kAgentKeys, slot, key, valid) && valid)
+                << arguments[1] << " stored as key " << slot;
+    }
+    // A key that merely begins with "-" is still a key.
+    ASSERT_EQ(agent.Run({ "-K3", "-not an option-" }), 0) << agent.Output();
+    std::string key;
+    bool valid = false;
+    ASSERT_TRUE(agent.KeyStore().GetKey(kAgentKeys, 3, key, valid));
+    EXPECT_EQ(key, "-not an option-");
+}
+
 // The configuration file as an editor on another system saves it: the
 // agent starts on it instead of refusing its first line.
 TEST(AgentProgramTest, AConfigurationFileWithAByteOrderMarkAndCrLfLinesIsTaken)

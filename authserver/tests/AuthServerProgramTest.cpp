@@ -72,6 +72,24 @@ TEST(ProgramCommandLineTest, HelpNamesTheConfigurationFileAndItsNetworkKeys)
         EXPECT_TRUE(contains(output, line)) << line << "\n" << output;
 }
 
+// The words the service framework takes are options of the program too: the
+// usage text names them, whichever mistake brought it up.
+TEST(ProgramCommandLineTest, TheUsageTextNamesTheServiceWords)
+{
+    for (const std::vector<std::string>& arguments :
+        std::vector<std::vector<std::string>> { { "-help" }, { "-?" }, { "-installl" } }) {
+        ServerProcess server;
+        EXPECT_EQ(server.Run(arguments), 1) << arguments.front();
+        const std::string output = server.Output();
+        for (const char* line : { "-install <Auto/Manual> <username> <password> to install the service",
+                 "-remove                                      to remove the service",
+                 "-debug                                       to run on console (debug)" })
+            EXPECT_TRUE(contains(output, line)) << arguments.front() << ": " << line << "\n" << output;
+        EXPECT_FALSE(std::filesystem::exists(server.UnitFolder() + "/tarnwell-authorization-server.service"))
+            << arguments.front();
+    }
+}
+
 // Runs the server with the arguments until it listens, stops it and returns what it printed.
 std::string runAndStop(ServerProcess& server, const std::vector<std::string>& arguments)
 {

@@ -2,6 +2,8 @@
 
 #include "console/connections/AuthSvrSocket.h"
 
+#include <optional>
+
 namespace tw::setup {
 
 SetupOptions ParseSetupOptions(const QStringList& arguments)
@@ -14,7 +16,8 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
         out = argument.mid(prefix.size());
         return true;
     };
-    QString agent;
+    // Given with an empty value, --agent is refused like the other options.
+    std::optional<QString> agent;
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             options.help = true;
@@ -22,8 +25,10 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
             options.shippedPassword = true;
         } else if (argument == QLatin1String("--overwrite")) {
             options.overwrite = true;
+        } else if (QString given; value(argument, "--agent", given)) {
+            agent = given;
         } else if (!value(argument, "--address", options.address) && !value(argument, "--port", options.port)
-            && !value(argument, "--password-file", options.passwordFile) && !value(argument, "--agent", agent)) {
+            && !value(argument, "--password-file", options.passwordFile)) {
             options.error = QStringLiteral("Unknown option %1").arg(argument);
             return options;
         }
@@ -32,16 +37,16 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
         options.error = QStringLiteral("--address needs the authorization server's address");
     } else if (!connections::ValidPortText(options.port)) {
         options.error = QStringLiteral("The port \"%1\" is not a number from 1 to 65535").arg(options.port);
-    } else if (!agent.isEmpty()) {
-        const qsizetype colon = agent.lastIndexOf(QLatin1Char(':'));
-        options.agentAddress = agent.left(colon).trimmed();
+    } else if (agent) {
+        const qsizetype colon = agent->lastIndexOf(QLatin1Char(':'));
+        options.agentAddress = agent->left(colon).trimmed();
         // "[::1]:7251": the definition holds the address, as a link resolves it.
         if (options.agentAddress.size() > 2 && options.agentAddress.startsWith(u'[')
             && options.agentAddress.endsWith(u']'))
             options.agentAddress = options.agentAddress.mid(1, options.agentAddress.size() - 2);
-        options.agentPort = colon < 0 ? QString() : agent.mid(colon + 1);
+        options.agentPort = colon < 0 ? QString() : agent->mid(colon + 1);
         if (options.agentAddress.isEmpty() || !connections::ValidPortText(options.agentPort))
-            options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(agent);
+            options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(*agent);
     }
     if (options.error.isEmpty() && !options.help && !options.shippedPassword && options.passwordFile.isEmpty())
         options.error = QStringLiteral("--password-file names the file for the generated passwords");

@@ -63,13 +63,15 @@ protected:
         }
         return false;
     }
-    // Starts the script; false when it could not be started.
-    bool Start(const std::string& display = "", const std::vector<std::string>& through = {})
+    // Starts the script with `arguments`; false when it could not be started.
+    bool Start(const std::string& display = "", const std::vector<std::string>& through = {},
+        const std::vector<std::string>& arguments = {})
     {
         fs::remove(m_folder.file("suite.out"));
         testsupport::ChildSpec spec;
         spec.arguments = through;
         spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
+        spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
         spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
             "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
             "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=" + display,
@@ -115,6 +117,31 @@ protected:
     std::uint16_t m_agentPort = 0;
     testsupport::ChildProcess m_suite;
 };
+
+// The script is set up through its environment alone: an argument, a
+// mistyped setting among them, ends it before it starts anything, and
+// --help shows what it reads.
+TEST_F(RunSuiteTest, ArgumentsEndTheRunBeforeAnythingStarts)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* shown;
+    };
+    for (const Case& c : { Case { { "--help" }, 0, "TARNWELL_SERVER_PORT  the authorization server's port" },
+             Case { { "-h" }, 0, "TARNWELL_AGENT_PORT" }, Case { { "--port=7300" }, 2, "--port=7300" },
+             Case { { "extra" }, 2, "takes no arguments" } }) {
+        ASSERT_TRUE(Start("", {}, c.arguments));
+        if (!testsupport::waitForEnd(m_suite.pid(), std::chrono::seconds(30))) {
+            ADD_FAILURE() << c.arguments.front() << " started the run:\n" << Output();
+            Interrupt();
+            continue;
+        }
+        EXPECT_EQ(m_suite.wait(), c.exitCode) << c.arguments.front() << "\n" << Output();
+        EXPECT_NE(Output().find(c.shown), std::string::npos) << c.arguments.front() << "\n" << Output();
+        EXPECT_FALSE(fs::exists(Run())) << c.arguments.front();
+    }
+}
 
 TEST_F(RunSuiteTest, ReachesReadyLogsOnAsSystemAndStopsEverythingOnCtrlC)
 {

@@ -249,6 +249,17 @@ TEST_F(TarnwellSetupTest, AWrongKeyFailsWithTheMismatchTextAndWritesNothing)
     EXPECT_FALSE(fs::exists(PasswordFile()));
 }
 
+// "--agent=$AGENT" with the variable unset: the run stops at its command
+// line instead of laying down an installation without its agent.
+TEST_F(TarnwellSetupTest, AnAgentOptionWithoutItsValueWritesNothing)
+{
+    EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=" }), 1) << Output();
+    EXPECT_NE(Output().find("The agent \"\" is not <address>:<port>"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("Usage: TarnwellSetup"), std::string::npos) << Output();
+    EXPECT_FALSE(m_reader.Read(true, QStringLiteral("User Accounts.txt")).has_value());
+    EXPECT_FALSE(fs::exists(PasswordFile()));
+}
+
 TEST_F(TarnwellSetupTest, TheShippedPasswordIsTheInstalledDefault)
 {
     ASSERT_EQ(RunSetup({ "--shipped-password" }), 0) << Output();
