@@ -3,6 +3,8 @@
 #include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFiles.h"
+#include "console/display/CellPools.h"
+#include "console/display/DspCell.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
 #include "console/frame/tests/SampleDocuments.h"
@@ -27,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -40,6 +43,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace tw::shell {
 namespace cmain_frame_test {
@@ -328,6 +332,44 @@ TEST_F(CMainFrameTest, AStoredPlacementOffEveryScreenComesBackOnTheScreen)
         EXPECT_FALSE(zoomed);
         EXPECT_TRUE(work.contains(frame->geometry())) << "stored at " << place.x() << "," << place.y();
         EXPECT_EQ(frame->geometry().size(), place.size().boundedTo(work.size()));
+    }
+}
+
+// The chunks of the display cells' 12-byte pool (texts of five characters).
+unsigned SmallTextChunkBlocks()
+{
+    QStringList lines;
+    display::ReportCellPools(lines);
+    const QRegularExpression pattern(QStringLiteral("^Cell Data size = 12, Allocated = (\\d+), Free = (\\d+)$"));
+    for (const QString& line : lines)
+        if (const auto match = pattern.match(line); match.hasMatch())
+            return match.captured(1).toUInt();
+    ADD_FAILURE() << "no 12-byte pool in the report";
+    return 0;
+}
+
+TEST_F(CMainFrameTest, HousekeepingGivesTheCellsOfClosedDisplaysBackOnlyInUnattendedOperation)
+{
+    struct Case {
+        const char* commandLine;
+        bool givenBack;
+    } cases[] = { { "console -auto=options.txt", true }, { "console", false } };
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    for (const Case& row : cases) {
+        m_commandLine = CCommandLine();
+        m_commandLine.Parse(QString::fromLatin1(row.commandLine));
+        const auto frame = MakeFrame();
+        display::CompactCellPools();
+        ASSERT_EQ(SmallTextChunkBlocks(), 0u) << "no cell of another test is alive";
+        {
+            // What a display held until it closed.
+            std::vector<display::CDspCell> cells(1000);
+            for (display::CDspCell& cell : cells)
+                cell.SetText(u"abcde");
+        }
+        ASSERT_GT(SmallTextChunkBlocks(), 0u);
+        frame->OnTimer(CMainFrame::kHousekeepingTimer);
+        EXPECT_EQ(SmallTextChunkBlocks() == 0u, row.givenBack) << row.commandLine;
     }
 }
 

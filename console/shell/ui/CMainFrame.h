@@ -703,6 +703,9 @@ private:
     QList<QAction*> shownCommands();
     void createTrayIcon();
     void oneSecondTick();
+    // Timer 1019: in unattended operation the display cell pools, the
+    // string buffers and the heap give back what is free; always the
+    // deferred connections whose threads are idle are deleted.
     void housekeeping();
     void closeDocumentWindows();
     // Waits `ms` while the frame's windows keep painting.

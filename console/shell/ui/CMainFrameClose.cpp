@@ -7,6 +7,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/StringBufferPools.h"
+#include "console/display/CellPools.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/selection/ui/CSelectionDlg.h"
@@ -90,9 +91,11 @@ void CMainFrame::OnTimer(int id)
 void CMainFrame::housekeeping()
 {
     if (m_commandLine.IsUnattended()) {
+        // The chunks of the cells of displays that have closed or shrunk go
+        // back to the heap, and freed heap pages back to the system, as
+        // trimming the working set does.
+        display::CompactCellPools();
         RecoverStringBuffers();
-        // Gives freed heap pages back to the system, as trimming the
-        // working set does.
         malloc_trim(0);
     }
     m_deferred.Sweep();
