@@ -59,6 +59,20 @@ eval { Quenra::RegSetValueEx($key, $wide, 0, 8, 'x') };
 is($@, "Type not supported, cannot set $wide\n", 'a name of wide characters in the error');
 eval { Quenra::RegSetValue($key, $wide, 2, 'x') };
 is($@, "Type was not REG_SZ, cannot set $wide\n", 'and in the error of RegSetValue');
+# An undefined type reads as 0 and an undefined name as the empty text, as
+# every other argument does: no warning.
+for my $case ([ sub { Quenra::RegSetValue($key, undef, 2, 'x') }, "Type was not REG_SZ, cannot set \n" ],
+    [ sub { Quenra::RegSetValue($key, 'Sub', undef, 'x') }, "Type was not REG_SZ, cannot set Sub\n" ],
+    [ sub { Quenra::RegSetValueEx($key, undef, 0, 8, 'x') }, "Type not supported, cannot set \n" ],
+    [ sub { Quenra::RegSetValueEx($key, 'None', 0, undef, 'x') }, '' ]) {
+    my ($call, $error) = @$case;
+    my @warnings;
+    local $SIG{__WARN__} = sub { push @warnings, @_ };
+    eval { $call->() };
+    is($@, $error, "undefined arguments: " . ($error || 'set'));
+    is_deeply(\@warnings, [], 'and no warning');
+}
+ok(Quenra::RegDeleteValue($key, 'None'), 'the value of type 0 deleted');
 ok(Quenra::RegSetValue($key, 'Sub', 1, 'default'), 'default value of a new subkey');
 my $subkey = 'old';
 ok(Quenra::RegEnumKey($key, 0, $subkey), 'a subkey');
