@@ -275,6 +275,19 @@ for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgra
     ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
 }
 
+# A handle whose key was deleted refers to nothing: no call through it makes
+# the key again.
+my $gone = 'old';
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell\\Gone', 0, '', 0, 0xF003F, '', $gone, my $gone_made),
+    'a key to delete');
+ok(Quenra::RegDeleteKey($machine, 'Software\\Tarnwell\\Gone'), 'deleted while its handle is open');
+ok(!Quenra::RegCreateKeyEx($gone, 'Sub', 0, '', 0, 0xF003F, '', my $under, my $under_made),
+    'no subkey created under it');
+ok(!Quenra::RegSetValue($gone, 'Sub', 1, 'x'), 'nor set with RegSetValue');
+ok(!Quenra::RegSetValueEx($gone, 'Value', 0, 1, 'x'), 'nor a value set');
+ok(!Quenra::RegOpenKey($machine, 'Software\\Tarnwell\\Gone', my $reopened), 'the key stays deleted');
+ok(Quenra::RegCloseKey($gone), 'the handle closed');
+
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 no_leaks_ok { Quenra::RegSetKeySecurity($key, 4, 'no descriptor') } 'RegSetKeySecurity';
 ok(Quenra::RegCloseKey($key), 'the created key closed');
