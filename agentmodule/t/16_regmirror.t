@@ -59,6 +59,20 @@ eval { Quenra::RegSetValueEx($key, $wide, 0, 8, 'x') };
 is($@, "Type not supported, cannot set $wide\n", 'a name of wide characters in the error');
 eval { Quenra::RegSetValue($key, $wide, 2, 'x') };
 is($@, "Type was not REG_SZ, cannot set $wide\n", 'and in the error of RegSetValue');
+# An undefined type reads as 0 and an undefined name as the empty text, as
+# every other argument does: no warning.
+for my $case ([ sub { Quenra::RegSetValue($key, undef, 2, 'x') }, "Type was not REG_SZ, cannot set \n" ],
+    [ sub { Quenra::RegSetValue($key, 'Sub', undef, 'x') }, "Type was not REG_SZ, cannot set Sub\n" ],
+    [ sub { Quenra::RegSetValueEx($key, undef, 0, 8, 'x') }, "Type not supported, cannot set \n" ],
+    [ sub { Quenra::RegSetValueEx($key, 'None', 0, undef, 'x') }, '' ]) {
+    my ($call, $error) = @$case;
+    my @warnings;
+    local $SIG{__WARN__} = sub { push @warnings, @_ };
+    eval { $call->() };
+    is($@, $error, "undefined arguments: " . ($error || 'set'));
+    is_deeply(\@warnings, [], 'and no warning');
+}
+ok(Quenra::RegDeleteValue($key, 'None'), 'the value of type 0 deleted');
 ok(Quenra::RegSetValue($key, 'Sub', 1, 'default'), 'default value of a new subkey');
 my $subkey = 'old';
 ok(Quenra::RegEnumKey($key, 0, $subkey), 'a subkey');
@@ -260,6 +274,19 @@ for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgra
     ok(Quenra::RegDeleteKey($machine, $path), "RegDeleteKey by $given");
     ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
 }
+
+# A handle whose key was deleted refers to nothing: no call through it makes
+# the key again.
+my $gone = 'old';
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell\\Gone', 0, '', 0, 0xF003F, '', $gone, my $gone_made),
+    'a key to delete');
+ok(Quenra::RegDeleteKey($machine, 'Software\\Tarnwell\\Gone'), 'deleted while its handle is open');
+ok(!Quenra::RegCreateKeyEx($gone, 'Sub', 0, '', 0, 0xF003F, '', my $under, my $under_made),
+    'no subkey created under it');
+ok(!Quenra::RegSetValue($gone, 'Sub', 1, 'x'), 'nor set with RegSetValue');
+ok(!Quenra::RegSetValueEx($gone, 'Value', 0, 1, 'x'), 'nor a value set');
+ok(!Quenra::RegOpenKey($machine, 'Software\\Tarnwell\\Gone', my $reopened), 'the key stays deleted');
+ok(Quenra::RegCloseKey($gone), 'the handle closed');
 
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 no_leaks_ok { Quenra::RegSetKeySecurity($key, 4, 'no descriptor') } 'RegSetKeySecurity';

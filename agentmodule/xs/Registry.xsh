@@ -306,9 +306,9 @@ bool
 RegSetValue(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    if (SvIV(ST(2)) != 1)
-        frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
     const tw::quenra::PerlValues perl(aTHX);
+    if (perl.Integer(ST(2)) != 1)
+        frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
     RETVAL = tw::quenra::registry::RegSetValue(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), perl.Text(ST(3))) == 0;
     frame.Finish();
@@ -319,10 +319,10 @@ bool
 RegSetValueEx(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    const IV type = SvIV(ST(3));
+    const tw::quenra::PerlValues perl(aTHX);
+    const std::int64_t type = perl.Integer(ST(3));
     if (type < 0 || type == 6 || type > 7)
         frame.Die("Type not supported, cannot set ", ST(1), "\n");
-    const tw::quenra::PerlValues perl(aTHX);
     const bool number = type == 4 || type == 5;
     const std::optional<std::string> bytes = tw::quenra::registry::ScriptDataBytes(
         type, number ? std::string() : type == 3 ? perl.Bytes(ST(4)) : perl.Text(ST(4)), number ? perl.Integer(ST(4)) : 0);

@@ -71,6 +71,7 @@ inline constexpr std::uint32_t ERROR_NOACCESS = 998;
 inline constexpr std::uint32_t ERROR_CANTOPEN = 1011;
 inline constexpr std::uint32_t ERROR_CANTREAD = 1012;
 inline constexpr std::uint32_t ERROR_CANTWRITE = 1013;
+inline constexpr std::uint32_t ERROR_KEY_DELETED = 1018;
 inline constexpr std::uint32_t ERROR_SERVICE_ALREADY_RUNNING = 1056;
 inline constexpr std::uint32_t ERROR_INVALID_SERVICE_ACCOUNT = 1057;
 inline constexpr std::uint32_t ERROR_SERVICE_DOES_NOT_EXIST = 1060;

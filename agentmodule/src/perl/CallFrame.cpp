@@ -164,8 +164,11 @@ void CallFrame::Die(std::string_view text, SV* value, std::string_view end) cons
     SV* message = sv_2mortal(newSVpvn(text.data(), text.size()));
     RunTrapped(aTHX_[&] {
         // A value held in UTF-8 makes the message UTF-8; the end is added
-        // as bytes all the same.
-        sv_catsv(message, value);
+        // as bytes all the same. An undefined value adds nothing, as it
+        // reads as the empty text everywhere else, without Perl's warning.
+        SvGETMAGIC(value);
+        if (SvOK(value))
+            sv_catsv_nomg(message, value);
         sv_catpvn_flags(message, end.data(), end.size(), SV_CATBYTES);
         croak_sv(message);
     });

@@ -59,7 +59,8 @@ public:
     // lock is released.
     [[noreturn]] void Die(std::initializer_list<std::string_view> parts) const;
     // The same with the script's own value between two texts, in its
-    // characters as the script holds them (get-magic runs once).
+    // characters as the script holds them (get-magic runs once; undefined
+    // reads as the empty text).
     [[noreturn]] void Die(std::string_view text, SV* value, std::string_view end) const;
 
 private:

@@ -70,8 +70,14 @@ Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
     const auto value = static_cast<std::uint32_t>(handle);
     if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
         return OpenKey(kPredefinedRoots[value - kFirstPredefinedRoot], "");
-    if (RegistryKey* key = m_keys.Find(handle))
+    if (RegistryKey* key = m_keys.Find(handle)) {
+        // A handle names its key by path. Once the key is deleted the handle
+        // refers to nothing, as the system's handle of a deleted key does,
+        // so no call through it makes the key again.
+        if (!key->registry.keyExists(key->path))
+            return Status::error("key deleted", static_cast<int>(winerror::ERROR_KEY_DELETED));
         return *key;
+    }
     return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
 }
 

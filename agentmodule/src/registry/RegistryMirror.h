@@ -25,7 +25,8 @@ namespace tw::quenra::registry {
 
 class RegistryHandles {
 public:
-    // The key of a handle.
+    // The key of a handle; ERROR_INVALID_HANDLE for no handle, and
+    // ERROR_KEY_DELETED once the handle's key was deleted.
     Result<RegistryKey> Find(std::int64_t handle);
     std::int64_t Add(RegistryKey key) { return m_keys.Add(std::move(key)); }
     // Closing a predefined root succeeds and leaves it usable.
