@@ -3,6 +3,7 @@
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
 #include "common/text/DecimalText.h"
+#include "common/text/Format.h"
 #include "platform/codec/TextCodec.h"
 
 #include <cstdio>
@@ -44,6 +45,7 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
     m_proxy = defaults.proxy;
     m_serviceName = defaults.serviceName;
     m_sshRate = defaults.sshRate;
+    m_problems.clear();
     m_dumpFolder = CProgramPath(programPath).Folder();
     if (programPath.empty())
         return false;
@@ -106,17 +108,29 @@ void ServerSettings::applyLine(const std::string& line)
     else if (is("ssh_rate"))
         m_sshRate = text::DecimalNumber(word);
     else if (is("send_limit"))
-        m_sendLimit = text::DecimalNumber(word);
+        applyLimit("send_limit", word, m_sendLimit);
     else if (is("reply_memory"))
-        m_replyMemory = text::DecimalNumber(word);
+        applyLimit("reply_memory", word, m_replyMemory);
     else if (is("unauthenticated_per_host"))
-        m_unauthenticatedPerHost = text::DecimalNumber(word);
+        applyLimit("unauthenticated_per_host", word, m_unauthenticatedPerHost);
     else if (is("service"))
         m_serviceName = rest;
     else if (is("accept_host"))
         m_acceptedHosts.push_back(rest);
     else if (is("dump_dir"))
         m_dumpFolder = rest;
+}
+
+// A limit read as 0 would turn it off; a value the file gives wrongly keeps
+// the limit in force instead.
+void ServerSettings::applyLimit(const std::string& key, const std::string& value, int& limit)
+{
+    if (const std::optional<std::int32_t> number = text::ParseWholeNumber(value)) {
+        limit = *number;
+        return;
+    }
+    m_problems.push_back(
+        text::FormatText("%s \"%s\" is not a whole number; the limit stays at %d", key.c_str(), value.c_str(), limit));
 }
 
 void ServerSettings::Print(const std::string& label) const

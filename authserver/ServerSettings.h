@@ -6,8 +6,10 @@
 // Configuration file: 8-bit text, one entry per line. A line beginning with
 // '!' or '#' is a comment; otherwise its first two words are key and value
 // (keys without regard to case). Flag keys take "1"/"true" or "0"/"false";
-// number keys the decimal number at the start of the value (0 when none); text
-// keys the rest of the line, trimmed. "accept_host" adds an entry each time; a
+// number keys the decimal number at the start of the value (0 when none); the
+// limit keys ("send_limit", "reply_memory", "unauthenticated_per_host") only a
+// whole decimal number, any other value leaving the limit as it was (and a
+// line in Problems); text keys the rest of the line, trimmed. "accept_host" adds an entry each time; a
 // later line overrides an earlier one; lines are read up to 511 characters, a
 // longer line continues as a line of its own.
 
@@ -62,9 +64,13 @@ public:
     // "unauthenticated_per_host": connections one peer address may hold open
     // before it has authenticated them; 0 for no limit.
     int UnauthenticatedPerHost() const { return m_unauthenticatedPerHost; }
+    // One line for each limit value of the file that was not taken, in file
+    // order; the start-up report prints them as an error block.
+    const std::vector<std::string>& Problems() const { return m_problems; }
 
 private:
     void applyLine(const std::string& line);
+    void applyLimit(const std::string& key, const std::string& value, int& limit);
 
     std::vector<std::string> m_acceptedHosts;
     bool m_append = true;
@@ -81,6 +87,7 @@ private:
     int m_sendLimit = 60;
     int m_replyMemory = 256;
     int m_unauthenticatedPerHost = 16;
+    std::vector<std::string> m_problems;
 };
 
 // The process-wide instance.

@@ -48,6 +48,8 @@ void PrintConfiguration(const ServerSettings& settings)
             text::FormatText("Write messages to logfile .....: %s", yesNo(settings.LogFile())),
             text::FormatText("Port number ...................: %u", static_cast<unsigned>(settings.Port())),
         });
+    if (!settings.Problems().empty())
+        GetServerLog().PrintError("Configuration File", settings.Problems());
 }
 
 } // namespace tw::authserver

@@ -1,9 +1,8 @@
 #include "agentlibs/snmp/SnmpText.h"
 
-#include <cstdlib>
-
 #include "common/net/LastError.h"
 #include "common/net/SocketError.h"
+#include "common/text/DecimalText.h"
 
 namespace tw::agentlibs::snmp {
 
@@ -71,8 +70,9 @@ std::optional<OidNumbers> ParseOid(std::string_view text)
         const std::size_t end = text.find_first_of(".,", at);
         if (numbers.size() == kMaxOidNumbers)
             return std::nullopt;
-        const std::string piece(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        numbers.push_back(static_cast<std::uint32_t>(std::atol(piece.c_str())));
+        const std::string_view piece
+            = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        numbers.push_back(text::DecimalBits(piece));
         if (end == std::string_view::npos)
             return numbers;
         at = end + 1;

@@ -16,7 +16,9 @@ using OidNumbers = std::vector<std::uint32_t>;
 inline constexpr std::size_t kMaxOidNumbers = 256;
 
 // Numbers separated by dots or commas; each piece read as the C library's
-// atol reads it (an empty or foreign piece gives 0), so ".1.3" is 0, 1, 3.
+// atol reads it (an empty or foreign piece gives 0), so ".1.3" is 0, 1, 3,
+// a number past 32 bits clamped to the nearest limit (text::DecimalBits),
+// never cut to the number of its low bits.
 // Nothing when the text has more than kMaxOidNumbers numbers.
 std::optional<OidNumbers> ParseOid(std::string_view text);
 

@@ -64,6 +64,13 @@ ok(Quenra::DeleteJob('', '2', $error), 'the last one');
 open($crontab, '<', "$folder/crontab") or die "crontab: $!";
 is(scalar(grep { !/^(#|SHELL=)/ } <$crontab>), 0, 'no lines left');
 
+# Flags past 32 bits are not 0: 4294967296 is not cut to its low bits.
+ok(Quenra::AddJob('', 'wide', '0', '1', '0', '4294967296', '4294967296', $error), 'flags past 32 bits');
+my ($wide) = $error =~ /(\d+)$/;
+Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error);
+is($jobs{$wide}{Flags}, 'Run periodically', 'periodic and interactive');
+ok(Quenra::DeleteJob('', $wide, $error), 'and deleted');
+
 # A job table that cannot be read, a folder in its place, lists no jobs as a failure.
 mkdir("$folder/folder") or die "folder: $!";
 $ENV{TARNWELL_SCHEDULER_TABLE} = "$folder/folder";

@@ -105,6 +105,10 @@ is(crypt('N3w:secret', $hash), $hash, 'the stored hash verifies');
 is(Quenra::SetPasswordPreexpired('ann', '1', $error), 1, 'pre-expired');
 Quenra::GetAccountInfo([ 'ann' ], \%info);
 is($info{ann}{password_expired}, 1, 'must change the password');
+# An expiry past 32 bits is the farthest there is, not 1970's first second.
+is(Quenra::SetAccountInfoLevel3('ann', [ 'acct_expires' ], [ '4294967297' ], $error), 1, 'an expiry past 32 bits');
+Quenra::GetAccountInfo([ 'ann' ], \%info);
+is($info{ann}{acct_expires}, 'Never', 'expires never');
 is(Quenra::SetAccountInfoLevel3('ann', [ 'acct_expires', 'usr_comment' ], [ '-1', 'note' ], $error), 1, 'level 3 fields');
 is(Quenra::SetAccountInfoLevel0('ann', 'anna', $error), 1, 'renamed');
 Quenra::GetAccountInfo([ 'anna' ], \%info);
@@ -226,6 +230,12 @@ is($error, 'None', 'no failure');
 my @policy = ('') x 8;
 is(Quenra::GetNTPolicy(@policy), 1, 'policy read');
 is("$policy[0] $policy[1] $policy[7]", '8 4294967295 5', 'as written');
+# A number past 32 bits is the largest there is, not the number of its low
+# bits (4294967301 is not 5 attempts).
+is(Quenra::SetNTPolicy([ 'lockout_threshold' ], [ '4294967301' ], $error), 1, 'a threshold past 32 bits');
+is(Quenra::GetNTPolicy(@policy), 1, 'policy read back');
+is($policy[7], 4294967295, 'the largest threshold');
+is(Quenra::SetNTPolicy([ 'lockout_threshold' ], [ '5' ], $error), 1, 'the threshold again');
 # Days past what 32 bits of seconds hold read as no limit, also where the
 # seconds would pass 64 bits.
 for my $days ('50000', '200000000000000') {

@@ -233,6 +233,15 @@ TEST(ProgramCommandLineTest, ConfiguredDebugLevelRunsOnTheConsole)
     EXPECT_TRUE(contains(output, "Debug level ...................: 3"));
 }
 
+TEST(ProgramCommandLineTest, ALimitThatIsNotAWholeNumberIsReportedAtTheStart)
+{
+    ServerProcess server({ "send_limit 10s" });
+    const std::string output = runAndStop(server, { "-debug" });
+    EXPECT_TRUE(contains(
+        output, "Error: Configuration File\n  send_limit \"10s\" is not a whole number; the limit stays at 60\n"))
+        << output;
+}
+
 // A mode that fails with its error block (no service manager to run under,
 // an install or removal refused) ends as a failure, not as a success.
 TEST(ProgramCommandLineTest, WithoutServiceManagerOrDebugTheProgramEnds)

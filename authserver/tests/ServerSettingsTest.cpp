@@ -78,6 +78,35 @@ TEST_F(ServerSettingsTest, NumbersPastThirtyTwoBitsAreClampedNotCut)
     EXPECT_EQ(load("timeout 4294967326\n").Timeout(), INT32_MAX);
 }
 
+// A limit key takes a whole decimal number; any other text keeps the key's
+// default (not 0, which turns the limit off) and is reported.
+TEST_F(ServerSettingsTest, ALimitThatIsNotAWholeNumberKeepsItsDefault)
+{
+    const std::pair<const char*, int> rows[] = {
+        { "abc", 60 },
+        { "10s", 60 },
+        { "-5", 60 },
+        { "+5", 60 },
+        { "1.5", 60 },
+        { "0x10", 60 },
+        { "4294967296", 60 },
+        { "010", 10 },
+        { "0", 0 },
+        { "2147483647", 2147483647 },
+    };
+    for (const auto& [value, seconds] : rows) {
+        const ServerSettings settings = load(std::string("send_limit ") + value + "\n");
+        EXPECT_EQ(settings.SendLimit(), seconds) << value;
+        EXPECT_EQ(settings.Problems().size(), seconds == 60 ? 1u : 0u) << value;
+    }
+    const ServerSettings settings = load("reply_memory many\nunauthenticated_per_host 2x\n");
+    EXPECT_EQ(settings.ReplyMemory(), 256);
+    EXPECT_EQ(settings.UnauthenticatedPerHost(), 16);
+    EXPECT_EQ(settings.Problems(),
+        (std::vector<std::string> { "reply_memory \"many\" is not a whole number; the limit stays at 256",
+            "unauthenticated_per_host \"2x\" is not a whole number; the limit stays at 16" }));
+}
+
 TEST_F(ServerSettingsTest, FlagsTakeOnlyTheirWords)
 {
     EXPECT_TRUE(load("append yes\n").Append());

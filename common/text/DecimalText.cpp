@@ -40,12 +40,23 @@ std::uint32_t DecimalBits(std::string_view text)
 
 std::optional<std::uint16_t> ParsePort(std::string_view text)
 {
-    unsigned value = 0;
+    const std::optional<std::int32_t> value = ParseWholeNumber(text);
+    if (!value || *value == 0 || *value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
+}
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
+{
+    // from_chars takes a leading minus sign, which no whole number here has.
+    if (text.empty() || text.front() == '-')
+        return std::nullopt;
+    std::int32_t value = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value == 0 || value > 65535)
+    if (error != std::errc() || stop != end)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    return value;
 }
 
 } // namespace tw::text

@@ -9,6 +9,8 @@
 // DecimalBits reads the same way over -2^31 to 2^32 - 1 and gives the value's
 // 32 bits, as a 32-bit value written signed or unsigned is read back whole.
 // ParsePort takes only a text that is all decimal digits, from 1 to 65535.
+// ParseWholeNumber takes only a text that is all decimal digits, up to
+// 2^31 - 1: no blanks, sign, fraction or unit.
 
 #include <cstdint>
 #include <optional>
@@ -19,5 +21,6 @@ namespace tw::text {
 std::int32_t DecimalNumber(std::string_view text);
 std::uint32_t DecimalBits(std::string_view text);
 std::optional<std::uint16_t> ParsePort(std::string_view text);
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
 } // namespace tw::text

@@ -232,6 +232,20 @@ TEST_F(QuenraSnmpTest, AnUnknownObjectIsReadOneByOne)
     EXPECT_EQ(lists.data[2], "Load-5");
 }
 
+// A number of an object past 32 bits names no object, not the one of its
+// low bits (4294967301 is 5 in them: sysName).
+TEST_F(QuenraSnmpTest, AnObjectNumberPastThirtyTwoBitsNamesNoObjectOfItsLowBits)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { "1.3.6.1.2.1.1.4294967301.0" }, 0, lists, set, error), 1);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(lists.errors,
+        std::vector<std::string> { "SnmpMgrRequest(): The requested operation identified an unknown variable." });
+}
+
 TEST_F(QuenraSnmpTest, WalksTableColumnsRowByRow)
 {
     ASSERT_TRUE(m_server.start());

@@ -13,6 +13,7 @@ TEST(SnmpTextTest, IdentifiersReadDotsAndCommas)
     EXPECT_EQ(ParseOid(".1.3.6"), (OidNumbers { 0, 1, 3, 6 }));
     EXPECT_EQ(ParseOid("1,3,6"), ParseOid("1.3.6"));
     EXPECT_EQ(ParseOid("1.x.4294967295"), (OidNumbers { 1, 0, 4294967295u }));
+    EXPECT_EQ(ParseOid("1.4294967301.-1"), (OidNumbers { 1, 4294967295u, 4294967295u }));
     EXPECT_EQ(ParseOid(""), (OidNumbers { 0 }));
     std::string longest = "1";
     for (int i = 1; i < 256; ++i)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "agentmodule/src/accounts/UserInfo.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/accounts/AccountErrors.h"
 
@@ -41,13 +41,6 @@ constexpr std::array<std::string_view, 31> kParameterNames = { "Server name", "L
 
 constexpr std::uint32_t kDomainUsers = 513;
 
-// The run-time library's decimal reading: blanks and a sign, digits up to
-// the first other character, 0 without digits; the 32-bit value.
-std::uint32_t decimal(const std::string& text)
-{
-    return static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
-}
-
 // Applies one named field; false for a name that is not a field here.
 bool applyField(UserInfo3& info, const std::string& field, const std::string& value, bool creating)
 {
@@ -57,7 +50,7 @@ bool applyField(UserInfo3& info, const std::string& field, const std::string& va
         = { "acct_expires", "code_page", "country_code", "max_storage", "password_expired", "primary_group_id" };
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
         if (field == numberNames[i]) {
-            info.*numbers[i] = decimal(value);
+            info.*numbers[i] = text::DecimalBits(value);
             return true;
         }
     }
@@ -246,7 +239,7 @@ int SetPasswordPreexpired(
     if (!before)
         return 0;
     UserInfo3 after = *before;
-    after.passwordExpired = decimal(std::string(flag)) != 0 ? 1 : 0;
+    after.passwordExpired = text::DecimalBits(flag) != 0 ? 1 : 0;
     const WriteOutcome written = writeUserInfo(accounts, *before, after);
     if (written.code == 0)
         return 1;

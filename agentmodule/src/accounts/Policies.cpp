@@ -8,6 +8,7 @@
 #include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
 #include "agentmodule/src/security/SecurityInfo.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/rights/AuditPolicy.h"
@@ -196,7 +197,7 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
             for (const PolicyField& field : kPolicyFields) {
                 if (field.level3 != level3 || fields[i] != field.name)
                     continue;
-                const auto value = static_cast<std::uint32_t>(std::strtoll(values[i].c_str(), nullptr, 10));
+                const std::uint32_t value = text::DecimalBits(values[i]);
                 changes.push_back({ field.file, { std::string(field.key), toStoredText(field, value) } });
             }
         }

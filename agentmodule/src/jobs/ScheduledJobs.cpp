@@ -1,7 +1,6 @@
 #include "agentmodule/src/jobs/ScheduledJobs.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -27,11 +26,6 @@ constexpr BitWord kFlagWords[] = {
     { tw::scheduler::kNonInteractive, "Non-interactive" },
 };
 constexpr std::size_t kMaxFieldText = 255;
-
-std::uint32_t decimal(const std::string& text)
-{
-    return static_cast<std::uint32_t>(std::atol(text.c_str()));
-}
 
 void append(std::string& list, std::string_view word)
 {
@@ -91,7 +85,7 @@ JobListing AllScheduledJobs(
     const tw::scheduler::JobTable& table, const std::string& all, const std::string& computerName)
 {
     JobListing listing;
-    const bool everySystem = decimal(all) != 0;
+    const bool everySystem = text::DecimalBits(all) != 0;
     if (everySystem)
         listing.systems.push_back(computerName);
     auto jobs = table.List(std::time(nullptr));
@@ -113,14 +107,14 @@ bool AddJob(const tw::scheduler::JobTable& table, const JobArguments& arguments,
         return false;
     }
     ScheduledJob job;
-    job.time = decimal(arguments.time);
-    job.daysOfWeek = static_cast<std::uint8_t>(decimal(arguments.weekdays) & 0xFF);
-    job.daysOfMonth = decimal(arguments.monthdays);
+    job.time = text::DecimalBits(arguments.time);
+    job.daysOfWeek = static_cast<std::uint8_t>(text::DecimalBits(arguments.weekdays) & 0xFF);
+    job.daysOfMonth = text::DecimalBits(arguments.monthdays);
     if (job.daysOfWeek == 0 && job.daysOfMonth == 0)
         job.flags |= tw::scheduler::kAddCurrentDate;
-    if (decimal(arguments.periodically) != 0)
+    if (text::DecimalBits(arguments.periodically) != 0)
         job.flags |= tw::scheduler::kRunPeriodically;
-    if (decimal(arguments.interactive) == 0)
+    if (text::DecimalBits(arguments.interactive) == 0)
         job.flags |= tw::scheduler::kNonInteractive;
     job.command = arguments.command;
     auto id = table.Add(job, std::time(nullptr));

@@ -58,5 +58,26 @@ TEST(DecimalTextTest, APortIsAWholeNumberFromOneTo65535)
         EXPECT_EQ(ParsePort(text), port) << text;
 }
 
+TEST(DecimalTextTest, AWholeNumberIsDecimalDigitsOnly)
+{
+    const std::pair<const char*, std::optional<std::int32_t>> rows[] = {
+        { "0", 0 },
+        { "010", 10 },
+        { "2147483647", 2147483647 },
+        { "2147483648", std::nullopt },
+        { "", std::nullopt },
+        { " 5", std::nullopt },
+        { "5 ", std::nullopt },
+        { "+5", std::nullopt },
+        { "-5", std::nullopt },
+        { "-0", std::nullopt },
+        { "10s", std::nullopt },
+        { "1.5", std::nullopt },
+        { "0x10", std::nullopt },
+    };
+    for (const auto& [text, number] : rows)
+        EXPECT_EQ(ParseWholeNumber(text), number) << text;
+}
+
 } // namespace decimal_text_test
 } // namespace tw::text
