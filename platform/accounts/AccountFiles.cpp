@@ -56,7 +56,9 @@ std::string_view trimmed(std::string_view text)
 // The key and value of an active settings line; nothing for comments and blanks.
 std::optional<std::pair<std::string_view, std::string_view>> settingLine(std::string_view line, SettingsSyntax syntax)
 {
-    const std::string_view body = trimmed(line);
+    // The PAM modules and libpwquality end a line of their files at its first
+    // "#"; login.defs knows comment lines only.
+    const std::string_view body = trimmed(syntax == SettingsSyntax::Equals ? line.substr(0, line.find('#')) : line);
     if (body.empty() || body.front() == '#')
         return std::nullopt;
     const std::size_t split = syntax == SettingsSyntax::Blank ? body.find_first_of(" \t") : body.find('=');

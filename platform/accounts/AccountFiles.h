@@ -56,8 +56,10 @@ enum class SettingsSyntax {
 };
 
 // The value of `key` (exact case) in a settings text; the last line setting
-// it wins, comment lines ("#") are skipped. A key without a value (a flag of
-// faillock.conf) reads as the empty text.
+// it wins, comment lines ("#") are skipped. In the "key = value" files a "#"
+// anywhere starts a comment, as the PAM modules read them ("deny = 5 # note"
+// sets 5); login.defs has comment lines only. A key without a value (a flag
+// of faillock.conf) reads as the empty text.
 std::optional<std::string> settingValue(std::string_view text, std::string_view key, SettingsSyntax syntax);
 
 // The text with `key` set to `value`: the first active line setting it is

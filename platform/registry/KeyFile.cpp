@@ -1,5 +1,6 @@
 #include "platform/registry/KeyFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -135,6 +136,22 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
 
 } // namespace
 
+std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name)
+{
+    return std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
+}
+
+void putValue(std::vector<RegistryValue>& values, const RegistryValue& value)
+{
+    auto found = findValue(values, value.name);
+    if (found == values.end()) {
+        values.push_back(value);
+    } else {
+        found->type = value.type;
+        found->data = value.data;
+    }
+}
+
 Status fileError(const std::string& what, int errorNumber)
 {
     int code = kIoFailure;
@@ -208,7 +225,7 @@ Result<KeyRecord> parseKeyFile(std::string_view text)
             auto value = parseValue(fields);
             if (!value)
                 return value.status();
-            record.values.push_back(std::move(*value));
+            putValue(record.values, *value);
         } else {
             return damaged("unknown line");
         }

@@ -17,8 +17,17 @@ struct KeyRecord {
     std::vector<RegistryValue> values;
 };
 
+// The value of that name (compared without regard to ASCII case); end()
+// when there is none.
+std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name);
+// Sets the value in the list: an existing one of its name keeps its place
+// and takes the new type and data.
+void putValue(std::vector<RegistryValue>& values, const RegistryValue& value);
+
 std::string formatKeyFile(const KeyRecord& record);
-// Fails with kInvalidData for anything that is not a well-formed file.
+// Fails with kInvalidData for anything that is not a well-formed file. A
+// value named again (a file edited by hand) is one value: the later line's
+// type and data in the place of the first.
 Result<KeyRecord> parseKeyFile(std::string_view text);
 
 // Reads `<folder>/.key`. A missing file gives `fallbackName` and no values.

@@ -103,23 +103,6 @@ template <typename Edit> Status editKey(const std::filesystem::path& root, std::
     return writeKeyFile(key->folder, *record);
 }
 
-std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name)
-{
-    return std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
-}
-
-// Sets the value in the list: an existing one keeps its place.
-void putValue(std::vector<RegistryValue>& values, const RegistryValue& value)
-{
-    auto found = findValue(values, value.name);
-    if (found == values.end()) {
-        values.push_back(value);
-    } else {
-        found->type = value.type;
-        found->data = value.data;
-    }
-}
-
 // Gives `to` the owner, permissions and ACLs of the key folder `from`.
 Status copyFolderSecurity(const std::filesystem::path& from, const std::filesystem::path& to)
 {

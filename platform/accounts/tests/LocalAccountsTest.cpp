@@ -172,6 +172,37 @@ TEST_F(LocalAccountsTest, PolicySettingsKeepTheirOtherLines)
     EXPECT_EQ(m_accounts.lockoutPolicy().deny, 5);
 }
 
+// pam_faillock reads "#" anywhere on a line of faillock.conf as the start of
+// a comment: the folder, the lockout settings and so the lockout state, and
+// the tally a deletion takes away, are those of the values before it.
+TEST_F(LocalAccountsTest, FaillockSettingsEndAtTheirComments)
+{
+    m_root.folder().write("etc/security/faillock.conf",
+        "deny = 2 # two strikes\nunlock_time = 0\t# until reset\ndir = /var/lib/faillock   # kept over reboots\n");
+    NewUser eve;
+    eve.name = "eve";
+    ASSERT_TRUE(m_accounts.createUser(eve));
+    std::string tally(2 * 64, '\0');
+    for (std::size_t record = 0; record < 2; ++record) {
+        const std::uint16_t valid = 1;
+        const std::int64_t when = 1000 + std::int64_t(record);
+        std::memcpy(&tally[record * 64 + 54], &valid, sizeof valid);
+        std::memcpy(&tally[record * 64 + 56], &when, sizeof when);
+    }
+    m_root.folder().write("var/lib/faillock/eve", tally);
+
+    const LockoutPolicy policy = m_accounts.lockoutPolicy();
+    EXPECT_EQ(policy.deny, 2);
+    EXPECT_EQ(policy.unlockTime, 0);
+    const Result<UserAccount> locked = m_accounts.user("eve");
+    ASSERT_TRUE(locked) << locked.status().message();
+    EXPECT_EQ(locked->tally.failures, 2);
+    EXPECT_TRUE(locked->lockedOut);
+
+    ASSERT_TRUE(m_accounts.deleteUser("eve"));
+    EXPECT_FALSE(std::filesystem::exists(m_root.folder().file("var/lib/faillock/eve")));
+}
+
 // Settings of one file changed from several processes at once, each setting
 // keys of its own: every key is set afterwards, and the lines already there
 // are kept.

@@ -228,6 +228,26 @@ TEST_F(RegistryTest, DamagedKeyFileReadsAsInvalidData)
     EXPECT_EQ(m_registry.setDword("K", "y", 1).code(), kInvalidData);
 }
 
+// A ".key" file edited by hand may name one value twice (in either case):
+// the later line wins, in the place of the first, so a read, the list of
+// values and a delete all see the one value, and a deleted one stays gone.
+TEST_F(RegistryTest, AValueNamedTwiceInAnEditedKeyFileIsOneValue)
+{
+    ASSERT_TRUE(m_registry.createKey("K"));
+    std::ofstream(m_folder / "root" / "k" / ".key")
+        << "TWREG 1\nname K\nvalue string Port 7250\nvalue dword other 1\nvalue string PORT 8000\n";
+    EXPECT_EQ(*m_registry.getString("K", "port"), "8000");
+    const auto values = m_registry.values("K");
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 2u);
+    EXPECT_EQ(values->front().name, "Port");
+    EXPECT_EQ(values->front().data, "8000");
+
+    ASSERT_TRUE(m_registry.deleteValue("K", "Port"));
+    EXPECT_EQ(m_registry.getString("K", "Port").status().code(), kNotFound);
+    EXPECT_EQ(m_registry.values("K")->size(), 1u);
+}
+
 TEST_F(RegistryTest, RootsComeFromTheEnvironment)
 {
     ::setenv("TARNWELL_REGISTRY_MACHINE", (m_folder / "machine").c_str(), 1);
