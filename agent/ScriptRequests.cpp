@@ -161,9 +161,11 @@ std::vector<std::string> ScriptRequests::environment(bool perl) const
 std::vector<std::string> ScriptRequests::errorLines(const ProcessOutcome& outcome) const
 {
     std::vector<std::string> lines = SplitLines(outcome.errors);
-    if (outcome.timedOut)
-        lines.push_back(text::FormatText("The script was stopped after %lld seconds (run-time limit).",
-            static_cast<long long>(m_context.config.runLimit.count())));
+    if (outcome.timedOut) {
+        const long long seconds = m_context.config.runLimit.count();
+        lines.push_back(text::FormatText(
+            "The script was stopped after %lld second%s (run-time limit).", seconds, seconds == 1 ? "" : "s"));
+    }
     if (outcome.outputLimited)
         lines.push_back(text::FormatText(
             "The script was stopped: its output passed %zu bytes (output limit).", m_context.config.outputLimit));
