@@ -111,8 +111,9 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
     m_context.recorder.RecordFile(m_connectionNumber, names->scriptInput, script);
     if (windows)
         m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);
-    m_context.log.Info(text::FormatText("%s: stored %s (%zu lines)%s", m_connectionName.c_str(),
-        names->scriptInput.c_str(), script.size(), stored ? "" : (": " + stored.message()).c_str()));
+    m_context.log.Info(
+        text::FormatText("%s: stored %s (%zu line%s)%s", m_connectionName.c_str(), names->scriptInput.c_str(),
+            script.size(), script.size() == 1 ? "" : "s", stored ? "" : (": " + stored.message()).c_str()));
     if (!replyWanted)
         return false;
     BeginReply(message, opcode::kScript, echo, m_context.typeWord);

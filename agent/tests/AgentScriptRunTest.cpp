@@ -74,6 +74,9 @@ TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u) << client.Error();
+    const std::size_t count = c.script.size();
+    const std::string stored = " (" + std::to_string(count) + (count == 1 ? " line)" : " lines)");
+    EXPECT_NE(agent.Log().find(stored), std::string::npos) << agent.Log();
 
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
