@@ -111,9 +111,11 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
     m_context.recorder.RecordFile(m_connectionNumber, names->scriptInput, script);
     if (windows)
         m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);
-    m_context.log.Info(
-        text::FormatText("%s: stored %s (%zu line%s)%s", m_connectionName.c_str(), names->scriptInput.c_str(),
-            script.size(), script.size() == 1 ? "" : "s", stored ? "" : (": " + stored.message()).c_str()));
+    const char* plural = script.size() == 1 ? "" : "s";
+    m_context.log.Info(stored ? text::FormatText("%s: stored %s (%zu line%s)", m_connectionName.c_str(),
+                           names->scriptInput.c_str(), script.size(), plural)
+                              : text::FormatText("%s: %s not stored (%zu line%s): %s", m_connectionName.c_str(),
+                                  names->scriptInput.c_str(), script.size(), plural, stored.message().c_str()));
     if (!replyWanted)
         return false;
     BeginReply(message, opcode::kScript, echo, m_context.typeWord);

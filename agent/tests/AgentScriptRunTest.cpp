@@ -413,6 +413,28 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
 }
 
+TEST_F(UnixAgentTest, AScriptThatCannotBeStoredIsLoggedAsNotStored)
+{
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    // A folder with something in it cannot be replaced by the next script.
+    PutScript(client, names, { "mkdir blocked", "touch blocked/kept" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+
+    ScriptFileNames blocked = names;
+    blocked.scriptInput = "blocked";
+    PutScript(client, blocked, { "echo one", "echo two" }, {}, true);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kScript);
+    EXPECT_EQ(client.Status(), 0u);
+    const std::string log = agent.Log();
+    EXPECT_NE(log.find(": blocked not stored (2 lines): " + client.Error()), std::string::npos) << log;
+    EXPECT_EQ(log.find(": stored blocked"), std::string::npos) << log;
+}
+
 // What a run left at its output file's name; the agent writes the output
 // file after the run.
 struct OutputFileCase {
