@@ -111,8 +111,11 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
     m_context.recorder.RecordFile(m_connectionNumber, names->scriptInput, script);
     if (windows)
         m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);
-    m_context.log.Info(text::FormatText("%s: stored %s (%zu lines)%s", m_connectionName.c_str(),
-        names->scriptInput.c_str(), script.size(), stored ? "" : (": " + stored.message()).c_str()));
+    const char* plural = script.size() == 1 ? "" : "s";
+    m_context.log.Info(stored ? text::FormatText("%s: stored %s (%zu line%s)", m_connectionName.c_str(),
+                           names->scriptInput.c_str(), script.size(), plural)
+                              : text::FormatText("%s: %s not stored (%zu line%s): %s", m_connectionName.c_str(),
+                                  names->scriptInput.c_str(), script.size(), plural, stored.message().c_str()));
     if (!replyWanted)
         return false;
     BeginReply(message, opcode::kScript, echo, m_context.typeWord);
@@ -161,9 +164,11 @@ std::vector<std::string> ScriptRequests::environment(bool perl) const
 std::vector<std::string> ScriptRequests::errorLines(const ProcessOutcome& outcome) const
 {
     std::vector<std::string> lines = SplitLines(outcome.errors);
-    if (outcome.timedOut)
-        lines.push_back(text::FormatText("The script was stopped after %lld seconds (run-time limit).",
-            static_cast<long long>(m_context.config.runLimit.count())));
+    if (outcome.timedOut) {
+        const long long seconds = m_context.config.runLimit.count();
+        lines.push_back(text::FormatText(
+            "The script was stopped after %lld second%s (run-time limit).", seconds, seconds == 1 ? "" : "s"));
+    }
     if (outcome.outputLimited)
         lines.push_back(text::FormatText(
             "The script was stopped: its output passed %zu bytes (output limit).", m_context.config.outputLimit));

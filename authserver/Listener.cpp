@@ -253,8 +253,10 @@ std::string Listener::unauthenticatedExcess(const std::string& peerAddress) cons
     });
     if (static_cast<std::size_t>(count) < m_unauthenticatedPerHost)
         return {};
-    return text::FormatText("%zu connections from this address have not authenticated (unauthenticated_per_host)",
-        static_cast<std::size_t>(count));
+    return count == 1
+        ? std::string("1 connection from this address has not authenticated (unauthenticated_per_host)")
+        : text::FormatText("%zu connections from this address have not authenticated (unauthenticated_per_host)",
+            static_cast<std::size_t>(count));
 }
 
 void Listener::ConnectionFinished(Connection& connection)

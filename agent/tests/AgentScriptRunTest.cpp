@@ -74,6 +74,9 @@ TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u) << client.Error();
+    const std::size_t count = c.script.size();
+    const std::string stored = " (" + std::to_string(count) + (count == 1 ? " line)" : " lines)");
+    EXPECT_NE(agent.Log().find(stored), std::string::npos) << agent.Log();
 
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         RunCase { "UnixNonAsciiThroughUtf16", false, { "printf 'Grüße aus Köln\\n一二三\\n'" }, "", 60,
             { "Grüße aus Köln", "\u200B一二三" }, "", "" },
         RunCase { "UnixOverLongRunStopped", false, { "echo started", "sleep 30" }, "", 1, { "started" },
-            "The script was stopped after 1 seconds (run-time limit).", "" },
+            "The script was stopped after 1 second (run-time limit).", "" },
         RunCase { "PerlUsingTheModule", true,
             { "use Quenra;", "print \"before\\n\";", "Quenra::Hello();",
                 "eval { Quenra::Hello(1) }; print $@ =~ /^(Usage: \\S+)/, \"\\n\";" },
@@ -154,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
             true,
             { "$| = 1; print \"started\\n\";", "sleep 30;" },
             "",
-            1,
+            2,
             { "started" },
-            "The script was stopped after 1 seconds (run-time limit).",
+            "The script was stopped after 2 seconds (run-time limit).",
             "",
         }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
@@ -408,6 +411,28 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     const std::string log = agent.Log();
     EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
+}
+
+TEST_F(UnixAgentTest, AScriptThatCannotBeStoredIsLoggedAsNotStored)
+{
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    // A folder with something in it cannot be replaced by the next script.
+    PutScript(client, names, { "mkdir blocked", "touch blocked/kept" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+
+    ScriptFileNames blocked = names;
+    blocked.scriptInput = "blocked";
+    PutScript(client, blocked, { "echo one", "echo two" }, {}, true);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kScript);
+    EXPECT_EQ(client.Status(), 0u);
+    const std::string log = agent.Log();
+    EXPECT_NE(log.find(": blocked not stored (2 lines): " + client.Error()), std::string::npos) << log;
+    EXPECT_EQ(log.find(": stored blocked"), std::string::npos) << log;
 }
 
 // What a run left at its output file's name; the agent writes the output

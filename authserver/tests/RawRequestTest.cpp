@@ -570,7 +570,10 @@ TEST_F(UnauthenticatedPerHostTest, AnAddressHoldsOnlySoManyUnauthenticatedConnec
     AuthTestClient fourth(m_server.Port());
     fourth.SetReceiveTimeout(std::chrono::seconds(10));
     EXPECT_TRUE(fourth.PeerClosed());
-    EXPECT_NE(m_server.Output().find("have not authenticated (unauthenticated_per_host)"), std::string::npos);
+    EXPECT_NE(
+        m_server.Output().find("3 connections from this address have not authenticated (unauthenticated_per_host)"),
+        std::string::npos)
+        << m_server.Output();
 
     // Authenticated connections do not count; a closed one makes room.
     ASSERT_TRUE(clients[0]->LogOn({ kServerKeys[1] }, "alice"));
@@ -581,6 +584,32 @@ TEST_F(UnauthenticatedPerHostTest, AnAddressHoldsOnlySoManyUnauthenticatedConnec
         AuthTestClient probe(m_server.Port());
         return served(probe);
     }));
+}
+
+class OneUnauthenticatedPerHostTest : public ServerFixture {
+protected:
+    OneUnauthenticatedPerHostTest()
+        : ServerFixture({ "unauthenticated_per_host 1" })
+    {
+    }
+};
+
+TEST_F(OneUnauthenticatedPerHostTest, TheRefusalCountsTheOneConnectionInTheSingular)
+{
+    // The start-up's port probe holds the place until the server has seen it close.
+    std::unique_ptr<AuthTestClient> first;
+    ASSERT_TRUE(waitFor([&] {
+        first = std::make_unique<AuthTestClient>(m_server.Port());
+        first->SetReceiveTimeout(std::chrono::seconds(10));
+        first->Request(19);
+        return first->Transact();
+    }));
+    AuthTestClient second(m_server.Port());
+    second.SetReceiveTimeout(std::chrono::seconds(10));
+    EXPECT_TRUE(second.PeerClosed());
+    EXPECT_NE(m_server.Output().find("1 connection from this address has not authenticated (unauthenticated_per_host)"),
+        std::string::npos)
+        << m_server.Output();
 }
 
 } // namespace raw_request_test

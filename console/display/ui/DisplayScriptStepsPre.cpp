@@ -93,10 +93,12 @@ void DisplayScriptSteps::showPendingChart()
         return;
     // The chart view takes chart data with the trending charts; until then
     // the pane stays hidden, and the log says what was left.
+    const qsizetype count = m_pendingChart.size();
     LogLine(m_view.GetDisplayName(),
-        QStringLiteral("The pre-processing output holds %1 chart lines; a display's live chart is not part of this "
+        QStringLiteral("The pre-processing output holds %1 chart %2; a display's live chart is not part of this "
                        "build, so its chart pane stays hidden.")
-            .arg(m_pendingChart.size()),
+            .arg(count)
+            .arg(count == 1 ? QLatin1StringView("line") : QLatin1StringView("lines")),
         kLogErrors, kStatusWarning);
     m_pendingChart.clear();
 }

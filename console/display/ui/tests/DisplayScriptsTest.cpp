@@ -126,20 +126,35 @@ TEST_F(DisplayScriptsTest, TheChartBlockWaitsForRowsAndTheLinesBeforeItStay)
 {
     agent::fake::FakeAgent& agent = StartAgent();
     AddAgent(QStringLiteral("srv1"), agent.Port());
-    const customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Charted"),
-        { QStringLiteral("print \"# kept\\n\\@{{CHART_START\\n1 2\\n3 4\\n\\@{{CHART_END\\n\";") }, {});
-    CDspFrame* frame = OpenOn(definition, { QStringLiteral("srv1") });
-    ASSERT_NE(frame, nullptr);
-    CDspGridView& view = frame->GetGridView();
-    ASSERT_TRUE(Refreshed(view));
-    ASSERT_TRUE(WaitUntil([&] { return !m_log->WithTitle(QStringLiteral("Charted")).empty(); }));
-    const std::vector<const CLogEntry*> said = m_log->WithTitle(QStringLiteral("Charted"));
-    ASSERT_EQ(said.size(), 1U);
-    EXPECT_TRUE(said.front()->GetLines().first().contains(QStringLiteral("2 chart lines")));
-    EXPECT_FALSE(frame->IsChartShown());
-    const QString sent = SentScripts(agent).front();
-    EXPECT_TRUE(sent.contains(QStringLiteral("# kept")));
-    EXPECT_FALSE(sent.contains(QStringLiteral("CHART"))) << "the block and everything after it go";
+    // The chart block's lines, and how the log counts them.
+    const std::pair<const char*, const char*> cases[] = {
+        { "1 2\\n", "holds 1 chart line;" },
+        { "1 2\\n3 4\\n", "holds 2 chart lines;" },
+    };
+    std::size_t sentBefore = 0;
+    int run = 0;
+    for (const auto& [block, counted] : cases) {
+        const QString title = QStringLiteral("Charted %1").arg(++run);
+        const customdisplay::CCusDspDef definition = Scripted(title,
+            { QStringLiteral("print \"# kept\\n\\@{{CHART_START\\n%1\\@{{CHART_END\\n\";").arg(QLatin1String(block)) },
+            {});
+        CDspFrame* frame = OpenOn(definition, { QStringLiteral("srv1") });
+        ASSERT_NE(frame, nullptr);
+        CDspGridView& view = frame->GetGridView();
+        ASSERT_TRUE(Refreshed(view));
+        ASSERT_TRUE(WaitUntil([&] { return !m_log->WithTitle(title).empty(); }));
+        const std::vector<const CLogEntry*> said = m_log->WithTitle(title);
+        ASSERT_EQ(said.size(), 1U);
+        EXPECT_TRUE(said.front()->GetLines().first().contains(QLatin1String(counted)))
+            << said.front()->GetLines().first().toStdString();
+        EXPECT_FALSE(frame->IsChartShown());
+        const QStringList scripts = SentScripts(agent);
+        ASSERT_GT(scripts.size(), qsizetype(sentBefore));
+        const QString sent = scripts.at(qsizetype(sentBefore));
+        sentBefore = std::size_t(scripts.size());
+        EXPECT_TRUE(sent.contains(QStringLiteral("# kept")));
+        EXPECT_FALSE(sent.contains(QStringLiteral("CHART"))) << "the block and everything after it go";
+    }
 }
 
 TEST_F(DisplayScriptsTest, PostProcessingReadsTheReplyAfterItsEndOnThePerlThread)
