@@ -123,7 +123,7 @@ void ValidatingMask::Restore(int position)
 
 std::optional<ValidatingMask::Insertion> ValidatingMask::insertionOf(const QString& shown, int caret) const
 {
-    // The edit replaced the old text's positions [start, end) by what now
+    // The edit replaced the valid text's positions [start, end) by what now
     // stands before the caret: the text after the caret is the old text's
     // tail from end, and the start is where the two texts part (a pasted
     // character equal to the one it overwrites types the same either way).
@@ -135,7 +135,7 @@ std::optional<ValidatingMask::Insertion> ValidatingMask::insertionOf(const QStri
     qsizetype start = 0;
     while (start < std::min<qsizetype>(end, caret) && shown[start] == m_strText[start])
         ++start;
-    return Insertion { int(start), shown.mid(start, caret - start) };
+    return Insertion { int(start), int(end), shown.mid(start, caret - start) };
 }
 
 ValidatingMask::Edit ValidatingMask::typeText(const QString& text, int start)
@@ -160,8 +160,16 @@ std::optional<ValidatingMask::Edit> ValidatingMask::Update(const QString& shown,
     const int s = selectionStart;
     // A paste or a drop puts several characters in at once, which a key
     // never does; they go in as if typed, whatever key came last.
-    if (const std::optional<Insertion> inserted = insertionOf(shown, s); inserted && inserted->text.size() > 1)
+    const std::optional<Insertion> inserted = insertionOf(shown, s);
+    if (inserted && inserted->text.size() > 1)
         return typeText(inserted->text, inserted->start);
+    // A cut (or a drag out of the field) took positions away without a
+    // Backspace or Delete: they show their prompt again, as after Delete.
+    if (inserted && inserted->text.isEmpty() && inserted->end > inserted->start && lastKey == OtherKey) {
+        for (int position = inserted->start; position < inserted->end; ++position)
+            Restore(position);
+        return Edit { m_strText, AdjustCaret(inserted->start, false) };
+    }
     if (lastKey == BackspaceKey) {
         Restore(s);
         return Edit { m_strText, AdjustCaret(s, true) };

@@ -57,18 +57,21 @@ public:
     // valid text and the caret. A key changes at most one position; several
     // characters put in at once (a paste, a drop) are taken one after
     // another from where they went in, as typed: each at the next editable
-    // position, a refused one left out.
+    // position, a refused one left out. Positions taken away by other means
+    // than Backspace and Delete (a cut) show their prompt again.
     std::optional<Edit> Update(const QString& shown, int selectionStart, LastKey lastKey);
 
 private:
     struct Insertion {
-        int start = 0; // where the inserted text went in
+        int start = 0; // the valid text's positions [start, end) were replaced by text
+        int end = 0;
         QString text;
     };
 
     void Restore(int position);
-    // What the edit put in to turn the valid text into `shown`, the caret
-    // standing after it; nothing when `shown` is no such change.
+    // What the edit put in, and over which positions, to turn the valid
+    // text into `shown`, the caret standing after it; nothing when `shown`
+    // is no such change.
     std::optional<Insertion> insertionOf(const QString& shown, int caret) const;
     Edit typeText(const QString& text, int start);
 

@@ -108,5 +108,31 @@ TEST(CValidatingEdit, ADroppedTextGoesInAsIfTyped)
     EXPECT_EQ(edit.text().toStdString(), "1.25");
 }
 
+TEST(CValidatingEdit, ACutTextLeavesItsPromptBehind)
+{
+    struct Row {
+        int from;
+        int to;
+        const char* shown;
+        int caret;
+    };
+    // The clipboard takes what was cut and the field keeps its shape, as
+    // Delete leaves it.
+    const Row rows[] = {
+        { 0, 4, "0.00", 0 },
+        { 2, 4, "1.00", 2 },
+    };
+    for (const Row& row : rows) {
+        CValidatingEdit edit;
+        edit.SetFormat(QStringLiteral("#.##"), QStringLiteral("0.00"));
+        edit.SetText(QStringLiteral("1.25"));
+        edit.setSelection(row.from, row.to - row.from);
+        QTest::keySequence(&edit, QKeySequence::Cut);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.25").mid(row.from, row.to - row.from));
+        EXPECT_EQ(edit.text().toStdString(), row.shown) << row.from;
+        EXPECT_EQ(edit.cursorPosition(), row.caret) << row.from;
+    }
+}
+
 } // namespace cvalidating_edit_test
 } // namespace tw::ui
