@@ -10,9 +10,20 @@ void SetWholeCharacterMaxLength(QLineEdit& edit, int maxUnits)
 {
     edit.setMaxLength(maxUnits);
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit](const QString& text) {
-        // At the limit, a last unit that opens a pair has lost its second half.
-        if (text.size() == edit.maxLength() && text.back().isHighSurrogate())
-            edit.setText(text.chopped(1));
+        // At the limit, a unit that opens a pair without its second half
+        // after it was cut from a text put in: at the end, or where the
+        // caret stood when a paste or a drop went in before other text.
+        if (text.size() != edit.maxLength())
+            return;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate())) {
+                QString whole = text;
+                whole.remove(i, 1);
+                edit.setText(whole);
+                edit.setCursorPosition(int(i));
+                return;
+            }
+        }
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A line edit's maximum length, counted in UTF-16 units as QLineEdit counts
-// it, that keeps every character whole: where a typed or pasted text is cut
-// between the two halves of a surrogate pair, the first half is dropped too.
+// it, that keeps every character whole: where a typed, pasted or dropped
+// text is cut between the two halves of a surrogate pair, at the end or
+// before text that follows it, the first half is dropped too.
 
 class QLineEdit;
 class QString;

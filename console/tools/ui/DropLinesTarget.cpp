@@ -15,22 +15,23 @@
 
 namespace tw::tools {
 
-namespace {
+namespace drop_lines_target {
 
-// The mouse buttons count too: a drag with the left button and Ctrl held is
-// a move.
-std::uint32_t effectOf(const QDropEvent& event)
+// The action the keys ask for: copy when they are exactly Ctrl, move
+// otherwise; the mouse buttons count too, so a drag with the left button
+// and Ctrl held is a move. A source that does not offer it (the Agents
+// dialog's own list offers copying only) gets the action it proposed, and
+// the drop's effect is the action it is made with: a move only where the
+// source gives its data up.
+std::uint32_t setEffect(QDropEvent& event)
 {
-    return event.modifiers() == Qt::ControlModifier && event.buttons() == Qt::NoButton ? CDroppedLines::kCopy
-                                                                                       : CDroppedLines::kMove;
+    const Qt::DropAction asked
+        = event.modifiers() == Qt::ControlModifier && event.buttons() == Qt::NoButton ? Qt::CopyAction : Qt::MoveAction;
+    event.setDropAction((event.possibleActions() & asked) != 0 ? asked : event.proposedAction());
+    return event.dropAction() == Qt::MoveAction ? CDroppedLines::kMove : CDroppedLines::kCopy;
 }
 
-Qt::DropAction actionOf(std::uint32_t effect)
-{
-    return effect == CDroppedLines::kCopy ? Qt::CopyAction : Qt::MoveAction;
-}
-
-} // namespace
+} // namespace drop_lines_target
 
 void CDropLinesTarget::Register(QWidget* window)
 {
@@ -72,19 +73,18 @@ bool CDropLinesTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        drag->setDropAction(actionOf(effectOf(*drag)));
+        drop_lines_target::setEffect(*drag);
         drag->accept();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::uint32_t effect = effectOf(*drop);
+        const std::uint32_t effect = drop_lines_target::setEffect(*drop);
         QStringList lines;
         const bool read = drop->mimeData() && ReadLines(*drop->mimeData(), lines);
         QCoreApplication::postEvent(watched,
             new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::DropLines), 0, 0,
                 std::make_unique<CDroppedLines>(effect, std::move(lines))));
-        drop->setDropAction(actionOf(effect));
         if (read)
             drop->accept();
         else

@@ -2,7 +2,9 @@
 // CDropLinesTarget: lets a window take dropped text, or one dropped text
 // file, as lines. Installed as an event filter on the window (Register),
 // which it switches to accept drops. A drag offers copy when the keyboard
-// modifiers and mouse buttons are exactly Ctrl, move otherwise.
+// modifiers and mouse buttons are exactly Ctrl, move otherwise, where the
+// source offers that action; else the source's proposed action, and the
+// drop's effect follows it, so a copy-only source's drop is a copy.
 //
 // Every drop posts "RegisteredMessage::DropLines" to the window with a
 // CDroppedLines record (the event owns it): text split at "\r\n" and at a

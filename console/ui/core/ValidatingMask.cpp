@@ -121,11 +121,55 @@ void ValidatingMask::Restore(int position)
     m_strText[position] = IsLiteralPosition(position) ? m_strMask[position] : m_strPrompt[position];
 }
 
+std::optional<ValidatingMask::Insertion> ValidatingMask::insertionOf(const QString& shown, int caret) const
+{
+    // The edit replaced the valid text's positions [start, end) by what now
+    // stands before the caret: the text after the caret is the old text's
+    // tail from end, and the start is where the two texts part (a pasted
+    // character equal to the one it overwrites types the same either way).
+    const qsizetype length = m_strText.size();
+    const qsizetype end = caret + length - shown.size();
+    if (caret < 0 || caret > shown.size() || end < 0 || end > length
+        || QStringView(shown).mid(caret) != QStringView(m_strText).mid(end))
+        return std::nullopt;
+    qsizetype start = 0;
+    while (start < std::min<qsizetype>(end, caret) && shown[start] == m_strText[start])
+        ++start;
+    return Insertion { int(start), int(end), shown.mid(start, caret - start) };
+}
+
+ValidatingMask::Edit ValidatingMask::typeText(const QString& text, int start)
+{
+    int position = start;
+    for (const QChar c : text) {
+        position = AdjustCaret(position, false);
+        if (position >= m_strText.size())
+            break;
+        if (const std::optional<QChar> stored = CheckChar(position, c)) {
+            m_strText[position] = *stored;
+            ++position;
+        }
+    }
+    return Edit { m_strText, AdjustCaret(position, false) };
+}
+
 std::optional<ValidatingMask::Edit> ValidatingMask::Update(const QString& shown, int selectionStart, LastKey lastKey)
 {
     if (shown == m_strText)
         return std::nullopt;
     const int s = selectionStart;
+    // A paste or a drop puts several characters in at once, which a key
+    // never does; they go in as if typed, whatever key came last.
+    const std::optional<Insertion> inserted = insertionOf(shown, s);
+    if (inserted && inserted->text.size() > 1)
+        return typeText(inserted->text, inserted->start);
+    // A cut (or a drag out of the field) took positions away without a
+    // Backspace or Delete: they show their prompt again, as after Delete.
+    if (inserted && inserted->text.isEmpty() && inserted->end > inserted->start && lastKey == OtherKey) {
+        for (int position = inserted->start; position < inserted->end; ++position)
+            Restore(position);
+        return Edit { m_strText, AdjustCaret(inserted->start, false) };
+    }
     if (lastKey == BackspaceKey) {
         Restore(s);
         return Edit { m_strText, AdjustCaret(s, true) };

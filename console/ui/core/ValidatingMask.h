@@ -54,11 +54,26 @@ public:
     // The edit changed its text to `shown` with the selection starting at
     // `selectionStart` after `lastKey`. Nothing when the text is already the
     // valid one or when nothing was typed before the caret; otherwise the
-    // valid text (updated by at most one position) and the caret.
+    // valid text and the caret. A key changes at most one position; several
+    // characters put in at once (a paste, a drop) are taken one after
+    // another from where they went in, as typed: each at the next editable
+    // position, a refused one left out. Positions taken away by other means
+    // than Backspace and Delete (a cut) show their prompt again.
     std::optional<Edit> Update(const QString& shown, int selectionStart, LastKey lastKey);
 
 private:
+    struct Insertion {
+        int start = 0; // the valid text's positions [start, end) were replaced by text
+        int end = 0;
+        QString text;
+    };
+
     void Restore(int position);
+    // What the edit put in, and over which positions, to turn the valid
+    // text into `shown`, the caret standing after it; nothing when `shown`
+    // is no such change.
+    std::optional<Insertion> insertionOf(const QString& shown, int caret) const;
+    Edit typeText(const QString& text, int start);
 
     std::optional<QChar> CheckGridChar(int position, QChar c) const;
 

@@ -266,6 +266,13 @@ void CDerivedGridWnd::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The view copies the current cell's value; a password cell shows only
+    // one "*" per character, and its value stays off the clipboard.
+    if (event->matches(QKeySequence::Copy)
+        && currentIndex().data(GridTableModel::ControlRole).toInt() == kPasswordEdit) {
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         PostEnterCommand();
         QTableView::keyPressEvent(event);

@@ -12,6 +12,7 @@
 // DoubleClick, DspSelection and GridOutside (posted); to the notify window
 // GridButton, GridField, GridEndEditing, GridEndTracking (sent) and
 // RunScript (posted). Row and column travel as row << 16 | column.
+// Ctrl+C copies the current cell's value, except a password cell's.
 // UI thread only.
 
 #include "console/ui/grid/GridCellKind.h"

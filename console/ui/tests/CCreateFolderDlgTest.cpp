@@ -2,6 +2,8 @@
 
 #include "console/core/tests/RecordedBoxes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +85,22 @@ TEST_F(CCreateFolderDlgTest, ANameCutAtItsLengthEndsBeforeAnEmojiThatDoesNotFitW
     QTest::mouseClick(m_ok, Qt::LeftButton);
     EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_dialog.m_strFolder, before);
+}
+
+TEST_F(CCreateFolderDlgTest, APasteThatDoesNotFitWholeBeforeTheEndLeavesNoHalfCharacter)
+{
+    // One unit is left for a pasted name that ends in an emoji: the caret
+    // stands before the last typed character, so the cut falls in the
+    // middle of the name.
+    const QString typed(CCreateFolderDlg::kMaxFolderLength - 1, u'a');
+    m_edit->clear();
+    m_edit->insert(typed);
+    m_edit->setCursorPosition(int(typed.size()) - 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\U0001F4C1"));
+    QTest::keySequence(m_edit, QKeySequence::Paste);
+    QTest::mouseClick(m_ok, Qt::LeftButton);
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog.m_strFolder.toStdString(), typed.toStdString());
 }
 
 } // namespace ccreate_folder_dlg_test

@@ -1,5 +1,10 @@
 #include "console/ui/CValidatingEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,6 +55,83 @@ TEST(CValidatingEdit, TypingOverASelectionChangesOnlyOnePosition)
     QTest::keyClick(&edit, Qt::Key_7);
     EXPECT_EQ(edit.text(), QStringLiteral("7.25"));
     EXPECT_EQ(edit.cursorPosition(), 2);
+}
+
+TEST(CValidatingEdit, APastedTextGoesInAsIfTyped)
+{
+    struct Row {
+        const char* mask;
+        const char* prompt;
+        const char* stored;
+        int from;
+        int to; // the selection pasted over; from == to: the caret
+        const char* pasted;
+        const char* shown;
+        int caret;
+    };
+    // The field's own text, copied from another field, comes back whole;
+    // characters a position refuses (the point, a line end) are left out.
+    const Row rows[] = {
+        { "#.##", "0.00", "0.00", 0, 0, "1.25", "1.25", 4 },
+        { "#.##", "0.00", "3.50", 0, 4, "1.25\r\n", "1.25", 4 },
+        { "#.##", "0.00", "3.50", 2, 2, "75", "3.75", 4 },
+        { "#.##", "0.00", "3.50", 0, 0, "ab", "3.50", 0 },
+        { "### 2#:5#:5#", "__0 00:00:00", "__0 00:00:00", 0, 0, "012 12:30:00", "012 12:30:00", 12 },
+        { "### 2#:5#:5#", "__0 00:00:00", "__0 00:00:00", 5, 5, "93", "__0 09:30:00", 8 },
+    };
+    for (const Row& row : rows) {
+        CValidatingEdit edit;
+        edit.SetFormat(QString::fromLatin1(row.mask), QString::fromLatin1(row.prompt));
+        edit.SetText(QString::fromLatin1(row.stored));
+        edit.setSelection(row.from, row.to - row.from);
+        if (row.from == row.to)
+            edit.setCursorPosition(row.from);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(row.pasted));
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        EXPECT_EQ(edit.text().toStdString(), row.shown) << row.pasted;
+        EXPECT_EQ(edit.cursorPosition(), row.caret) << row.pasted;
+    }
+}
+
+TEST(CValidatingEdit, ADroppedTextGoesInAsIfTyped)
+{
+    CValidatingEdit edit;
+    edit.SetFormat(QStringLiteral("#.##"), QStringLiteral("0.00"));
+    edit.resize(200, 30);
+    edit.show();
+    QMimeData data;
+    data.setText(QStringLiteral("1.25"));
+    QDragEnterEvent enter(QPoint(0, 15), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDropEvent drop(QPointF(0, 15), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_EQ(edit.text().toStdString(), "1.25");
+}
+
+TEST(CValidatingEdit, ACutTextLeavesItsPromptBehind)
+{
+    struct Row {
+        int from;
+        int to;
+        const char* shown;
+        int caret;
+    };
+    // The clipboard takes what was cut and the field keeps its shape, as
+    // Delete leaves it.
+    const Row rows[] = {
+        { 0, 4, "0.00", 0 },
+        { 2, 4, "1.00", 2 },
+    };
+    for (const Row& row : rows) {
+        CValidatingEdit edit;
+        edit.SetFormat(QStringLiteral("#.##"), QStringLiteral("0.00"));
+        edit.SetText(QStringLiteral("1.25"));
+        edit.setSelection(row.from, row.to - row.from);
+        QTest::keySequence(&edit, QKeySequence::Cut);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.25").mid(row.from, row.to - row.from));
+        EXPECT_EQ(edit.text().toStdString(), row.shown) << row.from;
+        EXPECT_EQ(edit.cursorPosition(), row.caret) << row.from;
+    }
 }
 
 } // namespace cvalidating_edit_test

@@ -65,6 +65,16 @@ protected:
         return dialog;
     }
 
+    // The dialog's drop target; it has no meta-object of its own, so it is
+    // found by its C++ type.
+    static QObject* DropTarget(Dialog& dialog)
+    {
+        for (QObject* child : dialog.children())
+            if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
+                return found;
+        return nullptr;
+    }
+
     static void Select(ui::CColorListCtrl& list, const QStringList& names)
     {
         list.clearSelection();
@@ -279,17 +289,13 @@ TEST_F(CDspSelServersTest, TipsShowTheDetailsAsTextAndDraggingOffersTheNames)
 TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
 {
     std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail") }, false);
-    // The target has no meta-object of its own: found by its C++ type.
-    tools::CDropLinesTarget* target = nullptr;
-    for (QObject* child : dialog->children())
-        if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
-            target = found;
+    QObject* target = DropTarget(*dialog);
     ASSERT_NE(target, nullptr);
     const auto drop = [&](const char* text, Qt::KeyboardModifiers modifiers) {
         QMimeData data;
         data.setText(QString::fromLatin1(text));
         QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, modifiers);
-        static_cast<QObject*>(target)->eventFilter(dialog.get(), &event);
+        target->eventFilter(dialog.get(), &event);
         QApplication::processEvents();
     };
     drop("web1\r\nmyweb\r\n", Qt::NoModifier);
@@ -302,13 +308,33 @@ TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
     EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("myweb"), QStringLiteral("web1") }));
 }
 
+TEST_F(CDspSelServersTest, RowsDraggedFromTheChosenListAndDroppedOnTheDialogKeepTheRest)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1") }, false);
+    QObject* target = DropTarget(*dialog);
+    ASSERT_NE(target, nullptr);
+    // The chosen list offers its rows for copying only: dropped back on the
+    // dialog without Ctrl, they are a copy, not the whole new selection.
+    QAbstractItemModel& right = *dialog->SelectedList().SourceModel();
+    const int row = dialog->SelectedNames().indexOf(QStringLiteral("web1"));
+    ASSERT_GE(row, 0);
+    const std::unique_ptr<QMimeData> data(right.mimeData({ right.index(row, 1) }));
+    QDragEnterEvent enter(QPoint(5, 5), right.supportedDragActions(), data.get(), Qt::LeftButton, Qt::NoModifier);
+    target->eventFilter(dialog.get(), &enter);
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(5, 5), right.supportedDragActions(), data.get(), Qt::NoButton, Qt::NoModifier);
+    target->eventFilter(dialog.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    QStringList names = dialog->SelectedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("web1") }));
+}
+
 TEST_F(CDspSelServersTest, ADropNamingNoAgentLeavesTheSelection)
 {
     std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1") }, false);
-    tools::CDropLinesTarget* target = nullptr;
-    for (QObject* child : dialog->children())
-        if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
-            target = found;
+    QObject* target = DropTarget(*dialog);
     ASSERT_NE(target, nullptr);
     testsupport::TempFolder folder;
     folder.write("one.txt", "web1\r\n");
@@ -332,7 +358,7 @@ TEST_F(CDspSelServersTest, ADropNamingNoAgentLeavesTheSelection)
         QMimeData data;
         fills[i](data);
         QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, Qt::NoModifier);
-        static_cast<QObject*>(target)->eventFilter(dialog.get(), &event);
+        target->eventFilter(dialog.get(), &event);
         QApplication::processEvents();
         QStringList names = dialog->SelectedNames();
         names.sort();

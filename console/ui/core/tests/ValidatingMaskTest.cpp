@@ -162,12 +162,17 @@ TEST(ValidatingMask, SetTextTakesTheTextUncheckedAndPadsWithThePrompt)
     EXPECT_EQ(mask.Text(), QStringLiteral("1234"));
 }
 
-TEST(ValidatingMask, OwnRewriteAndCaretAtStartChangeNothing)
+TEST(ValidatingMask, OwnRewriteChangesNothingAndARemovalAtTheStartShowsThePrompt)
 {
     ValidatingMask mask;
     mask.SetFormat(QStringLiteral("#.##"), QStringLiteral("0.00"));
     EXPECT_FALSE(mask.Update(QStringLiteral("0.00"), 1, ValidatingMask::OtherKey).has_value());
-    EXPECT_FALSE(mask.Update(QStringLiteral(".00"), 0, ValidatingMask::OtherKey).has_value());
+    mask.SetText(QStringLiteral("1.25"));
+    // The first digit cut away: the field keeps its shape.
+    const std::optional<ValidatingMask::Edit> cut = mask.Update(QStringLiteral(".25"), 0, ValidatingMask::OtherKey);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->text, QStringLiteral("0.25"));
+    EXPECT_EQ(cut->caret, 0);
 }
 
 Field MakeGrid(const char* mask, const char* prompt)

@@ -14,6 +14,8 @@
 #include "console/ui/CSingleSelect.h"
 #include "console/ui/OwnColorDialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -149,6 +151,32 @@ TEST_F(GridCellsTest, PasswordCreateCellTakesTypingOthersDoNot)
     auto other = BrowseGrid(COwnGXBrowseEditNoWrap::kFolder, {});
     other->edit(other->Model().CellIndex(1, 1));
     EXPECT_EQ(other->indexWidget(other->Model().CellIndex(1, 1)), nullptr);
+}
+
+TEST_F(GridCellsTest, CopyOfAPasswordCellLeavesTheClipboardAlone)
+{
+    struct Row {
+        int control;
+        QString copied;
+    };
+    // An edit cell copies its value; a password cell, which shows one "*"
+    // per character, copies nothing at all.
+    const Row rows[] = {
+        { kEditControl, QStringLiteral("s3cret") },
+        { kPasswordEdit, QStringLiteral("before") },
+    };
+    for (const Row& row : rows) {
+        auto grid = MakeGrid(1, 1);
+        GridStyle style;
+        style.control = row.control;
+        style.value = QStringLiteral("s3cret");
+        grid->SetStyle(1, 1, style);
+        ASSERT_TRUE(grid->SetCurrentCell(1, 1));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        grid->setFocus();
+        QTest::keySequence(grid.get(), QKeySequence::Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), row.copied.toStdString()) << row.control;
+    }
 }
 
 struct FakeDisplay final : DisplayCellSource {
