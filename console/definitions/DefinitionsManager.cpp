@@ -260,13 +260,15 @@ bool DefinitionsManager::ReloadChanged(bool refreshSelection, QString& error)
     return true;
 }
 
-bool DefinitionsManager::LockEntry(const QString& title, bool& heldBefore)
+bool DefinitionsManager::LockEntry(const QString& title, bool& heldBefore, bool unansweredStops)
 {
     heldBefore = false;
     if (!m_kind.UsesLocks())
         return true;
     const auto type = std::uint32_t(m_kind.GetKindNumber());
     const LockReply reply = m_context.locks.Take(type, LockLocation(), title);
+    if (reply.status == LockReply::Status::Failed && !unansweredStops)
+        return true;
     if (reply.status == LockReply::Status::Failed) {
         m_context.boxes.showError(kEditTitle,
             QStringLiteral("The selected entry could not be locked for editing:\n"
@@ -292,8 +294,12 @@ bool DefinitionsManager::LockEntry(const QString& title, bool& heldBefore)
 
 bool DefinitionsManager::PutEntry(const QString& title, bool replaces, const std::function<void()>& put)
 {
+    // A new entry is locked too: another console may have stored one of its
+    // title meanwhile, which the save's merge puts it over, and may be
+    // editing it. Without an answer it is put all the same, and the save
+    // says that the server did not answer.
     bool heldBefore = false;
-    if (replaces && !LockEntry(title, heldBefore))
+    if (!LockEntry(title, heldBefore, replaces))
         return false;
     QStringList before;
     m_kind.Store().GetTitles(before);

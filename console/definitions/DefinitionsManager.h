@@ -101,8 +101,9 @@ public:
     bool EditEntry(const QString& title);
     // A definition made outside the manager's editors (a wizard's): `put`
     // adds it to the working store, or, when `replaces`, puts it over the
-    // entry `title` there after taking that entry's lock as EditEntry does.
-    // True when put.
+    // entry `title` there; either way after taking the lock of `title` as
+    // EditEntry does, since another console may have stored and be editing
+    // an entry of that title. True when put.
     bool PutEntry(const QString& title, bool replaces, const std::function<void()>& put);
     // Writes the working store (steps 1 to 5 of the progress, range 5); true
     // when stored. On success clears the modified flag and tells the
@@ -115,7 +116,9 @@ private:
     bool Contains(const QStringList& titles, const QString& title) const;
     // Takes the entry's lock for a change, telling the user when it is
     // refused or failed; `heldBefore` says whether this manager held it.
-    bool LockEntry(const QString& title, bool& heldBefore);
+    // A server that does not answer stops the change only when
+    // `unansweredStops`; otherwise the change goes on without the lock.
+    bool LockEntry(const QString& title, bool& heldBefore, bool unansweredStops = true);
     // Records what the operation did to the titles (added, removed, the
     // edited one changed).
     void NoteChanges(const QStringList& before, const QString& edited = {});

@@ -2,10 +2,10 @@
 // What a display's filter and alarm wizards do with the first version of a
 // definition they build: the kind's full editor on it (a new definition,
 // the list's titles and folders, overwriting allowed), then, on OK, the
-// result is stored as the definitions manager stores: it replaces the
-// stored definition of its title when the editor agreed to overwrite it
-// (after taking that definition's editing lock, which another console may
-// hold: the user is told), else it is added; the save takes the file lock
+// result is stored as the definitions manager stores: under the editing
+// lock of its title, which another console may hold (the user is told), it
+// replaces the stored definition of that title when the editor agreed to
+// overwrite it, else it is added; the save takes the file lock
 // and puts the result over the definitions as stored at that moment, so
 // what another console saved meanwhile stays; the stored definition is then
 // the selected node of its tree in the selection pane, under "Own Library".

@@ -356,5 +356,30 @@ TEST_F(WizardBesideAnotherConsoleTest, AFilterTheOtherConsoleHoldsLockedIsNotOve
     EXPECT_EQ(computer, QStringLiteral("host2"));
 }
 
+TEST_F(WizardBesideAnotherConsoleTest, ANewFilterIsNotPutOverOneOfItsTitleTheOtherConsoleHoldsLocked)
+{
+    CFilterDefinitionList filters(m_services);
+    QString user;
+    QString computer;
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"), [&](Wizard&) {
+        // While the wizard is open, the other console stores a filter of the
+        // title the wizard's filter gets, and is editing it.
+        OtherConsoleStores({ kNewFilter });
+        ASSERT_TRUE(m_otherClient->TakeLock(1, kNewFilter, kLocation, user, computer));
+    });
+    EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList({ QStringLiteral("information:Entry Open for Editing|The selected entry is currently being "
+                                     "edited by\nuser ann using computer host2.\n\nPlease try again shortly, or "
+                                     "contact your system\nadministrator to unlock the entry.") }));
+    CFilterDefinitionList stored(m_services);
+    QString error;
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.GetAt(0).GetCriteriaCount(), 0);
+    EXPECT_FALSE(m_client->TakeLock(1, kNewFilter, kLocation, user, computer));
+    EXPECT_EQ(computer, QStringLiteral("host2"));
+}
+
 } // namespace alarm_filter_wizard_test
 } // namespace tw::alarms
