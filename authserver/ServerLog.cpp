@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::authserver {
@@ -67,7 +68,12 @@ void ServerLog::Open(bool console, bool logFile, bool append, const std::string&
         return;
     const std::string path = folder + "/" + logFileName(append, fileName, baseName, extension, now);
     // Not readable by other users: the log names users, computers and addresses.
+    // A log that is already there (an earlier version's, or one a rotation
+    // made) is narrowed to that as well before anything is appended.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    struct stat facts { };
+    if (fd >= 0 && ::fstat(fd, &facts) == 0 && (facts.st_mode & 07777 & ~mode_t(0640)) != 0)
+        ::fchmod(fd, facts.st_mode & 0640);
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (fd >= 0 && !m_file)
         ::close(fd);

@@ -432,6 +432,27 @@ TEST(ProgramFilesTest, LogFileIsNotReadableByOthers)
         std::filesystem::perms::none);
 }
 
+// A log an earlier run, another version or a rotation left open to others
+// is narrowed when the server appends to it; a narrower one stays as it is.
+TEST(ProgramFilesTest, AnExistingLogFileIsNarrowed)
+{
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    for (const Case& c : { Case { 0644, 0640 }, Case { 0666, 0640 }, Case { 0755, 0640 }, Case { 0600, 0600 } }) {
+        ServerProcess server;
+        const std::string log = server.ProgramFolder() + "/KOR Authorization Logfile.txt";
+        server.Folder().write("program/KOR Authorization Logfile.txt", "earlier run\n");
+        ASSERT_EQ(::chmod(log.c_str(), c.before), 0);
+        runAndStop(server, { "-debug" });
+        struct stat facts { };
+        ASSERT_EQ(::stat(log.c_str(), &facts), 0);
+        EXPECT_EQ(facts.st_mode & 07777, c.after) << std::oct << c.before;
+        EXPECT_TRUE(contains(server.Folder().read("program/KOR Authorization Logfile.txt"), "earlier run\n"));
+    }
+}
+
 TEST(ProgramFilesTest, UnfinishedWritesOfAnEarlierRunAreRemoved)
 {
     ServerProcess server;

@@ -151,6 +151,8 @@ void CDiagnosticLog::logScript(bool sent, const QString& name, const QString& ti
         if (sent ? m_sendToFile : m_receiveToFile) {
             const QDateTime now = m_clock();
             CTextFile file(m_diagnosticFile.GetFileName(now.date()));
+            // The scripts and replies are the user's alone, as the other logs are.
+            file.SetPrivate();
             // The heading is one line; the lines are the script as it was.
             file.WriteEx(TraceFileBlock(sent, now.time(), ShownLogText(entryTitle), lines), kUtf8WithMark, false, true);
         }

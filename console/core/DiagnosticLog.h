@@ -14,7 +14,8 @@
 // console that nobody watches, such as one started offscreen by a script.
 //
 // Script traces go to the log window's Trace tab and, when switched on, to a
-// daily diagnostic file (CDiagnosticFileName) through CTextFile.
+// daily diagnostic file (CDiagnosticFileName) through CTextFile, of mode
+// 0600 (an older file of a wider mode is narrowed to it).
 //
 // All members are thread-safe. The receiver must outlive its registration:
 // clear it (SetLogEntryReceiver(nullptr)) before destroying it.

@@ -87,6 +87,27 @@ TEST_F(DiagnosticLogTest, ALineEndInATracedScriptNameStaysInItsBlockHeading)
         << trace.constData();
 }
 
+// The daily trace files hold every script sent and every reply: the user's
+// alone, as the other log files are, whether made now or left by an earlier
+// day's run with a wider mode.
+TEST_F(DiagnosticLogTest, TheDiagnosticFileIsTheUsersAlone)
+{
+    m_log.SetDiagnosticLogOptions(true, false, true, false, m_dir.path());
+    const QByteArray name = QFile::encodeName(m_log.GetDiagnosticLogFileName());
+    for (const mode_t earlier : { mode_t(0), mode_t(0644), mode_t(0666) }) {
+        ::unlink(name.constData());
+        if (earlier != 0) {
+            QFile file(QFile::decodeName(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(::chmod(name.constData(), earlier), 0);
+        }
+        m_log.LogScriptSent(QStringLiteral("agent1"), QStringLiteral("Disks"), { QStringLiteral("line one") });
+        struct stat facts { };
+        ASSERT_EQ(::stat(name.constData(), &facts), 0);
+        EXPECT_EQ(facts.st_mode & 07777, 0600u) << "earlier mode " << std::oct << earlier;
+    }
+}
+
 TEST_F(DiagnosticLogTest, ANewRunStartsTheStartupLogAfresh)
 {
     m_log.WriteLogEntry(QStringLiteral("Earlier run"), {}, {}, 0, 0);
