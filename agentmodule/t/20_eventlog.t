@@ -158,6 +158,12 @@ is(Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '1', 7, \%reco
 is($status[2], 'logfile consistent', 'no reset seen');
 is(Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '5', 7, \%records, \@status), 1, 'read again');
 is($status[2], 'logfile reset', 'a newer oldest record than the log has');
+# An oldest record past 32 bits is newer than every record, not the record
+# its low bits name.
+for my $oldest (2**32 + 1, 2**33 + 1) {
+    Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', $oldest, 7, \%records, \@status);
+    is($status[2], 'logfile reset', "oldest record $oldest");
+}
 Quenra::GetEventLogInfo([ 'Application' ], \%info);
 is($info{Application}{records}, 1, 'one record left');
 ok(Quenra::OpenBackupEventLog($log, '', "$folder/cleared.evt"), 'the clear\'s backup opens');

@@ -66,6 +66,15 @@ is_deeply(\@valid, [ 0, 0, 0, 1 ], 'no counter with a NUL byte is added');
 ok($results[3] > 0, 'the counter named whole');
 ok(!-e "$folder/nul.raw", 'no file of another name');
 
+# The instance index names the n-th instance of its name, and only #0 is
+# there. A number past 32 bits is held at the largest, naming none: not the
+# instance of its low bits.
+my @index = ('', '0', '1', 2**32, 2**32 * 2, '-1');
+my @processor = map { 'Processor' } @index;
+ok(Quenra::GetPerfDataEx(\@processor, [ map { '% Processor Time' } @index ], [ map { '_Total' } @index ], \@index,
+    0, "$folder/index.raw", \@valid, \@results, \@scale, \@scaled), 'collected by instance index');
+is_deeply(\@valid, [ 1, 1, 0, 0, 0, 1 ], 'only the first instance and no index are added');
+
 # A link planted at the sample file's name, as another user may in a shared
 # folder, is never followed: no file is made where it leads, and no file of
 # another is read into the samples.

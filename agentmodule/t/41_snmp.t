@@ -103,9 +103,12 @@ ok((grep { $_ eq '1.3.6.1.2.1.1.4.0' } @oids), 'the contact is among them');
 is(Quenra::SNMPConfigure(500, 9), 1, 'SNMPConfigure');
 
 # The directive line: on standard output, before anything the script prints
-# afterwards; only while the table number's high 16 bits are zero.
+# afterwards; only while the table number's high 16 bits are zero. A number
+# past 32 bits is held at the largest, which reads tables: not the number of
+# its low bits, which for 2**32 would read single objects and write the line.
 my $inc = module_folder();
-for my $case ([0, 1, "$names.1"], [1, 1, $names], [65536, 0, "$names.1"], [65537, 0, $names]) {
+for my $case ([0, 1, "$names.1"], [1, 1, $names], [65536, 0, "$names.1"], [65537, 0, $names], [2**32, 0, $names],
+    [2**32 + 1, 0, $names]) {
     my ($table, $directive, $object) = @$case;
     my $script = 'my (@d, @e, $x); Quenra::SNMPGetData($ARGV[0], "public", $ARGV[1], [$ARGV[2]], \@d, \@e, $x);'
         . ' print "after $d[0]\n";';

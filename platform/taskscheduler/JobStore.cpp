@@ -11,10 +11,12 @@
 #include <optional>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/text/DecimalText.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/SpawnSettings.h"
@@ -173,9 +175,9 @@ Result<Job> JobStore::Read(const std::string& name) const
         else if (key == "account")
             job.account = std::move(value);
         else if (key == "priority")
-            job.priority = std::atoi(value.c_str());
+            job.priority = text::DecimalNumber(value);
         else if (key == "max_run_time")
-            job.maxRunTime = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            job.maxRunTime = text::DecimalBits(value);
         else if (key == "trigger")
             job.triggers.push_back(std::move(value));
     }
@@ -230,10 +232,12 @@ Result<JobStore::State> JobStore::currentState(const std::string& name) const
     if (!in && errno != ENOENT)
         return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
     for (std::string line; std::getline(in, line);) {
+        // Numbers past their type are held at its limits: cut to its low
+        // bits, a process number of 2^32 + 1 would name process 1.
         if (line.rfind("pid=", 0) == 0)
-            state.pid = std::atol(line.c_str() + 4);
+            state.pid = text::DecimalNumber(std::string_view(line).substr(4));
         else if (line.rfind("exit_code=", 0) == 0)
-            state.exitCode = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 10, nullptr, 10));
+            state.exitCode = text::DecimalBits(std::string_view(line).substr(10));
     }
     if (in.bad())
         return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);

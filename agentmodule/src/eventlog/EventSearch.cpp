@@ -1,7 +1,6 @@
 #include "agentmodule/src/eventlog/EventSearch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "agentmodule/src/core/TimeText.h"
@@ -320,7 +319,10 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
     if (count != 0) {
         oldestNumber = extent->oldest;
         result.status.push_back("oldest record " + std::to_string(static_cast<std::int32_t>(oldestNumber)));
-        if (!oldest.empty() && static_cast<std::uint32_t>(std::atol(oldest.c_str())) > oldestNumber) {
+        // The number this function wrote into `first`, read back whole; one
+        // past 32 bits is held at the limit, not cut to the record its low
+        // bits name.
+        if (!oldest.empty() && text::DecimalBits(oldest) > oldestNumber) {
             result.status.emplace_back("logfile reset");
             first = oldestNumber;
         } else {

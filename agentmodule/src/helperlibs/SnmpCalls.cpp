@@ -10,6 +10,7 @@
 #include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/SnmpLibrary.h"
+#include "common/text/DecimalText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
@@ -77,7 +78,9 @@ SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& 
     if (refused(outcome, kind == SnmpRead::GetDataAndOIDs ? SnmpLibrary::GetDataAndOIDs : SnmpLibrary::GetData,
             { ip, community }, mibs))
         return outcome;
-    const auto number = static_cast<std::uint32_t>(std::atol(table.c_str()));
+    // Held at the 32-bit limits: cut to its low bits, 4294967296 would be 0,
+    // single objects with the directive line.
+    const auto number = static_cast<std::uint32_t>(text::DecimalNumber(table));
     const std::uint32_t low = number & 0xFFFF;
     const bool directive = (number >> 16) == 0;
     const int mode = kind == SnmpRead::GetData ? (low != 0 ? 1 : 0) : static_cast<int>(low);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/PathText.h"
+#include "common/text/DecimalText.h"
 #include "platform/pdh/PdhApi.h"
 #include "platform/pdh/RawSample.h"
 #include "platform/posix/AtomicFile.h"
@@ -152,8 +152,10 @@ public:
             elements.objectName = object.empty() ? nullptr : object.c_str();
             elements.counterName = counter.empty() ? nullptr : counter.c_str();
             elements.instanceName = instance.empty() ? nullptr : instance.c_str();
+            // Held at the 32-bit limits: cut to its low bits, 4294967296
+            // would name the first instance.
             elements.instanceIndex
-                = index.empty() ? kNoInstanceIndex : static_cast<std::uint32_t>(std::atol(index.c_str()));
+                = index.empty() ? kNoInstanceIndex : static_cast<std::uint32_t>(text::DecimalNumber(index));
             Say("# ::PdhMakeCounterPath()\n");
             Say(format("#   Object ...........: %s\n", object.c_str()));
             Say(format("#   Counter ..........: %s\n", counter.c_str()));

@@ -83,6 +83,26 @@ TEST(JobStoreTest, NamesThatAreNoPlainFileNamesAreRefused)
     EXPECT_EQ(store.Write(makeJob("job", "/bin/true", { "line\nend" })).code(), 87);
 }
 
+// Numbers past their type in a job or state file, as an edited or damaged
+// file holds them, are held at the type's limits: cut to their low bits, a
+// process number of 2^32 + 1 named process 1, which lives, so the job ran
+// for ever and ending it would have signalled every process.
+TEST(JobStoreTest, NumbersPastTheirTypeInItsFilesAreHeldAtTheLimits)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("edited", "/bin/true")).isOk());
+    std::ofstream(folder.path() / "edited.job") << "app_name=/bin/true\npriority=4294967360\n"
+                                                   "max_run_time=4294967297\n";
+    std::ofstream(folder.path() / "edited.state") << "pid=4294967297\nexit_code=4294967299\n";
+    const auto read = store.Read("edited");
+    ASSERT_TRUE(read.isOk());
+    EXPECT_EQ(read->priority, 2147483647);
+    EXPECT_EQ(read->maxRunTime, 4294967295u);
+    EXPECT_EQ(*store.JobStatus("edited"), kStatusNotScheduled);
+    EXPECT_EQ(*store.ExitCode("edited"), 4294967295u);
+}
+
 TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
 {
     const tw::testsupport::TempFolder folder("tw-jobs");
