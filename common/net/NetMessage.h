@@ -149,7 +149,8 @@ public:
     // announces.
     bool Receive(Socket socket, std::string& holder);
     // Largest message Receive accepts (kMaxMessageSize at first, never more);
-    // a header that announces more is refused before any body byte is read.
+    // a header that announces more is refused before any body byte is read,
+    // and a compressed body that would inflate to more is not inflated.
     // Opcode-1000 messages, whose requests carry limits of their own, are held
     // to kMaxMessageSize only.
     void SetReceiveLimit(std::uint32_t bytes) { m_receiveLimit = bytes; }

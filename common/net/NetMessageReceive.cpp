@@ -256,8 +256,12 @@ bool CNetMessage::inflateBody()
 {
     // The compressed body moves aside so that the image can take the inflated
     // one in place; a body that does not inflate is put back as received.
+    // The inflated message is held to the limit its header was: a small body
+    // must not claim, or inflate to, more than the peer may send.
+    const std::size_t limit = sizeLimit(header());
+    const std::size_t maxBody = limit > kHeaderSize ? limit - kHeaderSize : 0;
     m_scratch.assign(m_image.begin() + kHeaderSize, m_image.begin() + m_used);
-    auto inflated = DecompressBufferInto(m_scratch.data(), m_scratch.size(), kMaxMessageSize, m_image, kHeaderSize);
+    auto inflated = DecompressBufferInto(m_scratch.data(), m_scratch.size(), maxBody, m_image, kHeaderSize);
     if (!inflated) {
         std::copy(m_scratch.begin(), m_scratch.end(), m_image.begin() + kHeaderSize);
         return false;

@@ -374,6 +374,47 @@ TEST_F(Transport, ABodyThatDoesNotInflate)
         "Error Unzipping (inflating) Received Message", "Socket ..........: " + std::to_string(pair.server())));
 }
 
+TEST_F(Transport, AnInflatedBodyIsHeldToTheReceiveLimit)
+{
+    // A small compressed message, written by the encoder, whose body inflates
+    // past the limit; and the same message with a container that claims the
+    // largest message size, which its stream does not fill.
+    constexpr std::uint32_t kLimit = 1024;
+    CAgentMessage sender(quickConsole(), host);
+    sender.SetEncryption(kModeSendPlain);
+    sender.Reset(2);
+    sender.SetCompression(true);
+    sender.PutStringArray(0, std::vector<std::string>(400, "a line of the reply"));
+    ASSERT_TRUE(sender.SendOnly(pair.client()));
+    const Bytes inflatesPastTheLimit = testing::LoopbackPair::receiveImage(pair.server());
+    ASSERT_LT(inflatesPastTheLimit.size(), kLimit);
+    Bytes claimsTheLargestSize = inflatesPastTheLimit;
+    storeLe32(claimsTheLargestSize.data() + kHeaderSize, kMaxMessageSize);
+
+    // The container's refusal goes to standard output.
+    const auto receiveQuietly = [&](CNetMessage& message, const Bytes& image) {
+        ::testing::internal::CaptureStdout();
+        const bool received = receiveRaw(message, image, holder);
+        ::testing::internal::GetCapturedStdout();
+        return received;
+    };
+    for (const Bytes& image : { inflatesPastTheLimit, claimsTheLargestSize }) {
+        CAgentMessage console(quickConsole(), host);
+        console.SetReceiveLimit(kLimit);
+        EXPECT_FALSE(receiveQuietly(console, image));
+        EXPECT_LE(console.GetCapacity(), CNetMessage::kInlineCapacity);
+
+        CAuthSvrMessage server(TransportPolicy::server(), host);
+        server.SetReceiveLimit(kLimit);
+        EXPECT_TRUE(receiveQuietly(server, image)); // parsed as received, and malformed
+        EXPECT_TRUE(server.GetStringArray(0).empty());
+        EXPECT_LE(server.GetImage().size(), kLimit);
+        EXPECT_LE(server.GetCapacity(), CNetMessage::kInlineCapacity);
+    }
+    EXPECT_TRUE(host.hasError(
+        "Error Unzipping (inflating) Received Message", "Socket ..........: " + std::to_string(pair.server())));
+}
+
 TEST_F(Transport, TheServerKeepsRawRequestsUnparsed)
 {
     CAuthSvrMessage server(TransportPolicy::server(), host);
