@@ -20,6 +20,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/SpawnSettings.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -103,6 +104,15 @@ bool processLives(long pid, std::int64_t recordedAt)
         return false;
     const std::optional<std::int64_t> started = processStart(text.substr(close + 2));
     return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
+}
+
+// Whether `pid` is a child of this process that has ended; its end is left
+// for waitpid to collect.
+bool endedChild(long pid)
+{
+    siginfo_t info {};
+    return pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+        && info.si_pid == pid;
 }
 
 Status writeLines(const std::filesystem::path& path, const std::string& text)
@@ -222,7 +232,7 @@ Status JobStore::Delete(const std::string& name) const
     return Status::ok();
 }
 
-Result<JobStore::State> JobStore::currentState(const std::string& name) const
+Result<JobStore::State> JobStore::readState(const std::string& name) const
 {
     State state;
     errno = 0;
@@ -244,12 +254,33 @@ Result<JobStore::State> JobStore::currentState(const std::string& name) const
     struct stat facts { };
     if (state.pid > 0 && ::stat(file(name, ".state").c_str(), &facts) == 0)
         state.recordedAt = nanoseconds(facts.st_mtim);
-    // A run this process started and that has ended: collect its exit code.
+    return state;
+}
+
+Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock runLock) const
+{
+    Result<State> state = readState(name);
+    if (!state || !endedChild(state->pid))
+        return state;
+    // Collected and recorded under the run lock, from the state as it is
+    // then: written from the first look, it could wipe the record of a run
+    // that another thread's Run started meanwhile, which could then no
+    // longer be ended.
+    UniqueFd lock;
+    if (runLock == RunLock::Free) {
+        Result<UniqueFd> taken = lockExclusively(m_root / kRunLockFile);
+        if (!taken)
+            return errnoStatus(taken.status().message(), taken.status().code());
+        lock = std::move(*taken);
+        state = readState(name);
+        if (!state)
+            return state;
+    }
     int status = 0;
-    if (state.pid > 0 && waitpid(static_cast<pid_t>(state.pid), &status, WNOHANG) == state.pid) {
-        state.exitCode = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 1;
-        state.pid = 0;
-        (void)writeState(name, state);
+    if (state->pid > 0 && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
+        state->exitCode = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 1;
+        state->pid = 0;
+        (void)writeState(name, *state);
     }
     return state;
 }
@@ -265,7 +296,7 @@ Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    const Result<State> state = currentState(name);
+    const Result<State> state = currentState(name, RunLock::Free);
     if (!state)
         return state.status();
     if (processLives(state->pid, state->recordedAt))
@@ -278,7 +309,7 @@ Result<std::uint32_t> JobStore::ExitCode(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    const Result<State> state = currentState(name);
+    const Result<State> state = currentState(name, RunLock::Free);
     if (!state)
         return state.status();
     return state->exitCode;
@@ -294,7 +325,7 @@ Status JobStore::Run(const std::string& name) const
     const Result<UniqueFd> lock = lockExclusively(m_root / kRunLockFile);
     if (!lock)
         return errnoStatus(lock.status().message(), lock.status().code());
-    Result<State> current = currentState(name);
+    Result<State> current = currentState(name, RunLock::Held);
     if (!current)
         return current.status();
     State& state = *current;
@@ -326,7 +357,7 @@ Status JobStore::Terminate(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    const Result<State> state = currentState(name);
+    const Result<State> state = currentState(name, RunLock::Free);
     if (!state)
         return state.status();
     if (!processLives(state->pid, state->recordedAt))

@@ -17,7 +17,9 @@
 // the run's parent, has collected it. A run without a working folder starts
 // in "/". Terminate ends the run's process group. Runs are started one at
 // a time, across processes too, under the lock file ".run.lock" in the root,
-// so that a job started twice at once runs once.
+// so that a job started twice at once runs once. The end of a run is
+// collected and recorded under the same lock, so that it never writes over
+// a run that another thread has just started.
 //
 // Errors carry Windows error codes: 2 for a job that does not exist, 123
 // for a name that is no plain file name (empty, longer than 511 bytes, with
@@ -76,9 +78,14 @@ private:
         std::uint32_t exitCode = 0;
         std::int64_t recordedAt = 0; // when the state was written, ns of the wall clock
     };
-    // The state, with a run that has ended collected and recorded; an error
-    // when the state is there but cannot be read.
-    Result<State> currentState(const std::string& name) const;
+    // Whether the caller holds the run lock already.
+    enum class RunLock { Held, Free };
+    // The state as its file gives it; an error when the file is there but
+    // cannot be read.
+    Result<State> readState(const std::string& name) const;
+    // The state, with a run of this process that has ended collected and
+    // recorded under the run lock (taken here unless `lock` is Held).
+    Result<State> currentState(const std::string& name, RunLock lock) const;
     Status writeState(const std::string& name, const State& state) const;
     std::filesystem::path file(const std::string& name, const char* suffix) const;
 

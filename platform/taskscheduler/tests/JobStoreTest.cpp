@@ -1,11 +1,14 @@
 #include "platform/taskscheduler/JobStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <latch>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -289,6 +292,96 @@ TEST(JobStoreTest, ARunWhoseNumberAnotherProgramTookDoesNotRun)
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
     EXPECT_TRUE(waitUntilEnded(store, "naps"));
+}
+
+// Whether the process `pid` has ended and waits to be collected.
+bool hasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// Kills and collects every child of the test: runs that a failed round left
+// without a record, which the store can no longer end.
+void endChildren()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child; children >> child;)
+            ::kill(child, SIGKILL);
+    }
+    while (::waitpid(-1, nullptr, 0) > 0) { }
+}
+
+// Threads of one process, each with a store of its own, start a job and look
+// at it just after its last run has ended. Whichever thread collects that
+// end must not write over the run another thread starts meanwhile: each
+// round's new run stays recorded and can be ended, and the ended run's exit
+// code is kept.
+TEST(JobStoreTest, ThreadsThatStartAndLookAtAJobKeepEveryRunRecorded)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    const std::filesystem::path state = folder.path() / "job.state";
+    constexpr int kRounds = 20;
+    constexpr int kStarters = 2;
+    constexpr int kLookers = 3;
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // A run that ends at once, its end left for the threads to collect.
+        ASSERT_TRUE(store.Write(makeJob("job", "/bin/sh", { "-c", "exit 7" })).isOk());
+        ASSERT_TRUE(store.Run("job").isOk());
+        const pid_t ended = recordedPid(state);
+        for (int wait = 0; wait < 2000 && !hasEnded(ended); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(hasEnded(ended)) << "round " << round;
+        ASSERT_TRUE(store.Write(makeJob("job", "/bin/sleep", { "30" })).isOk());
+
+        std::atomic<int> started { 0 };
+        std::atomic<bool> failed { false };
+        std::atomic<bool> stop { false };
+        std::latch go(kStarters + kLookers);
+        std::vector<std::thread> starters;
+        std::vector<std::thread> lookers;
+        for (int thread = 0; thread < kStarters; ++thread)
+            starters.emplace_back([&] {
+                const JobStore own(folder.path());
+                go.arrive_and_wait();
+                const tw::Status run = own.Run("job");
+                if (run)
+                    ++started;
+                else if (run.code() != static_cast<int>(tw::winerror::ERROR_ALREADY_EXISTS))
+                    failed = true;
+            });
+        for (int thread = 0; thread < kLookers; ++thread)
+            lookers.emplace_back([&] {
+                const JobStore own(folder.path());
+                go.arrive_and_wait();
+                while (!stop)
+                    if (!own.JobStatus("job") || !own.ExitCode("job"))
+                        failed = true;
+            });
+        for (std::thread& thread : starters)
+            thread.join();
+        stop = true;
+        for (std::thread& thread : lookers)
+            thread.join();
+
+        EXPECT_FALSE(failed) << "round " << round;
+        EXPECT_EQ(started, 1) << "round " << round;
+        const auto status = store.JobStatus("job");
+        const auto exitCode = store.ExitCode("job");
+        const bool recorded = status && *status == kStatusRunning && exitCode && *exitCode == 7u
+            && store.Terminate("job").isOk() && waitUntilEnded(store, "job");
+        if (!recorded) {
+            ++lost;
+            endChildren();
+        }
+    }
+    EXPECT_EQ(lost, 0) << "rounds of " << kRounds << " that lost the new run or the ended run's exit code";
 }
 
 } // namespace job_store_test
