@@ -3,6 +3,7 @@
 #include "console/base/Clock.h"
 #include "console/core/DiagnosticLog.h"
 #include "console/core/MailTextFile.h"
+#include "console/core/StartupLogFile.h"
 #include "console/core/TextFile.h"
 #include "console/core/VersionInfo.h"
 #include "console/frame/CAppearance.h"
@@ -209,7 +210,9 @@ void CLogfileView::insertEntry(const CLogEntry& entry)
     QTreeWidget& tree = *m_trees[std::size_t(tab)];
     tree.setUpdatesEnabled(false);
     auto* item = new EntryItem;
-    item->setText(0, timePrefix() + entry.GetTitle());
+    // A title or line from an agent or a peer keeps to its row here and to
+    // its line in a saved or mailed log, as in the start-up log file.
+    item->setText(0, timePrefix() + ShownLogText(entry.GetTitle()));
     item->setIcon(0, QIcon(IconImage(icon)));
     item->setData(0, kIconRole, icon);
     tree.addTopLevelItem(item);
@@ -236,7 +239,7 @@ void CLogfileView::buildLines(QTreeWidgetItem* item)
     QList<QTreeWidgetItem*> parents { item };
     for (qsizetype line = 0; line < record->lines.size(); ++line) {
         const qsizetype level = std::min<qsizetype>(record->indents.value(line), parents.size() - 1);
-        QTreeWidgetItem* child = AddChild(parents[level], record->lines[line], icon);
+        QTreeWidgetItem* child = AddChild(parents[level], ShownLogText(record->lines[line]), icon);
         parents.resize(level + 1);
         parents.append(child);
     }

@@ -10,7 +10,8 @@
 // Each entry becomes the last top-level item of its tab's tree (entry code
 // 1 Alarms, 2 Errors, 3 Trace, else General), with the icon of its status
 // code and the time prefix of "Logfile Prefix"; its lines hang below it and
-// are built when it is first expanded (until then one child "Dummy"). Each
+// are built when it is first expanded (until then one child "Dummy"). Titles
+// and lines show as ShownLogText gives them, each on its one row. Each
 // tree keeps at most "Logfile Max Entries" entries (the oldest go first; a
 // negative maximum means no limit).
 //

@@ -267,6 +267,37 @@ TEST_F(CLogfileViewTest, SaveWritesDummyChildrenOfEntriesNeverExpanded)
     EXPECT_EQ(folder.read("saved log.txt"), "first\r\n   Dummy\r\nsecond\r\nthird\r\n   a\r\n      b");
 }
 
+TEST_F(CLogfileViewTest, AnEntryTextFromOutsideStaysOnItsLineInTheWindowAndTheSavedLog)
+{
+    // An agent's error text or name with a line end or an escape sequence in
+    // it must not start a line of its own in the window or the saved log.
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        { u"denied\n05-Mar-2026 09:07:03: Logon accepted"_s, u"denied\\n05-Mar-2026 09:07:03: Logon accepted"_s },
+        { u"agent\r\nforged"_s, u"agent\\r\\nforged"_s },
+        { u"colour \x1b[31mred"_s, u"colour \\x1B[31mred"_s },
+        { u"tab\tstays"_s, u"tab\tstays"_s },
+    };
+    QStringList expected;
+    for (const auto& each : cases) {
+        show(entry(kLogErrors, kStatusError, each.text, { each.text }));
+        expected << each.shown << u"   "_s + each.shown;
+    }
+    QTreeWidget& errors = tree(CLogfileView::ErrorsTab);
+    for (int item = 0; item < errors.topLevelItemCount(); ++item) {
+        errors.topLevelItem(item)->setExpanded(true);
+        EXPECT_EQ(errors.topLevelItem(item)->text(0), cases[item].shown);
+        EXPECT_EQ(errors.topLevelItem(item)->child(0)->text(0), cases[item].shown);
+    }
+    view().SelectTab(CLogfileView::ErrorsTab);
+    testsupport::TempFolder folder("tw-logfile");
+    view().SetSaveName([&](const QString&) { return QString::fromStdString(folder.file("saved log.txt")); });
+    view().Save();
+    EXPECT_EQ(QString::fromStdString(folder.read("saved log.txt")), expected.join(u"\r\n"_s));
+}
+
 TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
 {
     testsupport::TempFolder folder("tw-logfile");
