@@ -13,6 +13,15 @@
 
 namespace tw::agent {
 
+namespace agent_log {
+
+std::string cannotWrite(const std::string& filePath, const std::string& reason)
+{
+    return "Cannot write the log file " + filePath + ": " + reason + "; the log goes to standard error";
+}
+
+} // namespace agent_log
+
 AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
     : m_toStandardError(toStandardError)
 {
@@ -45,10 +54,12 @@ AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
         reason = std::strerror(errno);
         ::close(fd);
     }
-    if (m_file)
+    if (m_file) {
+        m_path = filePath;
         return;
+    }
     m_toStandardError = true;
-    Info("Cannot write the log file " + filePath + ": " + reason + "; the log goes to standard error");
+    Info(agent_log::cannotWrite(filePath, reason));
 }
 
 AgentLog::~AgentLog()
@@ -99,10 +110,21 @@ void AgentLog::write(const std::string& title, const std::vector<std::string>& l
     const std::lock_guard guard(m_lock);
     if (m_toStandardError)
         std::fputs(entry.c_str(), stderr);
-    if (m_file) {
-        std::fputs(entry.c_str(), m_file);
-        std::fflush(m_file);
-    }
+    if (!m_file)
+        return;
+    std::fputs(entry.c_str(), m_file);
+    if (std::fflush(m_file) == 0 && !std::ferror(m_file))
+        return;
+    // The file takes no more: the log goes on where it is still seen.
+    const std::string reason = std::strerror(errno);
+    std::fclose(m_file);
+    m_file = nullptr;
+    const std::string note
+        = Timestamp(std::chrono::system_clock::now()) + " " + shown(agent_log::cannotWrite(m_path, reason)) + "\n";
+    std::fputs(note.c_str(), stderr);
+    if (!m_toStandardError)
+        std::fputs(entry.c_str(), stderr);
+    m_toStandardError = true;
 }
 
 } // namespace tw::agent

@@ -25,6 +25,8 @@ public:
     // file of another user or a file with another name, is not opened). The
     // log file is the owner's only (mode 0600, also an older one of this
     // user's): with tracing on it holds every message, scripts included.
+    // A file that later fails to take an entry (a full disk) is closed and
+    // standard error turned on, with an entry that says why.
     AgentLog(const std::string& filePath, bool toStandardError);
     ~AgentLog() override;
     AgentLog(const AgentLog&) = delete;
@@ -54,7 +56,8 @@ private:
 
     std::mutex m_lock;
     std::FILE* m_file = nullptr; // guarded by m_lock
-    bool m_toStandardError;
+    std::string m_path; // the open file's name; guarded by m_lock
+    bool m_toStandardError; // guarded by m_lock
 };
 
 } // namespace tw::agent

@@ -4,7 +4,9 @@
 #include "common/net/SocketError.h"
 #include "common/text/PrintableText.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,13 +28,14 @@ std::string_view cutLine(std::string_view line)
     return line.substr(0, end);
 }
 
-void putLine(std::FILE* file, std::string_view line)
+// False when the stream did not take the whole line (errno tells why).
+bool putLine(std::FILE* file, std::string_view line)
 {
     // An empty view may have no data at all, which fwrite must not be given.
     if (!line.empty())
         std::fwrite(line.data(), 1, line.size(), file);
     std::fputc('\n', file);
-    std::fflush(file);
+    return std::fflush(file) == 0 && !std::ferror(file);
 }
 
 std::string logFileName(bool append, const std::string& fileName, const std::string& baseName,
@@ -96,10 +99,28 @@ void ServerLog::writeLine(std::string_view line)
     // escape sequence in them is shown, never written as it is.
     const std::string shown = text::CPrintableText(std::string(cutLine(line))).ShowControlChars();
     line = cutLine(shown);
+    // A console without a reader is no reason to stop: its lines are let go.
     if (m_console)
-        putLine(stdout, line);
-    if (m_logFile && m_file)
-        putLine(m_file, line);
+        static_cast<void>(putLine(stdout, line));
+    if (m_logFile && m_file && !putLine(m_file, line)) {
+        const int error = errno;
+        const bool echoed = m_console;
+        dropFile(error);
+        if (!echoed)
+            static_cast<void>(putLine(stdout, line));
+    }
+}
+
+void ServerLog::dropFile(int error)
+{
+    const std::string note = FormatText(
+        "Cannot write the log file %s: %s; the log goes to the console", m_path.c_str(), std::strerror(error));
+    std::fclose(m_file);
+    m_file = nullptr;
+    m_path.clear();
+    m_logFile = false;
+    m_console = true;
+    static_cast<void>(putLine(stdout, note));
 }
 
 void ServerLog::Print(const char* format, ...)

@@ -60,7 +60,8 @@ security::CSecurityKeyStore& AgentProcess::KeyStore()
 testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& arguments) const
 {
     testsupport::ChildSpec spec;
-    spec.arguments = m_runAs;
+    spec.arguments = m_launcher;
+    spec.arguments.insert(spec.arguments.end(), m_runAs.begin(), m_runAs.end());
     spec.arguments.push_back(Binary());
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings {

@@ -49,6 +49,10 @@ public:
     // setpriv), and the folder is handed to it; false when the test cannot
     // switch accounts (it does not run as root, or setpriv is missing).
     bool RunAs(uid_t uid, gid_t gid);
+    // From now on the program starts with SIGXFSZ ignored (through env), so
+    // that a file size limit a test sets on it (prlimit) makes its writes
+    // fail with EFBIG, as on a full disk, instead of ending it.
+    void IgnoreFileSizeSignal() { m_launcher = { "/usr/bin/env", "--ignore-signal=XFSZ" }; }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 
@@ -74,6 +78,7 @@ private:
     testsupport::TempFolder m_folder { "tw-agent" };
     std::vector<std::string> m_environment;
     std::vector<std::string> m_runAs; // setpriv and its options, or nothing
+    std::vector<std::string> m_launcher; // env and its options, or nothing
     std::vector<int> m_closed; // standard descriptors closed at the start
     std::string m_configAfterPort; // the configuration file's lines after "port"
     std::uint16_t m_port = 0;

@@ -284,6 +284,33 @@ TEST(AgentProgramTest, ALogFileThatCannotBeOpenedIsToldWithItsCause)
     runAgentLoggingTo(folder.file("missing/agent.log"), std::strerror(ENOENT));
 }
 
+// A log file that stops taking entries (a full disk) sends the log to
+// standard error, as one that cannot be opened does, with the cause.
+TEST(AgentProgramTest, ALogFileThatCannotBeWrittenAnyMoreGoesToStandardError)
+{
+    AgentProcess agent;
+    // Older entries, so that the file is well past what standard error gets.
+    agent.Folder().write("agent.log", std::string(65536, '#') + "\n");
+    agent.IgnoreFileSizeSignal();
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    const std::string logFile = agent.Folder().file("agent.log");
+    rlimit full {};
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_FSIZE, nullptr, &full), 0) << std::strerror(errno);
+    full.rlim_cur = std::filesystem::file_size(logFile);
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_FSIZE, &full, nullptr), 0) << std::strerror(errno);
+
+    AgentTestClient client(agent.Port());
+    client.Request(net::agent::opcode::kAgentType);
+    EXPECT_TRUE(client.Transact()) << agent.Output();
+    EXPECT_EQ(agent.Stop(), 0);
+    const std::string output = agent.Output();
+    EXPECT_NE(output.find("Cannot write the log file " + logFile + ": " + std::strerror(EFBIG)
+                  + "; the log goes to standard error"),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Stopped"), std::string::npos) << output;
+}
+
 // A log file named in a shared folder such as /tmp, where another user has
 // put a link or a file of their own under the log's name first.
 class PlantedLogTest : public ::testing::Test {

@@ -202,6 +202,20 @@ TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
         server.Folder().read("program/KOR Authorization Logfile.txt"), "Display messages on console ...: Yes"));
 }
 
+// A log file that stops taking lines (a full disk) turns the console echo
+// on, as one that cannot be opened does: the lines are not lost unseen.
+TEST(ProgramCommandLineTest, ALogFileThatCannotBeWrittenGoesToTheConsole)
+{
+    ServerProcess server;
+    const std::string logFile = server.ProgramFolder() + "/KOR Authorization Logfile.txt";
+    std::filesystem::create_symlink("/dev/full", logFile);
+    const std::string output = runAndStop(server, { "-debug", "-C0" });
+    EXPECT_TRUE(contains(output,
+        "Cannot write the log file " + logFile + ": " + std::strerror(ENOSPC) + "; the log goes to the console\n"))
+        << output;
+    EXPECT_TRUE(contains(output, "Configuration\n=============\nAppend entries to logfile .....: Yes\n")) << output;
+}
+
 TEST(ProgramCommandLineTest, LogFileOffAndNewLogFile)
 {
     ServerProcess quiet;

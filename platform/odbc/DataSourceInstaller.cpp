@@ -28,6 +28,16 @@ std::string installerMessages()
     return messages;
 }
 
+// Whether odbc.ini holds `value` under `key` of data source `name`.
+bool holdsValue(const std::string& name, const std::string& key, const std::string& value)
+{
+    // One byte more than the value, so that a longer stored value differs.
+    std::string stored(value.size() + 2, '\0');
+    const int length = SQLGetPrivateProfileString(
+        name.c_str(), key.c_str(), "", stored.data(), static_cast<int>(stored.size()), "odbc.ini");
+    return length >= 0 && std::string_view(stored.data(), static_cast<std::size_t>(length)) == value;
+}
+
 } // namespace
 
 Status writeDataSource(DataSourceScope scope, const std::string& name, const std::string& driver,
@@ -46,10 +56,17 @@ Status writeDataSource(DataSourceScope scope, const std::string& name, const std
     for (const auto& [key, value] : attributes) {
         written = written && SQLWritePrivateProfileString(name.c_str(), key.c_str(), value.c_str(), "odbc.ini");
     }
-    const std::string messages = written ? std::string() : installerMessages();
+    std::string messages = written ? std::string() : installerMessages();
+    // The installer rewrites the file in place and says nothing of a write
+    // that fails (a full disk): what it reports written is read back.
+    bool stored = written && holdsValue(name, "Driver", driver);
+    for (const auto& [key, value] : attributes)
+        stored = stored && holdsValue(name, key, value);
+    if (written && !stored)
+        messages = "the data source could not be stored in odbc.ini";
     // Restoring the mode clears the installer's error records, so it comes last.
     SQLSetConfigMode(ODBC_BOTH_DSN);
-    return written ? Status::ok() : Status::error(messages);
+    return stored ? Status::ok() : Status::error(messages);
 }
 
 } // namespace tw::odbc

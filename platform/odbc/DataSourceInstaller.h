@@ -17,7 +17,9 @@ namespace tw::odbc {
 // (key, value) `attributes`, in order, into the file of `scope` (User or
 // System). A name or value holding a line break is refused unwritten, with
 // the message "values must not hold line breaks"; an installer failure
-// carries the installer's messages (at most eight), one per line.
+// carries the installer's messages (at most eight), one per line; values the
+// installer took but the file does not hold afterwards (a write that failed)
+// give "the data source could not be stored in odbc.ini".
 Status writeDataSource(DataSourceScope scope, const std::string& name, const std::string& driver,
     const std::vector<std::pair<std::string, std::string>>& attributes);
 

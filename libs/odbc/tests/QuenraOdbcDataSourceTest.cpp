@@ -2,6 +2,7 @@
 // private SQLite data source.
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "testing/FileSizeLimit.h"
 
 #include <pwd.h>
 #include <sched.h>
@@ -129,6 +130,20 @@ TEST_F(QuenraOdbcDataSourceTest, CreatesASystemDataSourceOnTheSqliteDriver)
     Returned descriptions;
     EXPECT_EQ(api().listAllDataSources("system", names.out(), descriptions.out(), m_error), 2);
     EXPECT_EQ(names.entries(), (std::vector<std::string> { kDsn, "created" }));
+}
+
+// The driver manager writes odbc.ini in place and tells nothing of a write
+// that fails (a full disk): a data source that was not stored is not
+// reported as created.
+TEST_F(QuenraOdbcDataSourceTest, ADataSourceThatCannotBeStoredIsNotReportedAsCreated)
+{
+    const testsupport::KeptDataSources kept(folder());
+    const std::size_t size = fs::file_size(folder().systemDataSources());
+    const std::optional<bool> created = testsupport::WritesWithFileSizeLimit(size + 8, [this] {
+        return api().createAccessSystemDsn("unstored", "Made by a test", "/tmp/unstored.db", m_error) == 1
+            || std::strncmp(m_error, "Error adding System DSN \"unstored\"", 34) != 0;
+    });
+    EXPECT_EQ(created, false);
 }
 
 TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatWouldAddLinesToTheConfiguration)
