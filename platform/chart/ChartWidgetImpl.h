@@ -304,14 +304,16 @@ public:
         }
         xAxis->setLabelsFont(font);
         xAxis->setTitleFont(font);
-        xAxis->setTitleText(xTitle);
+        // Qt Charts takes axis titles and series names as HTML: they go in
+        // escaped, so a title or label from a chart's data shows as written.
+        xAxis->setTitleText(xTitle.toHtmlEscaped());
         xAxis->setTitleVisible(!xTitle.isEmpty());
         yAxis->setRange(shownYMin, shownYMax);
         yAxis->setTickInterval(chart_widget::NiceStep(shownYMax - shownYMin));
         yAxis->setLabelFormat(YLabelFormat());
         yAxis->setLabelsFont(font);
         yAxis->setTitleFont(font);
-        yAxis->setTitleText(yTitle);
+        yAxis->setTitleText(yTitle.toHtmlEscaped());
         yAxis->setTitleVisible(yTitleShown && !yTitle.isEmpty());
         xAxis->setGridLineVisible(gridX);
         yAxis->setGridLineVisible(gridY);
@@ -355,7 +357,7 @@ public:
 
     void Attach(QAbstractSeries* series, const QString& name, bool entry) const
     {
-        series->setName(name);
+        series->setName(name.toHtmlEscaped());
         chart->addSeries(series);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);

@@ -169,11 +169,13 @@ bool CDspGridView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
+        // The cell's text comes from an agent: the tip shows it as written,
+        // never as mark-up.
         const QString tip = CellToolTip(indexAt(help->pos()));
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), viewport());
         return true;
     }
     return QTableView::viewportEvent(event);

@@ -390,8 +390,8 @@ public:
     // paints it.
     DspCellColours CellColours(const QModelIndex& index, bool selected) const;
 
-    // The tooltip of a line-plotter cell ("<title> = <text>"); empty for
-    // every other cell.
+    // The tooltip of a line-plotter cell ("<title> = <text>"), as plain
+    // text, which the tip shows as written; empty for every other cell.
     QString CellToolTip(const QModelIndex& index) const;
 
     // The display alarm: the display's auto-cancel alarms are cancelled, a

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <set>
 
 namespace tw::chart {
@@ -73,6 +74,16 @@ protected:
     {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
             <= tolerance;
+    }
+
+    // The pixels of black text: legend labels, axis labels and titles.
+    static int TextPixels(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y).lightness() < 96 ? 1 : 0;
+        return count;
     }
 
     ChartData m_data { 1, 1000 };
@@ -362,6 +373,32 @@ TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
     }
     EXPECT_EQ(QImage(png).pixelColor(1, 1), kBackground);
     EXPECT_FALSE(m_chart.SavePng(QStringLiteral("/nonexistent/chart.png")).isOk());
+}
+
+TEST_F(ChartWidgetTest, LegendLabelsAndAxisTitlesShowTheirTextAsWritten)
+{
+    struct Place {
+        const char* name;
+        std::function<void(const QString&)> set;
+    };
+    const Place places[] { { "legend", [this](const QString& text) { m_chart.SetSetLabel(0, text); } },
+        { "X title", [this](const QString& text) { m_chart.SetXTitle(text); } },
+        { "Y title", [this](const QString& text) { m_chart.SetYTitle(text); } } };
+    // The first of each pair, read as mark-up, would show as the second.
+    const std::pair<const char*, const char*> pairs[] { { "&amp;", "&" }, { "<span>srv</span>", "srv" },
+        { "<i></i>Disk", "Disk" } };
+    Fill(5.0);
+    m_chart.SetYTitleShown(true);
+    for (const Place& place : places) {
+        for (const auto& [written, markupShown] : pairs) {
+            place.set(QString::fromUtf8(written));
+            const int asWritten = TextPixels(Image());
+            place.set(QString::fromUtf8(markupShown));
+            const int asMarkup = TextPixels(Image());
+            EXPECT_GT(asWritten, asMarkup) << place.name << ": " << written;
+        }
+        place.set(QString());
+    }
 }
 
 } // namespace chart_widget_test

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,41 @@ TEST_F(CDspGridViewTest, OnlyLinePlotterCellsHaveTooltips)
     m_format.GetColumn(2).SetCellControl(kCellControlLinePlotter);
     EXPECT_EQ(m_view.CellToolTip(m_view.Model().index(0, 2)), QStringLiteral("Size = 20"));
     EXPECT_TRUE(m_view.CellToolTip(QModelIndex()).isEmpty());
+}
+
+// The tip shown over a cell, read as its tip label reads it: a text Qt takes
+// for rich text is rendered as HTML.
+QString ShownTip(QWidget* viewport, const QPoint& at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    return shown.toPlainText();
+}
+
+TEST_F(CDspGridViewTest, LinePlotterTipsShowTheRepliesTextAsWritten)
+{
+    m_format.GetColumn(2).SetCellControl(kCellControlLinePlotter);
+    const QStringList values { QStringLiteral("<b>5</b> of 6"), QStringLiteral("<img src=\"file:///etc/hosts\">"),
+        QStringLiteral("1 &amp; 2 < 3") };
+    for (const QString& value : values) {
+        Feed({ QStringLiteral("NA : d"), QStringLiteral("SZ : ") + value, QStringLiteral("@") });
+        m_view.RefreshGrid();
+        QApplication::processEvents();
+        const QModelIndex name
+            = m_view.Model().match(m_view.Model().index(0, 1), Qt::DisplayRole, QStringLiteral("d")).value(0);
+        ASSERT_TRUE(name.isValid());
+        const QModelIndex cell = name.siblingAtColumn(2);
+        ASSERT_EQ(cell.data().toString(), value);
+        EXPECT_EQ(ShownTip(m_view.viewport(), m_view.visualRect(cell).center()).toStdString(),
+            (QStringLiteral("Size = ") + value).toStdString());
+    }
 }
 
 TEST_F(CDspGridViewTest, TextThatDoesNotFitEndsInDots)
