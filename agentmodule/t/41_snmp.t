@@ -66,6 +66,15 @@ is(Quenra::SNMPGetDataAndOIDs($agent, 'public', 0, ["$names.2", '1.3.6.1.2.1.1.9
 is_deeply(\@data, ['Load-5', ' '], 'the values one by one');
 is_deeply(\@oids, ["$names.2", ' '], 'the identifiers one by one');
 is($errors[1], 'SnmpMgrRequest(): The requested operation identified an unknown variable.', 'its error');
+# Empty elements first keep their places: each is an object of its own, so
+# the values stay beside the objects asked for.
+for my $mibs ([ '', "$names.2" ], [ '', '', "$names.2" ]) {
+    @data = @errors = ();
+    my @blanks = (' ') x (@$mibs - 1);
+    is(Quenra::SNMPGetData($agent, 'public', 0, $mibs, \@data, \@errors, $error), 1, scalar(@$mibs) . ' objects');
+    is_deeply(\@data, [ @blanks, 'Load-5' ], 'a value per object, in their order');
+    is(scalar(@errors), scalar(@$mibs), 'an error entry per object');
+}
 
 is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', 'admin', 'octetstring', $error), 1, 'a SET');
 is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', '1', 'float', $error), 0, 'an unknown type');

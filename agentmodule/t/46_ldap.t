@@ -79,6 +79,17 @@ ok((grep { $_ eq "LDAP://cn=bob,$people" } @members), 'bob is still a member');
 @fields = @values = ();
 Quenra::LDAPGetEntriesEx('(cn=erin)', 'description,title', \@fields, \@values, $error);
 is_deeply(\@values, ['three', ''], 'erin is still where she was, as she was');
+# Empty elements name no member and are passed over: the elements after
+# them are still added and removed.
+my $erin = 'cn=erin,ou=Groups,dc=example,dc=com';
+for my $case ([ [ '', '', $erin ], [], 1 ], [ [], [ $alice, '', $erin ], 0 ]) {
+    my ($add, $remove, $member) = @$case;
+    ok(Quenra::LDAPSetGroupMembers($staff, $add, $remove, $error), 'lists with empty elements') or diag($error);
+    @members = ();
+    Quenra::LDAPGetGroupMembers($staff, \@members, $error);
+    is(scalar(grep { $_ eq "LDAP://$erin" } @members), $member, $member ? 'erin was added' : 'erin was removed');
+}
+ok(Quenra::LDAPSetGroupMembers($staff, [ $alice ], [], $error), 'alice back') or diag($error);
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=erin', $error), 'deleted') or diag($error);
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=Team', $error), 'deleted too') or diag($error);
 ok(!Quenra::LDAPDeleteUser($people, 'CN=erin', $error), 'gone');

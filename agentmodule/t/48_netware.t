@@ -36,7 +36,7 @@ sub with_fake {
 }
 
 SKIP: {
-    skip 'the fake libraries are not given', 11 unless $ENV{TW_FAKE_NETWARE_COMPLETE};
+    skip 'the fake libraries are not given', 12 unless $ENV{TW_FAKE_NETWARE_COMPLETE};
     my $complete = $ENV{TW_FAKE_NETWARE_COMPLETE};
 
     is(with_fake($complete, 'print Quenra::NetwareInitialise($e), Quenra::NetwareInitialise($e), "[$e]"'),
@@ -88,6 +88,12 @@ SKIP: {
             . ' print Quenra::NetwareLibGetUserField("joe", "Group Membership", my $g, $e), "[$g]"'),
         "1[Success]\n# \@{{NETWARE_AGENT Resource=TREE1\n\n0000000\n1[joe one two]1[]",
         'names with a NUL byte are refused');
+    # A password with a NUL byte would be set as the text before the NUL:
+    # the user is not made at all.
+    is(with_fake($complete, $login . ' print Quenra::NetwareLibCreateUser("other", "", "1", "sec\0ret", $e), "[$e]";'
+            . ' print Quenra::NetwareLibDeleteUser("other", $e)'),
+        "1[Success]\n# \@{{NETWARE_AGENT Resource=TREE1\n0[NWLibCreateUser: The parameter is incorrect.  (87)]0",
+        'a password with a NUL byte is refused');
     is(with_fake($complete, 'print Quenra::NetwareLibInit($e), "[$e]"'), "0[Cannot load library QUENRA_NetWare.dll]",
         'the fake too needs NetwareInitialise first');
     is(with_fake($complete, $login . ' print Quenra::NetwareLibLogout($e), "[$e]"'),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "agentmodule/src/core/ErrorText.h"
@@ -121,6 +122,16 @@ std::vector<std::string> firstOf(const std::vector<std::string>& texts, std::siz
     return first;
 }
 
+// The elements that name a member: the library passes empty entries over,
+// and an empty entry inside its list would end the list there.
+std::vector<std::string> members(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> named;
+    std::copy_if(
+        texts.begin(), texts.end(), std::back_inserter(named), [](const std::string& text) { return !text.empty(); });
+    return named;
+}
+
 } // namespace ldap_calls
 
 std::string LdapArgumentList(const std::vector<std::string>& texts)
@@ -153,8 +164,8 @@ LdapOutcome LdapSetGroupMembers(const Loader& loader, const std::string& group, 
     ldap_calls::LibraryCall call(loader, "LDAPSetGroupMembers", true);
     LdapOutcome outcome;
     if (call.ready() && call.accepts(group, add, remove)) {
-        const std::string adding = LdapArgumentList(add);
-        const std::string removing = LdapArgumentList(remove);
+        const std::string adding = LdapArgumentList(ldap_calls::members(add));
+        const std::string removing = LdapArgumentList(ldap_calls::members(remove));
         outcome.result = call.entry<int (*)(const char*, const char*, const char*, char*)>()(
                              group.c_str(), adding.data(), removing.data(), call.error())
             != 0;

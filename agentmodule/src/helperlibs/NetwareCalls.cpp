@@ -221,6 +221,12 @@ NetwareOutcome NetwareLibCreateUser(HelperLibraries& libraries, const std::strin
     const std::string& enable, const std::string& password)
 {
     using namespace netware_calls;
+    // A password with a NUL byte would be set cut at the NUL: refused before
+    // the user is made, as names with one are.
+    if (!IsPathText(password))
+        return entry<TwoNames>(libraries, HelperLibraries::NWCreateUser) == nullptr
+            ? cannotLoad()
+            : refused(HelperLibraries::NWCreateUser);
     NetwareOutcome outcome = withError<TwoNames>(libraries, HelperLibraries::NWCreateUser, user, surname);
     if (outcome.result == 1)
         outcome = NetwareLibEnable(libraries, user, enable);

@@ -41,15 +41,16 @@ std::vector<std::string> take(const SnmpLibrary& library, char* list)
     return entries;
 }
 
-// The identifiers joined with 0xFF, ended by two NULs so that the list ends
-// even where the count would read on.
+// The identifiers with 0xFF between neighbours (an empty one keeps its
+// place), ended by two NULs so that the list ends even where the count would
+// read on.
 std::string objectList(const std::vector<std::string>& mibs)
 {
     std::string list;
-    for (const std::string& mib : mibs) {
-        if (!list.empty())
+    for (std::size_t i = 0; i < mibs.size(); ++i) {
+        if (i > 0)
             list += '\xFF';
-        list += mib;
+        list += mibs[i];
     }
     list.push_back('\0');
     return list;
