@@ -1,5 +1,7 @@
 #include "platform/hostinfo/PlatformIdentity.h"
 
+#include "common/text/StringUtilities.h"
+
 #include <sys/utsname.h>
 
 namespace tw::hostinfo {
@@ -34,7 +36,7 @@ PlatformVersion platformVersionFrom(std::string_view kernelRelease)
 std::string computerNameFrom(std::string_view hostName)
 {
     const std::string_view label = hostName.substr(0, hostName.find('.'));
-    return std::string(label.substr(0, kComputerNameLimit));
+    return std::string(text::cutUtf8(label, kComputerNameLimit));
 }
 
 PlatformVersion localPlatformVersion()
