@@ -14,14 +14,13 @@
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
 #include "common/text/BlockStringArray.h"
-
-#include <sys/socket.h>
-#include <unistd.h>
+#include "testing/QueuedBytes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -85,19 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 70'000)
         return 0;
     const std::uint8_t choices = data[0];
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-        return 0;
-    const int buffer = 1 << 18;
-    setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    setsockopt(ends[1], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    std::size_t sent = 1;
-    while (sent < size) {
-        const long wrote = send(ends[0], data + sent, size - sent, MSG_NOSIGNAL);
-        Check(wrote > 0);
-        sent += static_cast<std::size_t>(wrote);
-    }
-    shutdown(ends[0], SHUT_WR);
+    const tw::UniqueFd socket = tw::testsupport::SocketWithBytes(std::span(data + 1, size - 1));
+    Check(socket.isValid());
 
     QuietHost host((choices & 4) != 0);
     const tw::net::TransportPolicy policy
@@ -113,14 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (limited)
         message->SetReceiveLimit(kSmallLimit);
     std::string holder;
-    if (message->Receive(ends[1], holder)) {
+    if (message->Receive(socket.get(), holder)) {
         // Raw requests are held to the largest message size only.
         if (limited && message->GetOpcode() != tw::net::kRawRequestOpcode)
             Check(message->GetImage().size() <= kSmallLimit
                 && message->GetCapacity() <= std::max<std::size_t>(kSmallLimit, tw::net::CNetMessage::kInlineCapacity));
         ReadEveryField(*message);
     }
-    close(ends[0]);
-    close(ends[1]);
     return 0;
 }
