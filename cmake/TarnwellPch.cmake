@@ -43,6 +43,12 @@ target_compile_options(tw_pch_qt_test PRIVATE ${TW_QT_TEST_OPTIONS})
 # tw_use_pch(<target> STD|QTCORE|WIDGETS): a library reuses the shared header
 # of its kind: plain C++, QtCore, or Widgets code.
 function(tw_use_pch target kind)
+  # clang refuses a header built with other visibility than the library that
+  # reuses it (the C export libraries compile hidden); its builds here are the
+  # fuzzing builds, which go without the shared headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
   if(kind STREQUAL "STD")
     target_precompile_headers(${target} REUSE_FROM tw_pch_std)
   elseif(kind STREQUAL "QTCORE")

@@ -1,8 +1,8 @@
 #include "testing/ChildEnvironment.h"
 
-#include <algorithm>
+#include <unistd.h>
 
-extern char** environ;
+#include <algorithm>
 
 namespace tw::testsupport {
 
