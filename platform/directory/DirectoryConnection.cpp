@@ -24,6 +24,10 @@ namespace directory_connection {
 // What libldap reports as its URI when no configuration names one.
 constexpr std::string_view kBuiltinDefaultUri = "ldap://localhost:389/??base";
 constexpr int kNetworkTimeoutSeconds = 10;
+// How long one request waits for its answer (a whole page of a paged
+// search): a server that takes the connection and then says nothing would
+// otherwise hold the caller for ever.
+constexpr int kAnswerTimeoutSeconds = 30;
 
 // "ldaps://" for the ports of LDAP over TLS, "ldap://" otherwise.
 std::string uriOfHost(const std::string& host)
@@ -148,6 +152,8 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     ldap_set_option(handle, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     timeval timeout { kNetworkTimeoutSeconds, 0 };
     ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    timeval answer { kAnswerTimeoutSeconds, 0 };
+    ldap_set_option(handle, LDAP_OPT_TIMEOUT, &answer);
     if (const int result = ldap_connect(handle); result != LDAP_SUCCESS) {
         status = connection->statusOf(result);
         return nullptr;

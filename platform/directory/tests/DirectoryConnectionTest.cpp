@@ -5,6 +5,8 @@
 #include <ldap.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -285,6 +287,40 @@ TEST(DirectoryPagingTest, AnEmptyPageWithTheCookieSentEndsTheSearch)
     EXPECT_EQ(searched.code, Win32Result(8225)) << FormatDirectoryError(searched);
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(server.Searches(), 2);
+}
+
+// A server whose system takes the connection but which never reads or
+// answers: every wait for an answer ends with a time-out, whichever step of
+// the conversation it is, rather than holding the caller for ever.
+TEST(DirectorySilentServerTest, EveryWaitForAnAnswerEnds)
+{
+    const Logon logon { "cn=admin,dc=example,dc=com", "secret" };
+    struct Case {
+        const char* step;
+        const Logon* logon;
+    };
+    for (const Case& step : { Case { "a search", nullptr }, Case { "StartTLS before a logon", &logon } }) {
+        SCOPED_TRACE(step.step);
+        testsupport::ListeningSocket listener = testsupport::listenLoopback();
+        ASSERT_TRUE(listener.socket.isValid());
+        const std::string host = "127.0.0.1:" + std::to_string(listener.port);
+        auto answered = std::async(std::launch::async, [&] {
+            DirectoryStatus status;
+            const auto connection = DirectoryConnection::Open(host, step.logon, status);
+            if (connection == nullptr)
+                return status;
+            SearchRequest request;
+            request.base = "dc=example,dc=com";
+            return connection->Search(request, [](DirectoryEntry&) {});
+        });
+        const bool ended = answered.wait_for(std::chrono::minutes(3)) == std::future_status::ready;
+        // Closing the listener resets the connection it kept, so a call still
+        // waiting ends now.
+        listener.socket.reset();
+        const DirectoryStatus status = answered.get();
+        EXPECT_TRUE(ended) << "the call waits for an answer for ever";
+        EXPECT_TRUE(status.failed());
+    }
 }
 
 // Without a configured directory there is no computer's directory. libldap

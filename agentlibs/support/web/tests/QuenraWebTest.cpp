@@ -1,5 +1,7 @@
 #include "agentlibs/support/web/QuenraWeb.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include "agentlibs/support/web/tests/HttpServer.h"
 #include "base/Sanitizers.h"
 #include "testing/LimitedChild.h"
+#include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_web_test {
@@ -78,6 +81,24 @@ TEST_F(QuenraWebTest, FailuresCarryTheirReason)
     EXPECT_EQ(closed.result, 0);
     EXPECT_FALSE(closed.error.empty());
     freeText(nullptr);
+}
+
+// A server whose system takes the connection but which never answers ends
+// the read with a reason instead of holding the script for ever.
+TEST_F(QuenraWebTest, AServerThatNeverAnswersEndsTheRead)
+{
+    tw::testsupport::ListeningSocket listener = tw::testsupport::listenLoopback();
+    ASSERT_TRUE(listener.socket.isValid());
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.port) + "/page.txt";
+    auto read = std::async(std::launch::async, [&] { return Read(url); });
+    const bool ended = read.wait_for(std::chrono::minutes(3)) == std::future_status::ready;
+    // Closing the listener resets the connection it kept, so a read still
+    // waiting ends now.
+    listener.socket.reset();
+    const Page page = read.get();
+    EXPECT_TRUE(ended) << "the read waits for an answer for ever";
+    EXPECT_EQ(page.result, 0);
+    EXPECT_FALSE(page.error.empty());
 }
 
 TEST_F(QuenraWebTest, APageTooLargeForMemoryIsAFailureWithItsReason)
