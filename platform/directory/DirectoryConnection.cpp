@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include "platform/codec/CharClass.h"
+#include "platform/directory/TlsHandshakeLimit.h"
 
 namespace tw::directory {
 
@@ -46,6 +47,22 @@ bool isLocalSocket(LDAP* handle)
     socklen_t length = sizeof(address);
     return ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0
         && address.ss_family == AF_UNIX;
+}
+
+// The connect callbacks that start and stop the handshake limit of a new
+// connection (lc_arg is the limit).
+int watchHandshakes(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* callbacks)
+{
+    ber_socket_t descriptor = -1;
+    if (ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &descriptor) == 1 && descriptor >= 0)
+        static_cast<TlsHandshakeLimit*>(callbacks->lc_arg)->Watch(descriptor);
+    return LDAP_SUCCESS;
+}
+
+// Before libldap closes the socket.
+void stopWatching(LDAP*, Sockbuf*, ldap_conncb* callbacks)
+{
+    static_cast<TlsHandshakeLimit*>(callbacks->lc_arg)->Stop();
 }
 
 // SASL EXTERNAL asks nothing of the caller.
@@ -129,6 +146,11 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     const std::string& host, const Logon* logon, DirectoryStatus& status)
 {
     using namespace directory_connection;
+    // libldap gives the TLS handshake of an ldaps:// connect or of StartTLS
+    // no time-out: it has this limit from the moment the socket connects.
+    // Both are declared before the connection, whose end stops the limit.
+    TlsHandshakeLimit handshakes { std::chrono::seconds(kAnswerTimeoutSeconds) };
+    ldap_conncb handshakeCallbacks { &watchHandshakes, &stopWatching, &handshakes };
     std::optional<std::string> uri;
     if (host.empty()) {
         uri = ComputerDirectoryUri();
@@ -154,20 +176,24 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
     timeval answer { kAnswerTimeoutSeconds, 0 };
     ldap_set_option(handle, LDAP_OPT_TIMEOUT, &answer);
+    ldap_set_option(handle, LDAP_OPT_CONNECT_CB, &handshakeCallbacks);
     if (const int result = ldap_connect(handle); result != LDAP_SUCCESS) {
         status = connection->statusOf(result);
         return nullptr;
     }
     const bool local = isLocalSocket(handle);
     connection->m_protected = local || ldap_tls_inplace(handle) != 0;
-    if (logon != nullptr) {
-        if (!connection->m_protected) {
-            if (ldap_start_tls_s(handle, nullptr, nullptr) != LDAP_SUCCESS) {
-                status = { Win32Result(8237), {}, kNotProtectedText };
-                return nullptr;
-            }
-            connection->m_protected = true;
+    if (logon != nullptr && !connection->m_protected) {
+        if (ldap_start_tls_s(handle, nullptr, nullptr) != LDAP_SUCCESS) {
+            status = { Win32Result(8237), {}, kNotProtectedText };
+            return nullptr;
         }
+        connection->m_protected = true;
+    }
+    // The handshakes are over; getting the callbacks takes them off.
+    handshakes.Stop();
+    ldap_get_option(handle, LDAP_OPT_CONNECT_CB, &handshakeCallbacks);
+    if (logon != nullptr) {
         berval password = borrowed(logon->password);
         const int result
             = ldap_sasl_bind_s(handle, logon->user.c_str(), LDAP_SASL_SIMPLE, &password, nullptr, nullptr, nullptr);

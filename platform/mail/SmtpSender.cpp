@@ -12,6 +12,12 @@ namespace tw::mail {
 
 namespace smtp_sender {
 
+// libcurl waits at most 120 s for each answer of the server, but while the
+// message goes out it has no limit: a server that stops taking it once the
+// connection is full would hold the sender for ever. A transfer that moves
+// no byte for this long ends.
+constexpr long kStallSeconds = 30;
+
 std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -176,6 +182,8 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, supply);
     curl_easy_setopt(handle, CURLOPT_READDATA, &payload);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, reason);
     if (!m_server.user.empty()) {
         // No STARTTLS, no credentials: libcurl ends the conversation first.

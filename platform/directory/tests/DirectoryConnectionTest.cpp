@@ -5,8 +5,10 @@
 #include <ldap.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -321,6 +323,76 @@ TEST(DirectorySilentServerTest, EveryWaitForAnAnswerEnds)
         EXPECT_TRUE(ended) << "the call waits for an answer for ever";
         EXPECT_TRUE(status.failed());
     }
+}
+
+// A server that grants StartTLS and then takes the client's half of the TLS
+// handshake without ever answering it.
+class StalledHandshakeServer {
+public:
+    StalledHandshakeServer()
+        : m_listener(testsupport::listenLoopback())
+        , m_thread([this] { serve(); })
+    {
+    }
+    // Closing the connection ends a handshake still waiting.
+    ~StalledHandshakeServer()
+    {
+        ::shutdown(m_listener.socket.get(), SHUT_RDWR);
+        ::shutdown(m_client.load(), SHUT_RDWR);
+        m_thread.join();
+    }
+    StalledHandshakeServer(const StalledHandshakeServer&) = delete;
+    StalledHandshakeServer& operator=(const StalledHandshakeServer&) = delete;
+
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_listener.port); }
+
+private:
+    void serve()
+    {
+        const UniqueFd socket(::accept(m_listener.socket.get(), nullptr, nullptr));
+        if (!socket.isValid())
+            return;
+        m_client = socket.get();
+        // The extended request: 0x30, its length (libldap writes the long
+        // form), then a one-byte message id.
+        unsigned char request[128];
+        const long got = ::recv(socket.get(), request, sizeof request, 0);
+        const std::size_t id = 2 + ((request[1] & 0x80) != 0 ? request[1] & 0x7F : 0) + 2;
+        if (got < static_cast<long>(id + 1) || request[0] != 0x30 || request[id - 2] != 0x02 || request[id - 1] != 1)
+            return;
+        const std::string oid = "1.3.6.1.4.1.1466.20037";
+        const std::string result = std::string("\x0a\x01\x00\x04\x00\x04\x00", 7) + "\x8a" + char(oid.size()) + oid;
+        const std::string reply = std::string("\x30", 1) + char(3 + 2 + result.size()) + "\x02\x01" + char(request[id])
+            + "\x78" + char(result.size()) + result;
+        if (!testsupport::sendAll(socket.get(), reply.data(), reply.size()))
+            return;
+        char hello[4096];
+        while (::recv(socket.get(), hello, sizeof hello, 0) > 0) { }
+    }
+
+    testsupport::ListeningSocket m_listener;
+    std::atomic<int> m_client { -1 };
+    std::thread m_thread;
+};
+
+// The TLS handshake after StartTLS (the one an ldaps:// connect makes, too)
+// gives up on a server that stops answering half-way, rather than holding
+// the caller for ever.
+TEST(DirectorySilentServerTest, AStalledTlsHandshakeEnds)
+{
+    const Logon logon { "cn=admin,dc=example,dc=com", "secret" };
+    std::optional<StalledHandshakeServer> server(std::in_place);
+    auto answered = std::async(std::launch::async, [&, host = server->Host()] {
+        DirectoryStatus status;
+        const auto connection = DirectoryConnection::Open(host, &logon, status);
+        EXPECT_EQ(connection, nullptr);
+        return status;
+    });
+    const bool ended = answered.wait_for(std::chrono::minutes(3)) == std::future_status::ready;
+    server.reset();
+    const DirectoryStatus status = answered.get();
+    EXPECT_TRUE(ended) << "the handshake waits for the server for ever";
+    EXPECT_TRUE(status.failed());
 }
 
 // Without a configured directory there is no computer's directory. libldap

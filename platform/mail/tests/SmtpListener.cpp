@@ -80,6 +80,12 @@ public:
         return m_ssl && SSL_set_fd(m_ssl.get(), m_socket) == 1 && SSL_accept(m_ssl.get()) == 1;
     }
     bool IsPrivate() const { return m_ssl != nullptr; }
+    // Reads nothing and returns once the socket is shut down.
+    void WaitForHangUp() const
+    {
+        pollfd hangUp { m_socket, POLLRDHUP, 0 };
+        while (poll(&hangUp, 1, -1) == 0 || (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) { }
+    }
 
     // One line without its CR LF; false when the peer closed.
     bool ReadLine(std::string& line)
@@ -142,7 +148,7 @@ void readPlain(const std::string& encoded, SmtpListener::Mail& mail)
     mail.password = decoded.substr(second + 1);
 }
 
-void converse(Channel& channel, SSL_CTX* context, SmtpListener::Mail& mail)
+void converse(Channel& channel, SSL_CTX* context, bool stallInData, SmtpListener::Mail& mail)
 {
     if (!channel.Reply("220 localhost ESMTP test"))
         return;
@@ -174,6 +180,10 @@ void converse(Channel& channel, SSL_CTX* context, SmtpListener::Mail& mail)
             channel.Reply("250 OK");
         } else if (verb == "DATA") {
             channel.Reply("354 go on");
+            if (stallInData) {
+                channel.WaitForHangUp();
+                return;
+            }
             while (channel.ReadLine(line) && line != ".")
                 mail.data += line + "\n";
             channel.Reply("250 queued");
@@ -211,6 +221,8 @@ SmtpListener::SmtpListener(Options options)
 
 SmtpListener::~SmtpListener()
 {
+    if (m_options.stallInData)
+        shutdown(m_client.load(), SHUT_RDWR);
     Finish();
 }
 
@@ -240,9 +252,11 @@ void SmtpListener::serve()
         const UniqueFd client(accept(m_listener.socket.get(), nullptr, nullptr));
         if (!client.isValid())
             return;
+        m_client = client.get();
         Channel channel(client.get());
         Mail mail;
-        converse(channel, context.get(), mail);
+        converse(channel, context.get(), m_options.stallInData, mail);
+        m_client = -1;
         mails.push_back(std::move(mail));
     }
 }

@@ -5,8 +5,10 @@
 // with a certificate it makes for 127.0.0.1 and "localhost" (its PEM file is
 // certificateFile(), for the client to trust), accepts every command and
 // keeps what each conversation delivered. Finish() waits for it; a test that
-// never connects ends it after a while.
+// never connects ends it after a while. Asked to stall, it answers DATA and
+// then reads nothing more until it is destroyed, which hangs up on the client.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@ public:
         bool startTls = false; // offer STARTTLS
         int conversations = 1;
         bool ipv6 = false; // listen on ::1 in place of 127.0.0.1
+        bool stallInData = false; // take no byte of the message: a long one fills the connection
     };
 
     // What one conversation delivered; `from`, `recipients` and `data` stay
@@ -65,6 +68,7 @@ private:
     std::string m_certificate;
     std::string m_key;
     ListeningSocket m_listener;
+    std::atomic<int> m_client { -1 }; // the conversation's socket while one runs
     std::thread m_thread;
 };
 

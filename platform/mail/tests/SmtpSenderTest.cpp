@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+
 namespace smtp_sender_test {
 
 using tw::mail::SmtpMessage;
@@ -107,6 +111,24 @@ TEST(SmtpSenderTest, AServerThatIsNotThereGivesLibcurlsReason)
     const auto failures = SmtpSender({ .host = "127.0.0.1:1" }).Send(Message());
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_FALSE(failures.front().empty());
+}
+
+// A server that answers DATA and then takes no byte of the message: once
+// the connection is full the send gives up rather than waiting for ever.
+TEST(SmtpSenderTest, AServerThatStopsTakingTheMessageEndsTheSend)
+{
+    std::optional<SmtpListener> server(std::in_place, SmtpListener::Options { .stallInData = true });
+    SmtpMessage message = Message();
+    // Far more than the buffers of both ends of a loopback connection hold.
+    message.body.assign(256 * 1024, std::string(79, 'x'));
+    auto sent = std::async(
+        std::launch::async, [&, host = server->host()] { return SmtpSender({ .host = host }).Send(message); });
+    const bool ended = sent.wait_for(std::chrono::minutes(3)) == std::future_status::ready;
+    // The server hangs up: a send still waiting ends now.
+    server.reset();
+    const auto failures = sent.get();
+    EXPECT_TRUE(ended) << "the send waits for the server for ever";
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 TEST(SmtpSenderTest, CredentialsTravelAfterStartTlsToATrustedServer)

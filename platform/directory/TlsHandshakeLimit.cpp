@@ -1,0 +1,32 @@
+#include "platform/directory/TlsHandshakeLimit.h"
+
+#include <sys/socket.h>
+
+namespace tw::directory {
+
+void TlsHandshakeLimit::Watch(int socket)
+{
+    std::lock_guard lock(m_lock);
+    if (m_stopped || m_watcher.joinable())
+        return;
+    m_watcher = std::thread([this, socket] {
+        std::unique_lock waiting(m_lock);
+        if (!m_wake.wait_for(waiting, m_limit, [this] { return m_stopped; }))
+            ::shutdown(socket, SHUT_RD);
+    });
+}
+
+void TlsHandshakeLimit::Stop()
+{
+    std::thread watcher;
+    {
+        std::lock_guard lock(m_lock);
+        m_stopped = true;
+        watcher = std::move(m_watcher);
+    }
+    m_wake.notify_all();
+    if (watcher.joinable())
+        watcher.join();
+}
+
+} // namespace tw::directory
