@@ -160,6 +160,37 @@ TEST_F(Parsing, UnicodeEntriesStartingWithAnyCharacterButUPlus00FFArriveWhole)
     EXPECT_EQ(agent.GetStringArray(0), entries);
 }
 
+struct LeadingFFCase {
+    const char* name;
+    bool unicode;
+    std::vector<std::string> sent;
+    std::vector<std::string> received;
+};
+
+class LeadingFF : public Parsing, public ::testing::WithParamInterface<LeadingFFCase> { };
+
+// An entry that begins with U+00FF arrives whole, behind a guard, and the
+// entries after it stay where they were.
+TEST_P(LeadingFF, AnEntryBeginningWithUPlus00FFArrivesWholeBehindAGuard)
+{
+    const LeadingFFCase& c = GetParam();
+    CAgentMessage sender(TransportPolicy::console(), host);
+    sender.Reset(16);
+    sender.SetUnicode(c.unicode);
+    sender.PutStringArray(0, c.sent);
+    std::string holder;
+    ASSERT_TRUE(sender.Send(pair.client(), holder)) << holder;
+    ASSERT_TRUE(agent.Receive(pair.server(), holder)) << holder;
+    EXPECT_EQ(agent.GetStringArray(0), c.received);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, LeadingFF,
+    ::testing::Values(LeadingFFCase { "Utf16", true, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+                          { "\u200B\u00FFes", "\u200B\u00FF", "", "next\u00FF" } },
+        LeadingFFCase { "Latin1", false, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+            { " \u00FFes", " \u00FF", "", "next\u00FF" } }),
+    [](const ::testing::TestParamInfo<LeadingFFCase>& info) { return info.param.name; });
+
 TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)
 {
     ASSERT_TRUE(deliver(agent,
