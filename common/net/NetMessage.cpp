@@ -168,7 +168,15 @@ void CNetMessage::encodeStringArray(const std::vector<std::string>& entries, boo
             data.append(kEmptyEntry, 2);
             continue;
         }
-        const std::string encoded = unicode ? codec::utf8ToUtf16LeBytes(entry) : codec::utf8ToLatin1(entry);
+        // A NUL would end the entry there, or the whole array when it comes
+        // first, and the rest would be read as entries of their own.
+        std::string blanked;
+        if (entry.find('\0') != std::string::npos) {
+            blanked = entry;
+            std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        }
+        const std::string_view text = blanked.empty() ? std::string_view(entry) : blanked;
+        const std::string encoded = unicode ? codec::utf8ToUtf16LeBytes(text) : codec::utf8ToLatin1(text);
         if (encoded.starts_with(std::string_view(kEmptyEntry, unicode ? 2 : 1)))
             data += unicode ? std::string_view(kUtf16Guard, 2) : std::string_view(" ");
         data += encoded;

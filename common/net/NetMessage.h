@@ -108,7 +108,7 @@ public:
     // Entries in UTF-16LE when the object's Unicode flag is set, else Latin-1.
     // An entry that begins with U+00FF goes with a ZERO WIDTH SPACE (UTF-16)
     // or a blank (Latin-1) in front, as its first byte FF would read as an
-    // empty entry and split it in two.
+    // empty entry and split it in two; a NUL in an entry goes as a blank.
     void PutStringArray(std::uint32_t index, const std::vector<std::string>& entries);
     // Always Latin-1, with the same guard.
     void PutStringList(std::uint32_t index, const std::vector<std::string>& entries);

@@ -160,20 +160,21 @@ TEST_F(Parsing, UnicodeEntriesStartingWithAnyCharacterButUPlus00FFArriveWhole)
     EXPECT_EQ(agent.GetStringArray(0), entries);
 }
 
-struct LeadingFFCase {
+struct CarriedEntryCase {
     const char* name;
     bool unicode;
     std::vector<std::string> sent;
     std::vector<std::string> received;
 };
 
-class LeadingFF : public Parsing, public ::testing::WithParamInterface<LeadingFFCase> { };
+class CarriedEntries : public Parsing, public ::testing::WithParamInterface<CarriedEntryCase> { };
 
-// An entry that begins with U+00FF arrives whole, behind a guard, and the
-// entries after it stay where they were.
-TEST_P(LeadingFF, AnEntryBeginningWithUPlus00FFArrivesWholeBehindAGuard)
+// Entries whose bytes would read as an array's end, an empty entry or an
+// entry's terminator arrive whole, and the entries after them stay where
+// they were: U+00FF first goes behind a guard, a NUL becomes a blank.
+TEST_P(CarriedEntries, EveryEntryArrivesWholeAndInPlace)
 {
-    const LeadingFFCase& c = GetParam();
+    const CarriedEntryCase& c = GetParam();
     CAgentMessage sender(TransportPolicy::console(), host);
     sender.Reset(16);
     sender.SetUnicode(c.unicode);
@@ -184,12 +185,16 @@ TEST_P(LeadingFF, AnEntryBeginningWithUPlus00FFArrivesWholeBehindAGuard)
     EXPECT_EQ(agent.GetStringArray(0), c.received);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, LeadingFF,
-    ::testing::Values(LeadingFFCase { "Utf16", true, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Entries, CarriedEntries,
+    ::testing::Values(CarriedEntryCase { "Utf16LeadingFF", true, { "\u00FFes", "\u00FF", "", "next\u00FF" },
                           { "\u200B\u00FFes", "\u200B\u00FF", "", "next\u00FF" } },
-        LeadingFFCase { "Latin1", false, { "\u00FFes", "\u00FF", "", "next\u00FF" },
-            { " \u00FFes", " \u00FF", "", "next\u00FF" } }),
-    [](const ::testing::TestParamInfo<LeadingFFCase>& info) { return info.param.name; });
+        CarriedEntryCase { "Latin1LeadingFF", false, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+            { " \u00FFes", " \u00FF", "", "next\u00FF" } },
+        CarriedEntryCase { "Utf16Nul", true, { "a\0b"s, "\0"s, "next" }, { "a b", " ", "next" } },
+        CarriedEntryCase { "Latin1Nul", false, { "a\0b"s, "\0"s, "next" }, { "a b", " ", "next" } }),
+    [](const ::testing::TestParamInfo<CarriedEntryCase>& info) { return info.param.name; });
 
 TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)
 {
