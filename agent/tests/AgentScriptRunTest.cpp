@@ -113,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
             "UnixErrorsReturned", false, { "ls /no-such-folder-here", "exit 3" }, "", 60, {}, "No such file", "" },
         RunCase { "UnixNonAsciiThroughUtf16", false, { "printf 'Grüße aus Köln\\n一二三\\n'" }, "", 60,
             { "Grüße aus Köln", "\u200B一二三" }, "", "" },
+        // A script line beginning with U+00FF is stored as one line.
+        RunCase { "UnixLineBeginningWithYDiaeresis", false, { "cat <<'EOF'", "\u00FFes", "EOF" }, "", 60,
+            { "\u200B\u00FFes" }, "", "" },
+        // A NUL byte in the output does not split its line.
+        RunCase { "UnixOutputWithANulByte", false, { "printf 'a\\000b\\nc\\n'" }, "", 60, { "a b", "c" }, "", "" },
         RunCase { "UnixOverLongRunStopped", false, { "echo started", "sleep 30" }, "", 1, { "started" },
             "The script was stopped after 1 second (run-time limit).", "" },
         RunCase { "PerlUsingTheModule", true,

@@ -153,22 +153,34 @@ void CNetMessage::PutString(std::uint32_t index, std::string_view text)
 void CNetMessage::encodeStringArray(const std::vector<std::string>& entries, bool unicode)
 {
     static constexpr char kEmptyEntry[2] = { '\xFF', '\0' };
+    // U+00FF first would begin the entry with FF (FF 00 in UTF-16), which a
+    // reader takes for an empty entry of two bytes, the rest of the entry
+    // then read as another one; a ZERO WIDTH SPACE or a blank goes first.
+    static constexpr char kUtf16Guard[2] = { '\x0B', '\x20' };
     std::string& data = m_fieldData;
     data.clear();
     std::size_t bytes = 1;
     for (const std::string& entry : entries)
-        bytes += (unicode ? 2 : 1) * (entry.size() + 1) + 1;
+        bytes += (unicode ? 2 : 1) * (entry.size() + 2) + 1;
     data.reserve(bytes);
     for (const std::string& entry : entries) {
         if (entry.empty()) {
             data.append(kEmptyEntry, 2);
-        } else if (unicode) {
-            data += codec::utf8ToUtf16LeBytes(entry);
-            data.append(2, '\0');
-        } else {
-            data += codec::utf8ToLatin1(entry);
-            data += '\0';
+            continue;
         }
+        // A NUL would end the entry there, or the whole array when it comes
+        // first, and the rest would be read as entries of their own.
+        std::string blanked;
+        if (entry.find('\0') != std::string::npos) {
+            blanked = entry;
+            std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        }
+        const std::string_view text = blanked.empty() ? std::string_view(entry) : blanked;
+        const std::string encoded = unicode ? codec::utf8ToUtf16LeBytes(text) : codec::utf8ToLatin1(text);
+        if (encoded.starts_with(std::string_view(kEmptyEntry, unicode ? 2 : 1)))
+            data += unicode ? std::string_view(kUtf16Guard, 2) : std::string_view(" ");
+        data += encoded;
+        data.append(unicode ? 2 : 1, '\0');
     }
     data += '\0';
 }

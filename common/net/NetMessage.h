@@ -106,8 +106,11 @@ public:
     void PutBinary(std::uint32_t index, const void* bytes, std::size_t length);
     void PutString(std::uint32_t index, std::string_view text);
     // Entries in UTF-16LE when the object's Unicode flag is set, else Latin-1.
+    // An entry that begins with U+00FF goes with a ZERO WIDTH SPACE (UTF-16)
+    // or a blank (Latin-1) in front, as its first byte FF would read as an
+    // empty entry and split it in two; a NUL in an entry goes as a blank.
     void PutStringArray(std::uint32_t index, const std::vector<std::string>& entries);
-    // Always Latin-1.
+    // Always Latin-1, with the same guard.
     void PutStringList(std::uint32_t index, const std::vector<std::string>& entries);
     void PutUIntArray(std::uint32_t index, std::span<const std::uint32_t> values);
     // The blob convention: word 0 is the byte count, the bytes follow.

@@ -160,6 +160,42 @@ TEST_F(Parsing, UnicodeEntriesStartingWithAnyCharacterButUPlus00FFArriveWhole)
     EXPECT_EQ(agent.GetStringArray(0), entries);
 }
 
+struct CarriedEntryCase {
+    const char* name;
+    bool unicode;
+    std::vector<std::string> sent;
+    std::vector<std::string> received;
+};
+
+class CarriedEntries : public Parsing, public ::testing::WithParamInterface<CarriedEntryCase> { };
+
+// Entries whose bytes would read as an array's end, an empty entry or an
+// entry's terminator arrive whole, and the entries after them stay where
+// they were: U+00FF first goes behind a guard, a NUL becomes a blank.
+TEST_P(CarriedEntries, EveryEntryArrivesWholeAndInPlace)
+{
+    const CarriedEntryCase& c = GetParam();
+    CAgentMessage sender(TransportPolicy::console(), host);
+    sender.Reset(16);
+    sender.SetUnicode(c.unicode);
+    sender.PutStringArray(0, c.sent);
+    std::string holder;
+    ASSERT_TRUE(sender.Send(pair.client(), holder)) << holder;
+    ASSERT_TRUE(agent.Receive(pair.server(), holder)) << holder;
+    EXPECT_EQ(agent.GetStringArray(0), c.received);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Entries, CarriedEntries,
+    ::testing::Values(CarriedEntryCase { "Utf16LeadingFF", true, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+                          { "\u200B\u00FFes", "\u200B\u00FF", "", "next\u00FF" } },
+        CarriedEntryCase { "Latin1LeadingFF", false, { "\u00FFes", "\u00FF", "", "next\u00FF" },
+            { " \u00FFes", " \u00FF", "", "next\u00FF" } },
+        CarriedEntryCase { "Utf16Nul", true, { "a\0b"s, "\0"s, "next" }, { "a b", " ", "next" } },
+        CarriedEntryCase { "Latin1Nul", false, { "a\0b"s, "\0"s, "next" }, { "a b", " ", "next" } }),
+    [](const ::testing::TestParamInfo<CarriedEntryCase>& info) { return info.param.name; });
+
 TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)
 {
     ASSERT_TRUE(deliver(agent,
