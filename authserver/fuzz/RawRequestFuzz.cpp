@@ -19,6 +19,7 @@
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/RawRequestLayout.h"
 #include "common/net/WireFormat.h"
+#include "testing/FuzzCheck.h"
 #include "testing/QueuedBytes.h"
 #include "testing/TempFolder.h"
 
@@ -29,18 +30,14 @@
 #include <string>
 #include <vector>
 
+using tw::testsupport::FuzzCheck;
+
 namespace {
 
 using namespace tw::rawrequest;
 
 // The receive limit of a connection that has not logged in.
 constexpr std::uint32_t kUnauthenticatedLimit = 1u << 20;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 } // namespace
 
@@ -53,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() >= kKindOffset + 4)
         tw::net::storeLe32(bytes.data() + kKindOffset, kOptionsCache);
     const tw::UniqueFd socket = tw::testsupport::SocketWithBytes(bytes);
-    Check(socket.isValid());
+    FuzzCheck(socket.isValid());
 
     // The server folder beside the options cache, removed when the run ends.
     static const tw::testsupport::TempFolder folders("tw-rawrequest-fuzz");
@@ -71,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tw::authserver::Connection connection(listener, 1, dup(socket.get()), "127.0.0.1", folder, 0);
         tw::authserver::RequestContext request(connection, message);
         tw::authserver::HandleRawRequest(request);
-        Check(request.reply == tw::authserver::RequestContext::Reply::Raw);
+        FuzzCheck(request.reply == tw::authserver::RequestContext::Reply::Raw);
         const std::vector<std::uint8_t>& reply = request.rawReply;
-        Check(reply.size() >= kFrameSize && tw::net::loadLe32(reply.data() + kTotalLengthOffset) == reply.size());
+        FuzzCheck(reply.size() >= kFrameSize && tw::net::loadLe32(reply.data() + kTotalLengthOffset) == reply.size());
     }
     return 0;
 }

@@ -48,6 +48,15 @@ bool grow(std::vector<SQLWCHAR>& buffer, SQLSMALLINT length)
     return true;
 }
 
+// Grows each of the two buffers whose value did not fit; true when either grew.
+bool growBoth(
+    std::vector<SQLWCHAR>& first, SQLSMALLINT firstLength, std::vector<SQLWCHAR>& second, SQLSMALLINT secondLength)
+{
+    const bool firstGrew = grow(first, firstLength);
+    const bool secondGrew = grow(second, secondLength);
+    return firstGrew || secondGrew;
+}
+
 // Reads an enumeration (SQLDataSources, SQLDrivers) into `entries` until
 // `enough` says stop or a call fails; returns the last code. The enumeration
 // only goes forward, so a value longer than its buffer grows the buffer and
@@ -63,7 +72,7 @@ SQLRETURN readWhole(SQLUSMALLINT firstDirection, Call call, Entries& entries, En
         SQLSMALLINT secondLength = 0;
         const SQLUSMALLINT direction = passed == 0 ? firstDirection : SQL_FETCH_NEXT;
         SQLRETURN rc = call(direction, first, firstLength, second, secondLength);
-        if (rc == SQL_SUCCESS_WITH_INFO && (grow(first, firstLength) | grow(second, secondLength))) {
+        if (rc == SQL_SUCCESS_WITH_INFO && growBoth(first, firstLength, second, secondLength)) {
             for (passed = 0; passed < entries.size(); ++passed) {
                 rc = call(passed == 0 ? firstDirection : SQL_FETCH_NEXT, first, firstLength, second, secondLength);
                 if (!SQL_SUCCEEDED(rc)) {

@@ -14,6 +14,7 @@
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
 #include "common/text/BlockStringArray.h"
+#include "testing/FuzzCheck.h"
 #include "testing/QueuedBytes.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+
+using tw::testsupport::FuzzCheck;
 
 namespace {
 
@@ -44,12 +47,6 @@ private:
     bool m_trace;
 };
 
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 void ReadEveryField(tw::net::CNetMessage& message)
 {
     const tw::net::SlotCounts& counts = message.GetSlotCounts();
@@ -67,11 +64,11 @@ void ReadEveryField(tw::net::CNetMessage& message)
     for (std::uint32_t slot = 0; slot < counts.uintArrays; ++slot) {
         const std::vector<std::uint32_t>& words = message.GetUIntArray(slot);
         const std::vector<std::uint8_t> blob = message.GetBlob(slot);
-        Check(blob.size() <= 4 * words.size());
+        FuzzCheck(blob.size() <= 4 * words.size());
     }
     const std::span<const std::uint8_t> binary = message.GetBinary();
     const std::span<const std::uint8_t> image = message.GetImage();
-    Check(binary.empty()
+    FuzzCheck(binary.empty()
         || (binary.data() >= image.data() && binary.data() + binary.size() <= image.data() + image.size()));
     message.Dump();
 }
@@ -85,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t choices = data[0];
     const tw::UniqueFd socket = tw::testsupport::SocketWithBytes(std::span(data + 1, size - 1));
-    Check(socket.isValid());
+    FuzzCheck(socket.isValid());
 
     QuietHost host((choices & 4) != 0);
     const tw::net::TransportPolicy policy
@@ -104,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (message->Receive(socket.get(), holder)) {
         // Raw requests are held to the largest message size only.
         if (limited && message->GetOpcode() != tw::net::kRawRequestOpcode)
-            Check(message->GetImage().size() <= kSmallLimit
+            FuzzCheck(message->GetImage().size() <= kSmallLimit
                 && message->GetCapacity() <= std::max<std::size_t>(kSmallLimit, tw::net::CNetMessage::kInlineCapacity));
         ReadEveryField(*message);
     }

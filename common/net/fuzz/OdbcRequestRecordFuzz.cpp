@@ -7,21 +7,18 @@
 //
 // Input: the record's bytes.
 #include "common/net/OdbcRequestRecord.h"
+#include "testing/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+using tw::testsupport::FuzzCheck;
+
 namespace {
 
 using namespace tw::rawrequest;
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 } // namespace
 
@@ -31,15 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto items = ReadOdbcItems(record);
     if (!items)
         return 0;
-    Check(size >= kOdbcEmptyRecordSize);
+    FuzzCheck(size >= kOdbcEmptyRecordSize);
     const char* area = reinterpret_cast<const char*>(data + kOdbcItemAreaOffset);
     const char* areaEnd = reinterpret_cast<const char*>(data + size - kSlackSize);
     for (const auto& item : items.value())
         if (item)
-            Check(item->data() > area && item->data() + item->size() < areaEnd && item->data()[item->size()] == '\0');
+            FuzzCheck(
+                item->data() > area && item->data() + item->size() < areaEnd && item->data()[item->size()] == '\0');
 
     const std::vector<std::uint8_t> packed = PackOdbcRecord(record.first(kOdbcLengthsOffset), {}, items.value());
     auto again = ReadOdbcItems(packed);
-    Check(again && again.value() == items.value());
+    FuzzCheck(again && again.value() == items.value());
     return 0;
 }

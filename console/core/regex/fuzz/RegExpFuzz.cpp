@@ -10,21 +10,14 @@
 #include "console/core/regex/RegExpMatchState.h"
 #include "console/core/regex/RegExpPattern.h"
 #include "platform/codec/TextCodec.h"
+#include "testing/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using tw::testsupport::FuzzCheck;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -52,17 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         every.SetLimits({ 200'000, 16 << 20, 2000 });
         every.SetStartShortcuts(false);
         const tw::CRegExpResult plain = compiled.Search(subject, start, &every);
-        Check(!every.GetStatus().isOk() || plain.GetElements() == result.GetElements());
+        FuzzCheck(!every.GetStatus().isOk() || plain.GetElements() == result.GetElements());
     }
     if (!result.IsMatched())
         return 0;
-    Check(result.GetGroupCount() == compiled.GetGroupCount());
+    FuzzCheck(result.GetGroupCount() == compiled.GetGroupCount());
     const auto length = std::int32_t(subject.size());
     for (std::int32_t g = 0; g <= result.GetGroupCount(); ++g) {
         const std::int32_t from = result.GetGroupStart(g);
         const std::int32_t to = result.GetGroupEnd(g);
-        Check((from == -1 && to == -1) || (0 <= from && from <= to && to <= length));
+        FuzzCheck((from == -1 && to == -1) || (0 <= from && from <= to && to <= length));
     }
-    Check(result.GetGroupStart(0) >= 0);
+    FuzzCheck(result.GetGroupStart(0) >= 0);
     return 0;
 }

@@ -4,6 +4,7 @@
 // uncompressed reader must give rows of the size the header promises.
 #include "console/ui/core/DibImage.h"
 #include "console/ui/core/PackedDib.h"
+#include "testing/FuzzCheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,15 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using tw::testsupport::FuzzCheck;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -28,28 +21,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.open(QIODevice::ReadOnly);
     tw::ui::PackedDib dib;
     const qint64 read = dib.Read(in);
-    Check(read == 0 || read == file.size());
-    Check(dib.IsValid() == (read != 0));
+    FuzzCheck(read == 0 || read == file.size());
+    FuzzCheck(dib.IsValid() == (read != 0));
     if (dib.IsValid()) {
         QByteArray written;
         QBuffer out(&written);
         out.open(QIODevice::WriteOnly);
-        Check(dib.Save(out) == written.size());
+        FuzzCheck(dib.Save(out) == written.size());
         out.close();
         out.open(QIODevice::ReadOnly);
         tw::ui::PackedDib again;
-        Check(again.Read(out) == written.size());
-        Check(again.HeaderBlock() == dib.HeaderBlock());
-        Check(again.Bits() == dib.Bits().first(dib.Info().imageSize));
+        FuzzCheck(again.Read(out) == written.size());
+        FuzzCheck(again.HeaderBlock() == dib.HeaderBlock());
+        FuzzCheck(again.Bits() == dib.Bits().first(dib.Info().imageSize));
         // Entries missing from the file are written as zeros.
-        Check(again.Palette().first(dib.Palette().size()) == dib.Palette());
+        FuzzCheck(again.Palette().first(dib.Palette().size()) == dib.Palette());
     }
 
     const auto image = tw::ui::DibImage::Parse(file);
     if (image.isOk()) {
-        Check(image->rows.size() == static_cast<qsizetype>(image->stride) * image->height);
-        Check(image->colours.size() <= 256);
-        Check(image->scanLine(image->height - 1) + image->stride
+        FuzzCheck(image->rows.size() == static_cast<qsizetype>(image->stride) * image->height);
+        FuzzCheck(image->colours.size() <= 256);
+        FuzzCheck(image->scanLine(image->height - 1) + image->stride
             <= reinterpret_cast<const uchar*>(image->rows.constData()) + image->rows.size());
     }
     return 0;
