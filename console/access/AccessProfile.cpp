@@ -192,7 +192,7 @@ void CAccessProfile::WritePerlProfile(QStringList& script) const
 {
     qsizetype marker = -1;
     for (qsizetype i = 0; i < script.size() && marker < 0; ++i)
-        if (script.at(i).contains(QStringLiteral("@{{INCLUDE_PROFILE")))
+        if (scripts::FindDirective(script.at(i), u"@{{INCLUDE_PROFILE") >= 0)
             marker = i;
     if (marker < 0)
         return;

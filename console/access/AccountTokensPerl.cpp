@@ -75,10 +75,10 @@ void CAccountTokens::WritePerlTokens(QStringList& script) const
     bool declared = false;
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QString& line = script.at(i);
-        qsizetype at = line.indexOf(shortKeyword);
+        qsizetype at = scripts::FindDirective(line, shortKeyword);
         qsizetype keywordLength = shortKeyword.size();
         if (at < 0) {
-            at = line.indexOf(fullKeyword);
+            at = scripts::FindDirective(line, fullKeyword);
             keywordLength = fullKeyword.size();
             if (at < 0)
                 continue;

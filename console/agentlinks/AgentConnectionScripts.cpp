@@ -11,6 +11,7 @@
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/scripts/PrepareScriptFiles.h"
+#include "console/scripts/ScriptValue.h"
 
 #include "common/net/AgentFields.h"
 #include "common/net/AgentMessage.h"
@@ -33,15 +34,16 @@ void CAgentConnection::ExpandIncludes(const QString& agentTitle, const QStringLi
     bool matching = false;
     for (const QString& line : in) {
         if (!inBlock) {
-            // A marker at the line's very first character is plain text.
-            const qsizetype begin = line.indexOf(marker::kIncludeBegin);
+            // A marker at the line's very first character is plain text, and
+            // so is one inside a Perl-escaped value.
+            const qsizetype begin = scripts::FindDirective(line, marker::kIncludeBegin);
             if (begin > 0) {
                 inBlock = true;
                 const QString name = line.mid(begin + marker::kIncludeBegin.size()).trimmed();
                 matching = name.compare(agentTitle, Qt::CaseInsensitive) == 0;
                 continue;
             }
-        } else if (line.indexOf(marker::kIncludeEnd) > 0) {
+        } else if (scripts::FindDirective(line, marker::kIncludeEnd) > 0) {
             inBlock = false;
             continue;
         }

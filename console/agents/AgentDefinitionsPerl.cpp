@@ -19,17 +19,6 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Whether the line holds the directive. An exported text that holds it
-// comes out escaped, with a backslash before its "@", and is no directive:
-// so the agents' block cannot start a groups block, nor the other way round.
-bool holdsDirective(const QString& line, const QString& directive)
-{
-    for (qsizetype at = line.indexOf(directive); at >= 0; at = line.indexOf(directive, at + 1))
-        if (at == 0 || line.at(at - 1) != QLatin1Char('\\'))
-            return true;
-    return false;
-}
-
 // Inserts after every line holding `directive` the block `makeBlock` builds
 // (its argument: whether this is the first block), skipping the inserted
 // lines so that none of them starts another block.
@@ -38,7 +27,7 @@ void insertAfterDirectives(QStringList& script, const QString& directive, MakeBl
 {
     bool first = true;
     for (qsizetype i = 0; i < script.size(); ++i) {
-        if (!holdsDirective(script.at(i), directive))
+        if (scripts::FindDirective(script.at(i), directive) < 0)
             continue;
         const QStringList block = makeBlock(first);
         first = false;

@@ -49,6 +49,14 @@ bool IsNamePart(const QString& text)
     });
 }
 
+qsizetype FindDirective(const QString& line, QStringView directive)
+{
+    for (qsizetype at = line.indexOf(directive); at >= 0; at = line.indexOf(directive, at + 1))
+        if (at == 0 || line.at(at - 1) != u'\\')
+            return at;
+    return -1;
+}
+
 const QString& CScriptValue::GetShellQuoted()
 {
     return buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);

@@ -49,5 +49,10 @@ QString PerlEscaped(const QString& text);
 // Whether the text is a non-empty run of A-Z, a-z, 0-9 and "_", which may
 // end a variable name (an input field's code after "$INPUT_").
 bool IsNamePart(const QString& text);
+// Where `directive` (an "@{{" keyword) starts in a script line, or -1. Every
+// "@" of a Perl-escaped value has a backslash before it, so a value that
+// holds the keyword's text is no directive, and a directive block cannot be
+// started from inside a value.
+qsizetype FindDirective(const QString& line, QStringView directive);
 
 } // namespace tw::scripts

@@ -82,6 +82,12 @@ std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
     return text;
 }
 
+// systemd joins a line that ends in a backslash to the line after it.
+bool endsInBackslash(std::string_view text)
+{
+    return !text.empty() && text.back() == '\\';
+}
+
 Status invalid(const std::string& text)
 {
     return Status::error(text, int(winerror::ERROR_INVALID_PARAMETER));
@@ -105,6 +111,9 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
         || std::any_of(
             unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return HasControlCharacter(a); }))
         return invalid("control characters cannot stand in a unit file");
+    for (const std::string& text : { unit.displayName, unit.workingFolder.string() })
+        if (endsInBackslash(text))
+            return invalid("a unit file line cannot end in a backslash: " + text);
     return Status::ok();
 }
 

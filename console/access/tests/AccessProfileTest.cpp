@@ -5,6 +5,7 @@
 #include "console/access/tests/PerlRun.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/scripts/ScriptValue.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,25 @@ TEST(AccessProfileTest, ThePerlProfileRunsInPerlAndPrintsTheTable)
     expected.sort();
     printed.sort();
     EXPECT_EQ(printed, expected);
+}
+
+TEST(AccessProfileTest, AValueHoldingTheMarkerIsNoMarker)
+{
+    // A value exported earlier into a block of its own (an agent's
+    // description inside a routine) must not draw the profile into that block.
+    QStringList script { QStringLiteral("use strict;"), QStringLiteral("sub Agents {"),
+        QStringLiteral("    my $description = \"%1\";").arg(scripts::PerlEscaped(QStringLiteral("@{{INCLUDE_PROFILE"))),
+        QStringLiteral("}"), QStringLiteral("# @{{INCLUDE_PROFILE") };
+    Granted({ 24 }).WritePerlProfile(script);
+    EXPECT_EQ(script.indexOf(QStringLiteral("#   User Profile.")), 6);
+    script << QStringLiteral("print scalar(keys %UserProfile);");
+    const test::PerlResult run = test::RunPerl(script);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QStringList groups;
+    for (const RightsRow& row : RightsTable())
+        if (!groups.contains(QString::fromUtf8(row.group)))
+            groups.append(QString::fromUtf8(row.group));
+    EXPECT_EQ(run.output, QString::number(groups.size()));
 }
 
 TEST(AccessProfileTest, AScriptWithoutTheMarkerIsUnchanged)

@@ -3,6 +3,7 @@
 #include "console/access/tests/PerlRun.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/scripts/ScriptValue.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,23 @@ for my $i (sort keys %UserTokens) { for my $k (sort keys %{$UserTokens{$i}}) {
                 + QStringLiteral("=c1 ") + kAwkward + QStringLiteral(":1"),
             id + QStringLiteral("|plain ") + kAwkward + QStringLiteral("|comment=comment ") + kAwkward
                 + QStringLiteral(",enabled=1,type=1") }));
+}
+
+TEST_F(AccountTokensStoreTest, AValueHoldingADirectiveIsNoDirective)
+{
+    // A value written into the script before the directives (an input field,
+    // a title) may hold a directive's text: escaped, it is a value and
+    // switches nothing on.
+    m_tokens.Add(Printers());
+    QStringList script { QStringLiteral("use strict;"),
+        QStringLiteral("my $INPUT_AA = \"%1\";").arg(scripts::PerlEscaped(QStringLiteral("@{{INCLUDE_FULL_TOKENS"))),
+        QStringLiteral("#   @{{INCLUDE_TOKENS") };
+    m_tokens.WritePerlTokens(script);
+    EXPECT_EQ(script.indexOf(QStringLiteral("my %UserTokens = ();")), 6);
+    script << QStringLiteral("print \"$UserTokens{PRINTERS}{Admin}|@{$UserTokens{PRINTERS}{Queues}}|$INPUT_AA\";");
+    const test::PerlResult run = test::RunPerl(script);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("1|Main|@{{INCLUDE_FULL_TOKENS"));
 }
 
 } // namespace account_tokens_test

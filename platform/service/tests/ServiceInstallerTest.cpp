@@ -110,6 +110,9 @@ TEST_F(ServiceInstallerTest, RefusesWhatCouldRewriteTheUnit)
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.account = "DOMAIN\\user"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.account = "-x"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.displayName = "two\nlines"; }));
+    // systemd joins a line that ends in a backslash to the next one.
+    EXPECT_TRUE(refused([](ServiceUnit& u) { u.displayName = "ends in\\"; }));
+    EXPECT_TRUE(refused([](ServiceUnit& u) { u.workingFolder = "/opt/ends in\\"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.arguments.push_back("a\nb"); }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.workingFolder = "/opt\nExecStartPre=/bin/sh"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.workingFolder = "relative"; }));
