@@ -10,6 +10,9 @@ namespace {
 
 using EscapeFunction = void (*)(std::string&);
 
+// How every console marker and directive starts.
+constexpr QLatin1StringView kMarkerStart("@{{");
+
 // An empty result is built again on the next request, so an empty text costs
 // nothing to keep.
 const QString& buildOnce(QString& form, const QString& text, EscapeFunction escape)
@@ -59,7 +62,14 @@ qsizetype FindDirective(const QString& line, QStringView directive)
 
 const QString& CScriptValue::GetShellQuoted()
 {
-    return buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);
+    // A backslash before "@" would stay in the value between sh's double
+    // quotes, so a marker's "@{{" is kept apart by closing and reopening the
+    // quotes, which sh reads back as the same text.
+    if (m_shellQuoted.isEmpty()) {
+        buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);
+        m_shellQuoted.replace(kMarkerStart, QStringLiteral("@\"\"{{"));
+    }
+    return m_shellQuoted;
 }
 
 const QString& CScriptValue::GetDclQuoted()

@@ -3,7 +3,9 @@
 // need, so that any value can stand between the quotes of an assignment:
 //   Perl   between double quotes: a backslash before every character outside
 //          a-z A-Z 0-9 and  ._,-:{}[]+# and blank, one per code point
-//   shell  between double quotes: a backslash before \ $ ` and "
+//   shell  between double quotes: a backslash before \ $ ` and ", and every
+//          "@{{" written "@""{{" (the quotes closed and reopened), so that
+//          no marker's text stands whole in the script
 //   DCL    between double quotes: " doubled
 //   CL     between single quotes: ' doubled; a text the operator typed that
 //          begins with "@{{NOSUB " gives the rest unchanged
@@ -50,9 +52,9 @@ QString PerlEscaped(const QString& text);
 // end a variable name (an input field's code after "$INPUT_").
 bool IsNamePart(const QString& text);
 // Where `directive` (an "@{{" keyword) starts in a script line, or -1. Every
-// "@" of a Perl-escaped value has a backslash before it, so a value that
-// holds the keyword's text is no directive, and a directive block cannot be
-// started from inside a value.
+// "@" of a Perl-escaped value has a backslash before it, and a shell-quoted
+// value never holds "@{{" whole, so a value that holds the keyword's text is
+// no directive, and a directive block cannot be started from inside a value.
 qsizetype FindDirective(const QString& line, QStringView directive);
 
 } // namespace tw::scripts

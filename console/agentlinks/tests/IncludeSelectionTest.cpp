@@ -49,6 +49,23 @@ TEST(IncludeSelectionTest, OnlyTheBlocksOfTheAgentItselfAreSent)
     }
 }
 
+// What the program prints when it runs the script from a file; its error
+// output must stay empty.
+QString RunScript(const QString& program, const QStringList& script)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("script")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, { file.fileName() });
+    EXPECT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // A value in the script's field blocks (here a cell an agent replied) that
 // holds a marker's text is a value: it opens no block, and the script that
 // reaches the agent runs whole.
@@ -66,17 +83,30 @@ TEST(IncludeSelectionTest, AValueHoldingAMarkerOpensNoBlock)
     CAgentConnection::ExpandIncludes(QStringLiteral("web1"), files.GetScriptWindows(), script);
     script << QStringLiteral("print \"|$INPUT_AA\";");
 
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("script.pl")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
-    file.close();
-    QProcess perl;
-    perl.setStandardInputFile(QProcess::nullDevice());
-    perl.start(QStringLiteral("perl"), { file.fileName() });
-    ASSERT_TRUE(perl.waitForFinished(20000));
-    EXPECT_EQ(perl.readAllStandardError(), QByteArray());
-    EXPECT_EQ(QString::fromUtf8(perl.readAllStandardOutput()), QStringLiteral("123|@{{INCLUDE_BEGIN web2"));
+    EXPECT_EQ(RunScript(QStringLiteral("perl"), script), QStringLiteral("123|@{{INCLUDE_BEGIN web2"));
+}
+
+// The same in the UNIX shell script, where a value between double quotes
+// keeps its "@" bare: values holding a begin or end marker, with a backslash
+// or quote about them, open and close nothing, and sh reads each back whole.
+TEST(IncludeSelectionTest, AShellValueHoldingAMarkerOpensNoBlock)
+{
+    const QStringList values { QStringLiteral("@{{INCLUDE_BEGIN web2"),
+        QStringLiteral("x\\@{{INCLUDE_BEGIN web1 \"q\" $HOME"), QStringLiteral("@@{{{{INCLUDE_END @{{"),
+        QStringLiteral("@{{NOSUB @{ {{ @\"{{") };
+    scripts::test::ScriptTestContext t;
+    scripts::CPrepareScriptFiles files(t.context);
+    files.Prepare({},
+        { QStringLiteral("#!/bin/sh"), QStringLiteral("printf 1"), QStringLiteral("#   @{{INCLUDE_BEGIN web1"),
+            QStringLiteral("printf 2"), QStringLiteral("#   @{{INCLUDE_END"), QStringLiteral("printf 3") },
+        {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    files.AddInputFields({ QStringLiteral("AA"), QStringLiteral("AB"), QStringLiteral("AC"), QStringLiteral("AD") }, {},
+        values, scripts::ValueOrigin::AgentReply);
+    QStringList script;
+    CAgentConnection::ExpandIncludes(QStringLiteral("web1"), files.GetUnixScript(0), script);
+    script << QStringLiteral("printf '|%s' \"$INPUT_AA\" \"$INPUT_AB\" \"$INPUT_AC\" \"$INPUT_AD\"");
+
+    EXPECT_EQ(RunScript(QStringLiteral("/bin/sh"), script), QStringLiteral("123|") + values.join(QLatin1Char('|')));
 }
 
 } // namespace include_selection_test
