@@ -204,7 +204,7 @@ int CDefinitionsManagerDlg::SelectedRowCount() const
 
 void CDefinitionsManagerDlg::OnNew()
 {
-    if (!m_manager.CanCreate())
+    if (m_saving || !m_manager.CanCreate())
         return;
     const ui::CBusyCursor busy;
     if (m_manager.NewEntry())
@@ -214,7 +214,7 @@ void CDefinitionsManagerDlg::OnNew()
 void CDefinitionsManagerDlg::OnCopy()
 {
     const QStringList titles = SelectedTitles();
-    if (!m_manager.CanCreate() || titles.isEmpty())
+    if (m_saving || !m_manager.CanCreate() || titles.isEmpty())
         return;
     const ui::CBusyCursor busy;
     const QStringList copies = m_manager.CopyEntries(titles, m_list->GetItemsToArray(0));
@@ -228,7 +228,7 @@ void CDefinitionsManagerDlg::OnCopy()
 void CDefinitionsManagerDlg::OnDelete()
 {
     const QStringList titles = SelectedTitles();
-    if (!m_manager.CanDelete() || titles.isEmpty())
+    if (m_saving || !m_manager.CanDelete() || titles.isEmpty())
         return;
     const ui::CBusyCursor busy;
     if (m_manager.DeleteEntries(titles))
@@ -238,7 +238,7 @@ void CDefinitionsManagerDlg::OnDelete()
 void CDefinitionsManagerDlg::OnProperties()
 {
     const QStringList titles = SelectedTitles();
-    if (!m_manager.CanEdit() || titles.size() != 1 || SelectedRowCount() != 1)
+    if (m_saving || !m_manager.CanEdit() || titles.size() != 1 || SelectedRowCount() != 1)
         return;
     const ui::CBusyCursor busy;
     if (m_manager.EditEntry(titles.first()))
@@ -261,7 +261,8 @@ bool CDefinitionsManagerDlg::SaveDefinitions()
 {
     const ui::CBusyCursor busy;
     // The save waits in the event loop (for the file lock, then a moment
-    // on "Finished"): OK, Cancel or Save pressed meanwhile are not taken.
+    // on "Finished"): OK, Cancel, Save or a change asked for meanwhile is
+    // not taken, as what the save stored is what OK then closes on.
     m_saving = true;
     bool saved = false;
     {

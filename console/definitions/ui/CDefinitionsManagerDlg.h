@@ -13,8 +13,9 @@
 // exactly one row selected; OK hands that row's title to the kind.
 //
 // OK and Cancel with unsaved changes save first (Cancel asks); a failed
-// save keeps the dialog open. Closing without saving gives back the entry
-// locks the dialog holds. The dialog and the kind live on the caller's
+// save keeps the dialog open. While a save runs (it waits in the event
+// loop) the commands, OK and Cancel do nothing. Closing without saving gives
+// back the entry locks the dialog holds. The dialog and the kind live on the caller's
 // stack for one modal run. UI thread only.
 
 #include "console/definitions/DefinitionsManager.h"

@@ -30,6 +30,31 @@ protected:
         return dialog;
     }
     static QStringList Rows(const CDefinitionsManagerDlg& dialog) { return dialog.List()->GetItemsToArray(0); }
+    // A dialog whose waits run the event loop, as the console's own do.
+    struct WaitingDialog {
+        EventLoopPause pause;
+        std::unique_ptr<CDefinitionsManagerDlg> dialog;
+    };
+    // Over "Disk" and "Apache", with "Disk" deleted (every question answered
+    // Yes) and nothing archived yet.
+    std::unique_ptr<WaitingDialog> OpenWithDiskDeleted()
+    {
+        m_consolePtr = std::make_unique<Console>(m_bed, QStringLiteral("host1"));
+        StoreDisplays(TheConsole(), { QStringLiteral("Disk"), QStringLiteral("Apache") });
+        m_kind = TheConsole().MakeKind();
+        auto opened = std::make_unique<WaitingDialog>();
+        DefinitionsManager::Context manager = TheConsole().Context();
+        CDefinitionsManagerDlg::Context context { { manager.locks, manager.privileges, manager.boxes, opened->pause,
+                                                      manager.archive, manager.selection, manager.userName },
+            nullptr, 20ms };
+        opened->dialog = std::make_unique<CDefinitionsManagerDlg>(nullptr, *m_kind, ManagerOwner {}, false, context);
+        opened->dialog->show();
+        Select(*opened->dialog, QStringLiteral("Disk"));
+        TheConsole().boxes.AnswerEvery(BoxAnswer::Yes);
+        opened->dialog->OnDelete();
+        TheConsole().archive.rows.clear();
+        return opened;
+    }
     static void Select(CDefinitionsManagerDlg& dialog, const QString& title)
     {
         dialog.List()->DeselectAll();
@@ -150,20 +175,8 @@ TEST_F(CDefinitionsManagerDlgTest, OkCancelOrSavePressedWhileTheSaveWaitsStoresO
         { "Save", [](CDefinitionsManagerDlg& dialog) { dialog.Commands().Action(ID_DEFS_SAVE)->trigger(); } },
     };
     for (const auto& second : presses) {
-        m_consolePtr = std::make_unique<Console>(m_bed, QStringLiteral("host1"));
-        StoreDisplays(TheConsole(), { QStringLiteral("Disk"), QStringLiteral("Apache") });
-        m_kind = TheConsole().MakeKind();
-        EventLoopPause pause;
-        DefinitionsManager::Context manager = TheConsole().Context();
-        CDefinitionsManagerDlg::Context context { { manager.locks, manager.privileges, manager.boxes, pause,
-                                                      manager.archive, manager.selection, manager.userName },
-            nullptr, 20ms };
-        CDefinitionsManagerDlg dialog(nullptr, *m_kind, ManagerOwner {}, false, context);
-        dialog.show();
-        Select(dialog, QStringLiteral("Disk"));
-        TheConsole().boxes.AnswerEvery(BoxAnswer::Yes);
-        dialog.OnDelete();
-        TheConsole().archive.rows.clear();
+        const std::unique_ptr<WaitingDialog> opened = OpenWithDiskDeleted();
+        CDefinitionsManagerDlg& dialog = *opened->dialog;
 
         Console other(m_bed, QStringLiteral("host2"));
         QString user;
@@ -177,6 +190,47 @@ TEST_F(CDefinitionsManagerDlgTest, OkCancelOrSavePressedWhileTheSaveWaitsStoresO
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << second.press;
         EXPECT_FALSE(dialog.isVisible()) << second.press;
         EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") })) << second.press;
+    }
+}
+
+TEST_F(CDefinitionsManagerDlgTest, NoChangeIsTakenWhileTheSaveOfOkWaitsOnFinished)
+{
+    // The save has stored the file and waits a moment on "Finished" in the
+    // event loop; a change taken then would be lost when OK closes.
+    const struct {
+        int command;
+        const char* name;
+    } changes[] = {
+        { ID_DEFS_NEW, "New" },
+        { ID_DEFS_COPY, "Copy" },
+        { ID_DEFS_DELETE, "Delete" },
+        { ID_DEFS_PROPERTIES, "Properties" },
+    };
+    for (const auto& change : changes) {
+        const std::unique_ptr<WaitingDialog> opened = OpenWithDiskDeleted();
+        CDefinitionsManagerDlg& dialog = *opened->dialog;
+        Select(dialog, QStringLiteral("Apache"));
+        TheConsole().boxes.Clear();
+
+        // Archiving comes just before the wait: the change arrives in it.
+        bool pressed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (pressed || TheConsole().archive.rows.isEmpty())
+                return;
+            pressed = true;
+            dialog.Commands().Action(change.command)->trigger();
+        });
+        poll.start(2ms);
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        poll.stop();
+
+        EXPECT_TRUE(pressed) << change.name;
+        EXPECT_FALSE(dialog.isVisible()) << change.name;
+        EXPECT_FALSE(dialog.Manager().IsModified()) << change.name;
+        EXPECT_EQ(TheConsole().wizard.runs, 0) << change.name;
+        EXPECT_TRUE(TheConsole().boxes.boxes().isEmpty()) << change.name;
+        EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") })) << change.name;
     }
 }
 
