@@ -13,7 +13,7 @@ set(TW_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-reco
 
 # tw_add_fuzz_test(<name> SOURCE <file> LIBS ... [ARGS ...])
 # The fuzzer program <name> from fuzz/<file> of the current folder, and its
-# ctest test of the same name over fuzz/corpus; ARGS go to libFuzzer.
+# ctest test of the same name over fuzz/corpus/<name>; ARGS go to libFuzzer.
 function(tw_add_fuzz_test name)
   cmake_parse_arguments(ARG "" "SOURCE" "LIBS;ARGS" ${ARGN})
   add_executable(${name} fuzz/${ARG_SOURCE})
