@@ -1,6 +1,7 @@
 #include "console/scripts/ScriptValue.h"
 
 #include "common/text/Escaping.h"
+#include "common/text/StringUtilities.h"
 
 #include <algorithm>
 #include <string>
@@ -9,9 +10,6 @@ namespace tw::scripts {
 namespace {
 
 using EscapeFunction = void (*)(std::string&);
-
-// How every console marker and directive starts.
-constexpr QLatin1StringView kMarkerStart("@{{");
 
 // An empty result is built again on the next request, so an empty text costs
 // nothing to keep.
@@ -23,6 +21,16 @@ const QString& buildOnce(QString& form, const QString& text, EscapeFunction esca
         form = QString::fromStdString(utf8);
     }
     return form;
+}
+
+// The shell form: a backslash before "@" would stay in the value between
+// sh's double quotes, so the "@{{" every console marker and directive starts
+// with is kept apart by closing and reopening the quotes, which sh reads
+// back as the same text.
+void escapeShellQuoted(std::string& text)
+{
+    text::EscapeShellQuoted(text);
+    text::ReplaceAll(text, "@{{", "@\"\"{{");
 }
 
 } // namespace
@@ -62,14 +70,7 @@ qsizetype FindDirective(const QString& line, QStringView directive)
 
 const QString& CScriptValue::GetShellQuoted()
 {
-    // A backslash before "@" would stay in the value between sh's double
-    // quotes, so a marker's "@{{" is kept apart by closing and reopening the
-    // quotes, which sh reads back as the same text.
-    if (m_shellQuoted.isEmpty()) {
-        buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);
-        m_shellQuoted.replace(kMarkerStart, QStringLiteral("@\"\"{{"));
-    }
-    return m_shellQuoted;
+    return buildOnce(m_shellQuoted, m_text, escapeShellQuoted);
 }
 
 const QString& CScriptValue::GetDclQuoted()
