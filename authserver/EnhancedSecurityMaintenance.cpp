@@ -10,7 +10,6 @@
 #include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
 #include "common/text/StringUtilities.h"
-#include "platform/registry/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,20 +35,12 @@ MaintenanceResult setDomainKey(const security::CSecurityKeyStore& store, long sl
     const auto n = static_cast<unsigned>(slot);
     // The maintenance key as it was goes back should the internal key fail,
     // so a refused change leaves the slot's keys a pair that still match.
-    const registry::Registry& registry = store.MachineRegistry();
-    const std::string path = store.KeyPath(security::kMaintenanceKeys);
-    const std::string name = security::CSecurityKeyStore::SlotValueName(n);
-    const Result<registry::RegistryValue> before = registry.value(path, name);
-    if (!before && before.status().code() != registry::kNotFound)
-        return MaintenanceResult::UsageError;
-    if (!store.SetKey(security::kMaintenanceKeys, n, key))
+    const auto before = store.SlotRecord(security::kMaintenanceKeys, n);
+    if (!before || !store.SetKey(security::kMaintenanceKeys, n, key))
         return MaintenanceResult::UsageError;
     if (store.SetKey(security::kInternalKeys, n, internal))
         return MaintenanceResult::Done;
-    if (before)
-        (void)registry.setValue(path, *before);
-    else
-        (void)store.DeleteKey(security::kMaintenanceKeys, n);
+    (void)store.RestoreSlot(security::kMaintenanceKeys, n, *before);
     return MaintenanceResult::UsageError;
 }
 

@@ -10,10 +10,14 @@
 #include "common/security/SystemRandom.h"
 
 namespace tw::security {
-std::string CSecurityKeyStore::SlotValueName(unsigned slot)
+namespace {
+
+std::string slotName(unsigned slot)
 {
     return "Key " + std::to_string(slot);
 }
+
+} // namespace
 
 CSecurityKeyStore::CSecurityKeyStore()
     : CSecurityKeyStore(GetMachineIdentity(), registry::Registry::localMachine())
@@ -49,7 +53,7 @@ bool CSecurityKeyStore::SetKey(std::string_view subKey, unsigned slot, std::stri
     if (!cipher.Encrypt(record->data(), record->size()))
         return false;
     const std::string path = KeyPath(subKey);
-    return m_registry.createKey(path) && m_registry.setBinary(path, SlotValueName(slot), *record);
+    return m_registry.createKey(path) && m_registry.setBinary(path, slotName(slot), *record);
 }
 
 bool CSecurityKeyStore::GetKey(std::string_view subKey, unsigned slot, std::string& keyText, bool& valid) const
@@ -65,7 +69,7 @@ bool CSecurityKeyStore::decodeSlot(const std::vector<registry::RegistryValue>& v
 {
     keyText.clear();
     valid = false;
-    const std::string name = SlotValueName(slot);
+    const std::string name = slotName(slot);
     const auto found
         = std::find_if(values.begin(), values.end(), [&](const registry::RegistryValue& v) { return v.name == name; });
     if (found == values.end() || found->data.size() > kMaxKeyRecordBytes)
@@ -83,7 +87,26 @@ bool CSecurityKeyStore::decodeSlot(const std::vector<registry::RegistryValue>& v
 
 bool CSecurityKeyStore::DeleteKey(std::string_view subKey, unsigned slot) const
 {
-    return m_registry.deleteValue(KeyPath(subKey), SlotValueName(slot)).isOk();
+    return m_registry.deleteValue(KeyPath(subKey), slotName(slot)).isOk();
+}
+
+Result<std::optional<registry::RegistryValue>> CSecurityKeyStore::SlotRecord(
+    std::string_view subKey, unsigned slot) const
+{
+    Result<registry::RegistryValue> stored = m_registry.value(KeyPath(subKey), slotName(slot));
+    if (stored)
+        return std::optional<registry::RegistryValue>(std::move(*stored));
+    if (stored.status().code() == registry::kNotFound)
+        return std::optional<registry::RegistryValue>();
+    return stored.status();
+}
+
+bool CSecurityKeyStore::RestoreSlot(
+    std::string_view subKey, unsigned slot, const std::optional<registry::RegistryValue>& record) const
+{
+    if (!record)
+        return DeleteKey(subKey, slot);
+    return m_registry.setValue(KeyPath(subKey), *record).isOk();
 }
 
 bool CSecurityKeyStore::HasValidKey(std::string_view subKey) const

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     // is the key, otherwise the record's decrypted text (not to be used).
     bool GetKey(std::string_view subKey, unsigned slot, std::string& keyText, bool& valid) const;
     bool DeleteKey(std::string_view subKey, unsigned slot) const;
+    // The slot's stored record as it is, to be put back with RestoreSlot after
+    // a change that must be undone: nothing for an empty slot; the registry's
+    // error when the slot cannot be read.
+    Result<std::optional<registry::RegistryValue>> SlotRecord(std::string_view subKey, unsigned slot) const;
+    // Puts back what SlotRecord gave: the record, or an empty slot.
+    bool RestoreSlot(
+        std::string_view subKey, unsigned slot, const std::optional<registry::RegistryValue>& record) const;
 
     // Whether any slot 0-9 holds a valid key.
     bool HasValidKey(std::string_view subKey) const;
@@ -58,8 +66,6 @@ public:
     // Ten entries each: the valid key or "", and kKeyValid, kKeyInvalid or kKeyNotDefined.
     bool GetKeyStates(std::string_view subKey, std::vector<std::string>& keys, std::vector<std::string>& states) const;
 
-    // The registry value name of a slot ("Key <n>").
-    static std::string SlotValueName(unsigned slot);
     // The protection text of a sub-key path (39 characters).
     std::string GetKeyProtectionText(std::string_view subKey) const;
     // The registry key of a sub-key path on this machine.
