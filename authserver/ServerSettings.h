@@ -9,9 +9,9 @@
 // number keys the decimal number at the start of the value (0 when none); the
 // limit keys ("send_limit", "reply_memory", "unauthenticated_per_host") only a
 // whole decimal number, any other value leaving the limit as it was (and a
-// line in Problems); text keys the rest of the line, trimmed. "accept_host" adds an entry each time; a
-// later line overrides an earlier one; lines are read up to 511 characters, a
-// longer line continues as a line of its own.
+// line in Problems); text keys the rest of the line, trimmed. "accept_host"
+// adds an entry each time; a later line overrides an earlier one; lines are
+// read up to 511 characters, a longer line continues as a line of its own.
 
 #include <string>
 #include <vector>

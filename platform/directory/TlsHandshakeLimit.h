@@ -7,9 +7,10 @@
 // Watch(socket) starts the clock (the first call only); when Stop() has not
 // come within the limit, the socket's receiving side is shut down, so the
 // handshake's read fails and the connection with it (its sending side stays,
-// so what libldap still writes raises no SIGPIPE). Stop() and the destructor wait for the
-// watcher; after Stop() the socket is never touched. Watch and Stop may be
-// called from different threads; the socket must stay open until Stop().
+// so what libldap still writes raises no SIGPIPE). Stop() and the destructor
+// wait for the watcher; after Stop() the socket is never touched. Watch and
+// Stop may be called from different threads; the socket must stay open until
+// Stop().
 
 #include <chrono>
 #include <condition_variable>

@@ -2,8 +2,8 @@
 // The two facts by which Windows-style callers know this computer: the
 // platform version, which here is the kernel's release numbers, and the
 // computer name, the first label of the host name cut to the 15 bytes a
-// NetBIOS name holds, never inside a UTF-8 character. Pure functions of their inputs, and a reading of
-// the local system (thread-safe).
+// NetBIOS name holds, never inside a UTF-8 character. Pure functions of their
+// inputs, and a reading of the local system (thread-safe).
 
 #include <string>
 #include <string_view>
