@@ -85,6 +85,26 @@ my ($key, $disposition) = ('old', 'old');
 ok(Quenra::RegCreateKeyEx($machine, 'Software', 0, '', 0, 0, '', $key, $disposition), 'a tied integer reads too');
 ok(Quenra::RegCloseKey($key), 'closed');
 
+# Result references read through magic: a tied scalar, also once it holds
+# another reference than at its last fetch, and an element of a tied hash.
+package Fields {
+    require Tie::Hash;
+    our @ISA = ('Tie::StdHash');
+}
+package main;
+my (@first, @second);
+tie my $rights_list, 'Held', \@first;
+ok(eval { Quenra::AllUserRights($rights_list, [], [], []) }, 'a tied scalar holding an array reference');
+ok(@first > 0, 'the array it fetches holds the rights');
+(tied $rights_list)->STORE(\@second);
+@first = ();
+ok(eval { Quenra::AllUserRights($rights_list, [], [], []) }, 'the same scalar holding another reference');
+ok(@second > 0 && !@first, 'the rights go into the array it fetches now');
+tie my %settings, 'Fields';
+$settings{rights} = {};
+ok(eval { Quenra::GetKnownRights($settings{rights}) }, 'an element of a tied hash holding a hash reference');
+ok(keys %{ $settings{rights} } > 0, 'the hash it fetches holds the rights');
+
 # Result hashes that cannot take results.
 my $usage = qr/^Usage: Quenra::GetKnownRights\(rights\) at /;
 my %locked = (kept => 1);

@@ -108,7 +108,7 @@ bool CallFrame::IsBound(CV* cv)
 
 HV* CallFrame::Hash(I32 index) const
 {
-    SV* value = argument(index);
+    SV* value = reference(index);
     // A read-only or restricted hash (Hash::Util) could not take the
     // results: refused before anything is done.
     if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVHV || SvREADONLY(SvRV(value)))
@@ -118,7 +118,7 @@ HV* CallFrame::Hash(I32 index) const
 
 AV* CallFrame::Array(I32 index) const
 {
-    SV* value = argument(index);
+    SV* value = reference(index);
     if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVAV)
         dieWithUsage();
     return reinterpret_cast<AV*>(SvRV(value));
@@ -143,6 +143,17 @@ SV* CallFrame::argument(I32 index) const
 {
     dTHXa(m_perl);
     return PL_stack_base[m_ax + index];
+}
+
+SV* CallFrame::reference(I32 index) const
+{
+    dTHXa(m_perl);
+    SV* value = argument(index);
+    // A tied scalar or an element of a tied hash holds the reference only
+    // once its get-magic has fetched it; before, it holds nothing or the
+    // reference of its last fetch.
+    RunTrapped(aTHX_[&] { SvGETMAGIC(value); });
+    return value;
 }
 
 void CallFrame::Die(std::initializer_list<std::string_view> parts) const

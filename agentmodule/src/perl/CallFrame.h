@@ -34,8 +34,9 @@ public:
     // The alias index of the name called (ODBCUpdateRecords and its aliases).
     int Alias() const { return m_entry->alias; }
 
-    // Argument `index` as a hash or array reference; any other value, and a
-    // read-only or restricted hash, dies with the usage text.
+    // Argument `index` as a hash or array reference, read once through its
+    // get-magic (a tied scalar); any other value, and a read-only or
+    // restricted hash, dies with the usage text.
     HV* Hash(I32 index) const;
     AV* Array(I32 index) const;
     // Dies with Perl's read-only error when one of the arguments, which the
@@ -67,6 +68,8 @@ private:
     [[noreturn]] void dieWithUsage() const;
 
     SV* argument(I32 index) const;
+    // The argument after its get-magic has run.
+    SV* reference(I32 index) const;
 
     PerlInterpreter* m_perl;
     I32 m_ax;

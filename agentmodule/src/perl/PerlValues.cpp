@@ -204,8 +204,15 @@ void PerlValues::StoreTable(HV* hash, const RecordTable& table, Fill fill) const
 void PerlValues::append(AV* array, SV* value) const
 {
     dTHXa(m_perl);
+    // The value is mortal until the array holds it. Only a plain array takes
+    // a reference over: a tied array's PUSH copies the value, and a read-only
+    // array refuses it before it would take anything.
     sv_2mortal(value);
-    av_push(array, SvREFCNT_inc_simple_NN(value));
+    if (SvREADONLY(array))
+        Perl_croak_no_modify();
+    if (SvTIED_mg(MUTABLE_SV(array), PERL_MAGIC_tied) == nullptr)
+        SvREFCNT_inc_simple_void_NN(value);
+    av_push(array, value);
 }
 
 void PerlValues::StoreList(AV* array, const std::vector<Value>& values, Fill fill) const
