@@ -46,11 +46,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace c_export_format_test {
 
 using namespace tw;
 using namespace tw::html;
+using namespace Qt::StringLiterals;
 
 QStringList Texts(std::initializer_list<const char*> texts)
 {
@@ -78,6 +80,55 @@ QString DesktopQuoted(const QString& text)
         quoted += c;
     }
     return quoted + u'"';
+}
+
+// The records of a tab-separated file as a spreadsheet reads it: a leading
+// UTF-8 byte-order mark skipped, records ended by CR LF or LF, fields by
+// tabs; a field that begins with a double quote runs to its closing quote,
+// tabs and line ends included, a doubled quote inside it read as one.
+QList<QStringList> ReadAsSpreadsheet(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    bool fieldStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else
+                quoted = false;
+            continue;
+        }
+        if (c == u'"' && fieldStart) {
+            quoted = true;
+            fieldStart = false;
+        } else if (c == u'\t') {
+            record << std::exchange(field, QString());
+            fieldStart = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            record << std::exchange(field, QString());
+            records << std::exchange(record, QStringList());
+            fieldStart = true;
+        } else {
+            field += c;
+            fieldStart = false;
+        }
+    }
+    if (!fieldStart || !record.isEmpty()) {
+        record << field;
+        records << record;
+    }
+    return records;
 }
 
 // The two-column table of the edge rows: the first column left-aligned
@@ -270,6 +321,43 @@ TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
         Show(dialog);
         Formats(dialog)->setCurrentIndex(test.layout);
         EXPECT_EQ(dialog.OutputLines(), test.expected) << test.name;
+    }
+}
+
+// What Display writes is read back as a spreadsheet reads it: every cell
+// whole, in its own column and row.
+TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
+{
+    const QString nbsp(QChar(0x00A0));
+    struct ReadBackCase {
+        const char* name;
+        int layout;
+        QStringList cells;
+        QStringList readBack;
+    };
+    const ReadBackCase cases[] = {
+        { "no-break spaces, tab spaced", kTabSpaced, { u"Caf\u00e9"_s + nbsp + u"Rouge"_s, u"1"_s + nbsp + u"234"_s },
+            { u"Caf\u00e9"_s + nbsp + u"Rouge"_s, u"1"_s + nbsp + u"234"_s } },
+        { "no-break spaces, spreadsheet", kSpreadsheet, { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s },
+            { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s } },
+    };
+    for (const ReadBackCase& test : cases) {
+        QStandardItemModel model(0, int(test.cells.size()));
+        QStringList headers;
+        QList<QStandardItem*> items;
+        for (qsizetype column = 0; column < test.cells.size(); ++column) {
+            headers << QStringLiteral("C%1").arg(column);
+            items << new QStandardItem(test.cells[column]);
+        }
+        model.setHorizontalHeaderLabels(headers);
+        model.appendRow(items);
+        CExportFormat dialog(nullptr, model, nullptr, m_services);
+        Show(dialog);
+        Formats(dialog)->setCurrentIndex(test.layout);
+        Press(dialog, CExportFormat::IDOK);
+        EXPECT_EQ(
+            ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())), (QList<QStringList> { headers, test.readBack }))
+            << test.name;
     }
 }
 
