@@ -340,6 +340,10 @@ TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
             { u"Caf\u00e9"_s + nbsp + u"Rouge"_s, u"1"_s + nbsp + u"234"_s } },
         { "no-break spaces, spreadsheet", kSpreadsheet, { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s },
             { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s } },
+        // The preview shows a line or paragraph separator as a line end, and
+        // the file holds one there: the spreadsheet reads it inside its cell.
+        { "separators, spreadsheet", kSpreadsheet, { u"first\u2028second"_s, u"para\u2029graph"_s, u"end"_s },
+            { u"first\r\nsecond"_s, u"para\r\ngraph"_s, u"end"_s } },
     };
     for (const ReadBackCase& test : cases) {
         QStandardItemModel model(0, int(test.cells.size()));
