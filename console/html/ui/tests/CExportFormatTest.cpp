@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +130,35 @@ QList<QStringList> ReadAsSpreadsheet(const QByteArray& bytes)
         records << record;
     }
     return records;
+}
+
+// The texts of the header and data cells of an HTML file, their character
+// references read as an HTML reader reads them: a reference to a surrogate
+// code unit is no character and reads as U+FFFD.
+QStringList ReadHtmlCells(const QByteArray& bytes)
+{
+    static const QList<QPair<QString, QString>> kNamed { { u"&nbsp;"_s, QString(QChar(0x00A0)) },
+        { u"&amp;"_s, u"&"_s }, { u"&lt;"_s, u"<"_s }, { u"&gt;"_s, u">"_s }, { u"&quot;"_s, u"\""_s } };
+    const QString text = QString::fromUtf8(bytes);
+    const QRegularExpression cell(u"<t[hd]>(.*?)</t[hd]>"_s);
+    const QRegularExpression reference(u"&#([0-9]+);"_s);
+    QStringList cells;
+    for (const QRegularExpressionMatch& found : cell.globalMatch(text)) {
+        QString raw = found.captured(1);
+        QString decoded;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch& number : reference.globalMatch(raw)) {
+            decoded += raw.mid(at, number.capturedStart() - at);
+            const char32_t code = number.captured(1).toUInt();
+            decoded += QChar::isSurrogate(code) ? QString(QChar(0xFFFD)) : QString::fromUcs4(&code, 1);
+            at = number.capturedEnd();
+        }
+        decoded += raw.mid(at);
+        for (const auto& [entity, character] : kNamed)
+            decoded.replace(entity, character);
+        cells << decoded;
+    }
+    return cells;
 }
 
 // The two-column table of the edge rows: the first column left-aligned
@@ -363,6 +393,29 @@ TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
             ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())), (QList<QStringList> { headers, test.readBack }))
             << test.name;
     }
+}
+
+// The HTML layout's file read back by an HTML reader gives every cell's
+// characters, those beyond the basic plane included.
+TEST_F(CExportFormatTest, TheHtmlLayoutReadsBackAsTheGridHoldsIt)
+{
+    const QStringList cells { u"smile \U0001F600"_s, u"caf\u00e9 <b> & \"q\""_s, u"\U0001D11E clef"_s };
+    QStandardItemModel model(0, int(cells.size()));
+    model.setHorizontalHeaderLabels({ u"A"_s, u"B \U0001F4C8"_s, u"C"_s });
+    QList<QStandardItem*> items;
+    for (const QString& text : cells)
+        items << new QStandardItem(text);
+    model.appendRow(items);
+    CExportFormat dialog(nullptr, model, nullptr, m_services);
+    Show(dialog);
+    Formats(dialog)->setCurrentIndex(kHtmlTable);
+    Press(dialog, CExportFormat::IDOK);
+    const QString nbsp(QChar(0x00A0));
+    QStringList expected { u"A"_s, u"B \U0001F4C8"_s, u"C"_s };
+    expected << cells;
+    for (QString& text : expected)
+        text.replace(u' ', nbsp); // blanks are written as no-break spaces
+    EXPECT_EQ(ReadHtmlCells(ReadAll(m_folders.GetTempHtmlFile())), expected);
 }
 
 TEST_F(CExportFormatTest, EachLayoutWritesItsFileWithItsByteOrderMarkAndNoApplicationMeansNoStart)
