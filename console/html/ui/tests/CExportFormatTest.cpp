@@ -7,6 +7,7 @@
 
 #include "console/html/DisplayIconLookup.h"
 #include "console/html/OpenCommandTable.h"
+#include "console/html/tests/SpreadsheetRows.h"
 
 #include "console/base/Clock.h"
 #include "console/core/DiagnosticLog.h"
@@ -47,7 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <utility>
+#include <vector>
 
 namespace c_export_format_test {
 
@@ -83,53 +84,14 @@ QString DesktopQuoted(const QString& text)
     return quoted + u'"';
 }
 
-// The records of a tab-separated file as a spreadsheet reads it: a leading
-// UTF-8 byte-order mark skipped, records ended by CR LF or LF, fields by
-// tabs; a field that begins with a double quote runs to its closing quote,
-// tabs and line ends included, a doubled quote inside it read as one.
-QList<QStringList> ReadAsSpreadsheet(const QByteArray& bytes)
+// The rows a spreadsheet reads from an exported file: its byte-order mark
+// skipped and each CR LF read as one line end.
+std::vector<QStringList> ReadAsSpreadsheet(const QByteArray& bytes)
 {
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    bool fieldStart = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c != u'"')
-                field += c;
-            else if (i + 1 < text.size() && text[i + 1] == u'"')
-                field += text[++i];
-            else
-                quoted = false;
-            continue;
-        }
-        if (c == u'"' && fieldStart) {
-            quoted = true;
-            fieldStart = false;
-        } else if (c == u'\t') {
-            record << std::exchange(field, QString());
-            fieldStart = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            record << std::exchange(field, QString());
-            records << std::exchange(record, QStringList());
-            fieldStart = true;
-        } else {
-            field += c;
-            fieldStart = false;
-        }
-    }
-    if (!fieldStart || !record.isEmpty()) {
-        record << field;
-        records << record;
-    }
-    return records;
+    return spreadsheet_rows::SpreadsheetRows(text.replace(u"\r\n"_s, u"\n"_s));
 }
 
 // The texts of the header and data cells of an HTML file, their character
@@ -159,6 +121,19 @@ QStringList ReadHtmlCells(const QByteArray& bytes)
         cells << decoded;
     }
     return cells;
+}
+
+// A table of the headers and rows, one item per text.
+void FillRows(QStandardItemModel& model, const QStringList& headers, const QList<QStringList>& rows)
+{
+    model.setColumnCount(int(headers.size()));
+    model.setHorizontalHeaderLabels(headers);
+    for (const QStringList& row : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& cell : row)
+            items << new QStandardItem(cell);
+        model.appendRow(items);
+    }
 }
 
 // The two-column table of the edge rows: the first column left-aligned
@@ -221,6 +196,16 @@ protected:
     {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    // Runs the dialog on a grid of the rows and presses Display in the layout.
+    void DisplayRows(const QStringList& headers, const QList<QStringList>& rows, int layout)
+    {
+        QStandardItemModel model;
+        FillRows(model, headers, rows);
+        CExportFormat dialog(nullptr, model, nullptr, m_services);
+        Show(dialog);
+        Formats(dialog)->setCurrentIndex(layout);
+        Press(dialog, CExportFormat::IDOK);
     }
     static void Press(CExportFormat& dialog, int id) { dialog.findChild<QPushButton*>(QString::number(id))->click(); }
     static QComboBox* Formats(CExportFormat& dialog)
@@ -339,14 +324,8 @@ TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
             Texts({ "Icon", "event_information", "#BMP(7)" }) },
     };
     for (const EdgeCase& test : cases) {
-        QStandardItemModel model(0, int(test.headers.size()));
-        model.setHorizontalHeaderLabels(test.headers);
-        for (const QStringList& row : test.rows) {
-            QList<QStandardItem*> items;
-            for (const QString& cell : row)
-                items << new QStandardItem(cell);
-            model.appendRow(items);
-        }
+        QStandardItemModel model;
+        FillRows(model, test.headers, test.rows);
         CExportFormat dialog(nullptr, model, nullptr, services);
         Show(dialog);
         Formats(dialog)->setCurrentIndex(test.layout);
@@ -373,24 +352,15 @@ TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
         // The preview shows a line or paragraph separator as a line end, and
         // the file holds one there: the spreadsheet reads it inside its cell.
         { "separators, spreadsheet", kSpreadsheet, { u"first\u2028second"_s, u"para\u2029graph"_s, u"end"_s },
-            { u"first\r\nsecond"_s, u"para\r\ngraph"_s, u"end"_s } },
+            { u"first\nsecond"_s, u"para\ngraph"_s, u"end"_s } },
     };
     for (const ReadBackCase& test : cases) {
-        QStandardItemModel model(0, int(test.cells.size()));
         QStringList headers;
-        QList<QStandardItem*> items;
-        for (qsizetype column = 0; column < test.cells.size(); ++column) {
+        for (qsizetype column = 0; column < test.cells.size(); ++column)
             headers << QStringLiteral("C%1").arg(column);
-            items << new QStandardItem(test.cells[column]);
-        }
-        model.setHorizontalHeaderLabels(headers);
-        model.appendRow(items);
-        CExportFormat dialog(nullptr, model, nullptr, m_services);
-        Show(dialog);
-        Formats(dialog)->setCurrentIndex(test.layout);
-        Press(dialog, CExportFormat::IDOK);
-        EXPECT_EQ(
-            ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())), (QList<QStringList> { headers, test.readBack }))
+        DisplayRows(headers, { test.cells }, test.layout);
+        EXPECT_EQ(ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())),
+            (std::vector<QStringList> { headers, test.readBack }))
             << test.name;
     }
 }
@@ -400,16 +370,7 @@ TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
 TEST_F(CExportFormatTest, TheHtmlLayoutReadsBackAsTheGridHoldsIt)
 {
     const QStringList cells { u"smile \U0001F600"_s, u"caf\u00e9 <b> & \"q\""_s, u"\U0001D11E clef"_s };
-    QStandardItemModel model(0, int(cells.size()));
-    model.setHorizontalHeaderLabels({ u"A"_s, u"B \U0001F4C8"_s, u"C"_s });
-    QList<QStandardItem*> items;
-    for (const QString& text : cells)
-        items << new QStandardItem(text);
-    model.appendRow(items);
-    CExportFormat dialog(nullptr, model, nullptr, m_services);
-    Show(dialog);
-    Formats(dialog)->setCurrentIndex(kHtmlTable);
-    Press(dialog, CExportFormat::IDOK);
+    DisplayRows({ u"A"_s, u"B \U0001F4C8"_s, u"C"_s }, { cells }, kHtmlTable);
     const QString nbsp(QChar(0x00A0));
     QStringList expected { u"A"_s, u"B \U0001F4C8"_s, u"C"_s };
     expected << cells;
