@@ -82,13 +82,22 @@ void EscapeHtmlText(std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char16_t unit : codec::utf8ToUtf16(text)) {
-        if (const char* entity = htmlEntity(unit))
+    const std::u16string units = codec::utf8ToUtf16(text);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (const char* entity = htmlEntity(unit)) {
             out += entity;
-        else if (unit < 32 || unit >= 128)
-            out += FormatText("&#%u;", static_cast<unsigned>(unit));
-        else
+        } else if (unit < 32 || unit >= 128) {
+            // A reference names a code point: one to either half of a
+            // surrogate pair is no character, and HTML reads it as U+FFFD.
+            unsigned code = unit;
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00
+                && units[i + 1] < 0xE000)
+                code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00u);
+            out += FormatText("&#%u;", code);
+        } else {
             out += static_cast<char>(unit);
+        }
     }
     text = std::move(out);
 }

@@ -15,8 +15,8 @@ void EscapeHtml(std::string& text);
 void EscapeHtmlMarkup(std::string& text);
 
 // EscapeHtml, and every other character below 32 or from 128 up as "&#n;"
-// with its code; a character outside the basic plane gives two references,
-// one per UTF-16 code unit.
+// with its code point; a character outside the basic plane gives one
+// reference, never one per UTF-16 code unit.
 void EscapeHtmlText(std::string& text);
 
 // A backslash before every character that is not safe in a Perl string:

@@ -3,6 +3,7 @@
 #include "common/text/Escaping.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tw::html {
 
@@ -85,11 +86,15 @@ private:
 
 // A text that holds a comma, a double quote, the tab that separates the
 // cells or a line end, or that ends in a blank (which the line's trimming
-// would cut), goes in double quotes.
+// would cut), goes in double quotes. The line and paragraph separators count
+// as line ends: the preview shows them as such, and the file holds one there.
 QString spreadsheetText(const QString& text)
 {
-    const bool plain = !text.contains(u',') && !text.contains(u'"') && !text.contains(u'\t') && !text.contains(u'\n')
-        && !text.contains(u'\r') && !text.endsWith(u' ');
+    static constexpr char16_t kQuoted[]
+        = { u',', u'"', u'\t', u'\n', u'\r', QChar::LineSeparator, QChar::ParagraphSeparator };
+    const bool plain = std::none_of(std::begin(kQuoted), std::end(kQuoted), [&text](char16_t c) {
+        return text.contains(QChar(c));
+    }) && !text.endsWith(u' ');
     if (plain)
         return text;
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';

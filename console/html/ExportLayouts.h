@@ -9,8 +9,9 @@
 //    header and cell texts in a minimal page;
 //  3 "Multi-column, tab spaced": texts joined by one tab;
 //  4 "Multi-column, tab spaced, extra formatting for spreadsheets": the
-//    same, a text holding a comma, a double quote, a tab or a line end, or
-//    ending in a blank, in double quotes with its double quotes doubled.
+//    same, a text holding a comma, a double quote, a tab or a line end
+//    (a line or paragraph separator too), or ending in a blank, in double
+//    quotes with its double quotes doubled.
 // A column's width is the longest of its header and of all its cells, over
 // all rows, also when only the selected rows are written. Every header and
 // row line loses its trailing blanks and tabs. Lengths count UTF-16 code

@@ -51,7 +51,7 @@ TEST(StringUtilitiesTest, InPlaceEdits)
         { "html text e-acute", EscapeHtmlText, "\xC3\xA9", "&#233;" },
         { "html text tab", EscapeHtmlText, "\t", "&#9;" },
         { "html text both", EscapeHtmlText, "<\x7F\x01", "&lt;\x7F&#1;" },
-        { "html text astral", EscapeHtmlText, "\xF0\x9F\x98\x80", "&#55357;&#56832;" },
+        { "html text astral", EscapeHtmlText, "\xF0\x9F\x98\x80", "&#128512;" },
         { "unsafe slash", EscapeUnsafeChars, "a/b c", "a\\/b c" },
         { "unsafe all safe", EscapeUnsafeChars, "Az09 ._,-:{}[]+#", "Az09 ._,-:{}[]+#" },
         { "unsafe perl", EscapeUnsafeChars, "$x@y\"z\\", "\\$x\\@y\\\"z\\\\" },

@@ -139,6 +139,19 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
     }
 }
 
+// A value is read as it was typed: a no-break space stays one, and the line
+// that Shift+Enter begins is a line of its own.
+TEST_F(DefinitionTextEditingTest, AnEditsLinesKeepEveryCharacterAsTyped)
+{
+    const QString nbsp(QChar(0x00A0));
+    m_edit.setPlainText(QStringLiteral("1") + nbsp + QStringLiteral("234"));
+    m_edit.moveCursor(QTextCursor::End);
+    QTest::keyClick(&m_edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&m_edit, QStringLiteral("next"));
+    EXPECT_EQ(GetEditLines(&m_edit),
+        (QStringList { QStringLiteral("1") + nbsp + QStringLiteral("234"), QStringLiteral("next") }));
+}
+
 TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
 {
     const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));

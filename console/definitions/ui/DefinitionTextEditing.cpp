@@ -19,11 +19,16 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextDocument>
 
 #include <memory>
 
 namespace tw::definitions {
 namespace {
+
+// The marks a text document keeps where a frame begins and ends.
+constexpr char16_t kBeginningOfFrame = 0xFDD0;
+constexpr char16_t kEndOfFrame = 0xFDD1;
 
 constexpr const char* kTextFilter = "Text files (*.txt);;All files (*)";
 
@@ -101,7 +106,15 @@ TextEditingHooks DefaultTextEditingHooks()
 
 QStringList GetEditLines(const QPlainTextEdit* edit)
 {
-    const QString text = edit->toPlainText();
+    // toPlainText would also turn every no-break space into a blank, so a
+    // value written out or saved would no longer be the one shown.
+    QString text = edit->document()->toRawText();
+    for (QChar& c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == QChar::ParagraphSeparator || unit == QChar::LineSeparator || unit == kBeginningOfFrame
+            || unit == kEndOfFrame)
+            c = QLatin1Char('\n');
+    }
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 

@@ -56,6 +56,9 @@ TextEditingHooks DefaultTextEditingHooks();
 bool RunOutsideEditor(
     QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command, const TextEditingHooks& hooks);
 
+// The edit's lines as they stand: each paragraph, and each part of one that
+// a line separator (Shift+Enter) begins, is a line; every other character
+// stays as it is, no-break spaces included.
 QStringList GetEditLines(const QPlainTextEdit* edit);
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);
 

@@ -1,5 +1,7 @@
 #include "console/html/ExportLayouts.h"
 
+#include "console/html/tests/SpreadsheetRows.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -79,38 +81,12 @@ TEST(ExportLayoutsTest, TheEdgeRowsOfEveryLayout)
         EXPECT_EQ(BuildTableLines(test.table, test.layout, test.selectedOnly), test.expected) << test.name;
 }
 
-// The rows a spreadsheet reads from tab-separated text: a field that begins
-// with a double quote runs to the next lone double quote, "" inside it is one
-// double quote, and tabs and line ends inside it are text.
-std::vector<QStringList> SpreadsheetRows(const QString& text)
-{
-    std::vector<QStringList> rows(1, QStringList { QString() });
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        QString& field = rows.back().back();
-        if (quoted && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-            field += c;
-            ++i;
-        } else if (c == u'"' && (quoted || field.isEmpty())) {
-            quoted = !quoted;
-        } else if (!quoted && c == u'\t') {
-            rows.back() << QString();
-        } else if (!quoted && c == u'\n') {
-            rows.push_back(QStringList { QString() });
-        } else {
-            field += c;
-        }
-    }
-    return rows;
-}
-
 TEST(ExportLayoutsTest, ASpreadsheetReadsEveryCellBackWhole)
 {
     const QStringList headers = Texts({ "Name", "Note", "Last" });
     const QStringList cells = Texts({ "tab\there", "two\nlines", "ends in a blank ", "cr\rhere", "a,b", "say \"hi\"" });
     const QStringList lines = BuildTableLines(Table(headers, cells), kSpreadsheet, false);
-    const std::vector<QStringList> rows = SpreadsheetRows(lines.join(u'\n'));
+    const std::vector<QStringList> rows = spreadsheet_rows::SpreadsheetRows(lines.join(u'\n'));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], headers);
     EXPECT_EQ(rows[1], cells.mid(0, 3));

@@ -7,6 +7,7 @@
 
 #include "console/html/DisplayIconLookup.h"
 #include "console/html/OpenCommandTable.h"
+#include "console/html/tests/SpreadsheetRows.h"
 
 #include "console/base/Clock.h"
 #include "console/core/DiagnosticLog.h"
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -46,11 +48,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace c_export_format_test {
 
 using namespace tw;
 using namespace tw::html;
+using namespace Qt::StringLiterals;
 
 QStringList Texts(std::initializer_list<const char*> texts)
 {
@@ -78,6 +82,58 @@ QString DesktopQuoted(const QString& text)
         quoted += c;
     }
     return quoted + u'"';
+}
+
+// The rows a spreadsheet reads from an exported file: its byte-order mark
+// skipped and each CR LF read as one line end.
+std::vector<QStringList> ReadAsSpreadsheet(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return spreadsheet_rows::SpreadsheetRows(text.replace(u"\r\n"_s, u"\n"_s));
+}
+
+// The texts of the header and data cells of an HTML file, their character
+// references read as an HTML reader reads them: a reference to a surrogate
+// code unit is no character and reads as U+FFFD.
+QStringList ReadHtmlCells(const QByteArray& bytes)
+{
+    static const QList<QPair<QString, QString>> kNamed { { u"&nbsp;"_s, QString(QChar(0x00A0)) },
+        { u"&amp;"_s, u"&"_s }, { u"&lt;"_s, u"<"_s }, { u"&gt;"_s, u">"_s }, { u"&quot;"_s, u"\""_s } };
+    const QString text = QString::fromUtf8(bytes);
+    const QRegularExpression cell(u"<t[hd]>(.*?)</t[hd]>"_s);
+    const QRegularExpression reference(u"&#([0-9]+);"_s);
+    QStringList cells;
+    for (const QRegularExpressionMatch& found : cell.globalMatch(text)) {
+        QString raw = found.captured(1);
+        QString decoded;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch& number : reference.globalMatch(raw)) {
+            decoded += raw.mid(at, number.capturedStart() - at);
+            const char32_t code = number.captured(1).toUInt();
+            decoded += QChar::isSurrogate(code) ? QString(QChar(0xFFFD)) : QString::fromUcs4(&code, 1);
+            at = number.capturedEnd();
+        }
+        decoded += raw.mid(at);
+        for (const auto& [entity, character] : kNamed)
+            decoded.replace(entity, character);
+        cells << decoded;
+    }
+    return cells;
+}
+
+// A table of the headers and rows, one item per text.
+void FillRows(QStandardItemModel& model, const QStringList& headers, const QList<QStringList>& rows)
+{
+    model.setColumnCount(int(headers.size()));
+    model.setHorizontalHeaderLabels(headers);
+    for (const QStringList& row : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& cell : row)
+            items << new QStandardItem(cell);
+        model.appendRow(items);
+    }
 }
 
 // The two-column table of the edge rows: the first column left-aligned
@@ -140,6 +196,16 @@ protected:
     {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    // Runs the dialog on a grid of the rows and presses Display in the layout.
+    void DisplayRows(const QStringList& headers, const QList<QStringList>& rows, int layout)
+    {
+        QStandardItemModel model;
+        FillRows(model, headers, rows);
+        CExportFormat dialog(nullptr, model, nullptr, m_services);
+        Show(dialog);
+        Formats(dialog)->setCurrentIndex(layout);
+        Press(dialog, CExportFormat::IDOK);
     }
     static void Press(CExportFormat& dialog, int id) { dialog.findChild<QPushButton*>(QString::number(id))->click(); }
     static QComboBox* Formats(CExportFormat& dialog)
@@ -258,19 +324,59 @@ TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
             Texts({ "Icon", "event_information", "#BMP(7)" }) },
     };
     for (const EdgeCase& test : cases) {
-        QStandardItemModel model(0, int(test.headers.size()));
-        model.setHorizontalHeaderLabels(test.headers);
-        for (const QStringList& row : test.rows) {
-            QList<QStandardItem*> items;
-            for (const QString& cell : row)
-                items << new QStandardItem(cell);
-            model.appendRow(items);
-        }
+        QStandardItemModel model;
+        FillRows(model, test.headers, test.rows);
         CExportFormat dialog(nullptr, model, nullptr, services);
         Show(dialog);
         Formats(dialog)->setCurrentIndex(test.layout);
         EXPECT_EQ(dialog.OutputLines(), test.expected) << test.name;
     }
+}
+
+// What Display writes is read back as a spreadsheet reads it: every cell
+// whole, in its own column and row.
+TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
+{
+    const QString nbsp(QChar(0x00A0));
+    struct ReadBackCase {
+        const char* name;
+        int layout;
+        QStringList cells;
+        QStringList readBack;
+    };
+    const ReadBackCase cases[] = {
+        { "no-break spaces, tab spaced", kTabSpaced, { u"Caf\u00e9"_s + nbsp + u"Rouge"_s, u"1"_s + nbsp + u"234"_s },
+            { u"Caf\u00e9"_s + nbsp + u"Rouge"_s, u"1"_s + nbsp + u"234"_s } },
+        { "no-break spaces, spreadsheet", kSpreadsheet, { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s },
+            { u"1"_s + nbsp + u"234"_s, nbsp + u"x"_s } },
+        // The preview shows a line or paragraph separator as a line end, and
+        // the file holds one there: the spreadsheet reads it inside its cell.
+        { "separators, spreadsheet", kSpreadsheet, { u"first\u2028second"_s, u"para\u2029graph"_s, u"end"_s },
+            { u"first\nsecond"_s, u"para\ngraph"_s, u"end"_s } },
+    };
+    for (const ReadBackCase& test : cases) {
+        QStringList headers;
+        for (qsizetype column = 0; column < test.cells.size(); ++column)
+            headers << QStringLiteral("C%1").arg(column);
+        DisplayRows(headers, { test.cells }, test.layout);
+        EXPECT_EQ(ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())),
+            (std::vector<QStringList> { headers, test.readBack }))
+            << test.name;
+    }
+}
+
+// The HTML layout's file read back by an HTML reader gives every cell's
+// characters, those beyond the basic plane included.
+TEST_F(CExportFormatTest, TheHtmlLayoutReadsBackAsTheGridHoldsIt)
+{
+    const QStringList cells { u"smile \U0001F600"_s, u"caf\u00e9 <b> & \"q\""_s, u"\U0001D11E clef"_s };
+    DisplayRows({ u"A"_s, u"B \U0001F4C8"_s, u"C"_s }, { cells }, kHtmlTable);
+    const QString nbsp(QChar(0x00A0));
+    QStringList expected { u"A"_s, u"B \U0001F4C8"_s, u"C"_s };
+    expected << cells;
+    for (QString& text : expected)
+        text.replace(u' ', nbsp); // blanks are written as no-break spaces
+    EXPECT_EQ(ReadHtmlCells(ReadAll(m_folders.GetTempHtmlFile())), expected);
 }
 
 TEST_F(CExportFormatTest, EachLayoutWritesItsFileWithItsByteOrderMarkAndNoApplicationMeansNoStart)
