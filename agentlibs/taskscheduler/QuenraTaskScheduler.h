@@ -31,7 +31,7 @@ extern "C" {
  * priority, max_run_time, one trigger per trigger, then an empty name and an
  * empty value. 1 when the store could be read. */
 QUENRA_TASKSCHEDULER_EXPORT int TaskSchedulerEnumerate(char** names, char** values, char** errors);
-/* 1 when the job was deleted. */
+/* 1 when the job was deleted; a job that runs is not (end it first). */
 QUENRA_TASKSCHEDULER_EXPORT int TaskSchedulerDelete(const char* task, char** errors);
 /* 1 when the job's program was started. */
 QUENRA_TASKSCHEDULER_EXPORT int TaskSchedulerRun(const char* task, char** errors);

@@ -223,8 +223,11 @@ Status JobStore::Write(const Job& job) const
 
 Status JobStore::Delete(const std::string& name) const
 {
-    if (!validName(name))
-        return Status::error("not a job name", static_cast<int>(kInvalidName));
+    // The job's state is what ends a run: with it gone, a running program
+    // would go on with nothing left to end it.
+    const Result<IdleJob> idle = idleJob(name, Status::error("the job runs", static_cast<int>(winerror::ERROR_BUSY)));
+    if (!idle)
+        return idle.status();
     std::error_code error;
     if (!std::filesystem::remove(file(name, ".job"), error))
         return error ? errnoStatus("cannot delete " + name, error.value()) : notFound(name);
@@ -315,32 +318,43 @@ Result<std::uint32_t> JobStore::ExitCode(const std::string& name) const
     return state->exitCode;
 }
 
-Status JobStore::Run(const std::string& name) const
+Result<JobStore::IdleJob> JobStore::idleJob(const std::string& name, const Status& running) const
 {
-    const auto job = Read(name);
+    auto job = Read(name);
     if (!job)
         return job.status();
-    // Held from the look at the last run to the new run's state: two runs
-    // started at the same moment would both find the job idle.
-    const Result<UniqueFd> lock = lockExclusively(m_root / kRunLockFile);
+    // Held from the look at the last run until the caller is done: two runs
+    // started at the same moment would both find the job idle, and a job
+    // deleted meanwhile would lose the run that started.
+    Result<UniqueFd> lock = lockExclusively(m_root / kRunLockFile);
     if (!lock)
         return errnoStatus(lock.status().message(), lock.status().code());
-    Result<State> current = currentState(name, RunLock::Held);
-    if (!current)
-        return current.status();
-    State& state = *current;
-    if (processLives(state.pid, state.recordedAt))
-        return Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS));
-    std::vector<std::string> arguments { job->appName };
-    arguments.insert(arguments.end(), job->params.begin(), job->params.end());
+    Result<State> state = currentState(name, RunLock::Held);
+    if (!state)
+        return state.status();
+    if (processLives(state->pid, state->recordedAt))
+        return running;
+    return IdleJob { std::move(*job), *state, std::move(*lock) };
+}
+
+Status JobStore::Run(const std::string& name) const
+{
+    Result<IdleJob> idle
+        = idleJob(name, Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS)));
+    if (!idle)
+        return idle.status();
+    const Job& job = idle->job;
+    State& state = idle->state;
+    std::vector<std::string> arguments { job.appName };
+    arguments.insert(arguments.end(), job.params.begin(), job.params.end());
     const std::vector<char*> argv = SpawnPointers(arguments);
     // Without a working folder a run starts in the root folder, never in the caller's.
-    const SpawnSettings settings(job->workDir.empty() ? "/" : job->workDir);
+    const SpawnSettings settings(job.workDir.empty() ? "/" : job.workDir);
     pid_t pid = 0;
     const int failed
-        = posix_spawn(&pid, job->appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);
+        = posix_spawn(&pid, job.appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);
     if (failed != 0)
-        return errnoStatus("cannot start " + job->appName, failed);
+        return errnoStatus("cannot start " + job.appName, failed);
     state.pid = pid;
     const Status recorded = writeState(name, state);
     if (!recorded) {

@@ -21,10 +21,13 @@
 // collected and recorded under the same lock, so that it never writes over
 // a run that another thread has just started.
 //
+// A job that runs is not deleted: its state is what ends the run.
+//
 // Errors carry Windows error codes: 2 for a job that does not exist, 123
 // for a name that is no plain file name (empty, longer than 511 bytes, with
 // "/", a leading "." or a control character), 0x8004130B when a job to end
-// does not run. An object is used by one thread at a time.
+// does not run, 170 (ERROR_BUSY) for a job to delete that runs. An object is
+// used by one thread at a time.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::tasks {
 
@@ -78,6 +82,12 @@ private:
         std::uint32_t exitCode = 0;
         std::int64_t recordedAt = 0; // when the state was written, ns of the wall clock
     };
+    // A job whose last run has ended, with the run lock held until it goes.
+    struct IdleJob {
+        Job job;
+        State state;
+        UniqueFd lock;
+    };
     // Whether the caller holds the run lock already.
     enum class RunLock { Held, Free };
     // The state as its file gives it; an error when the file is there but
@@ -86,6 +96,9 @@ private:
     // The state, with a run of this process that has ended collected and
     // recorded under the run lock (taken here unless `lock` is Held).
     Result<State> currentState(const std::string& name, RunLock lock) const;
+    // The job and its state under the run lock; `running` while its last
+    // run lives.
+    Result<IdleJob> idleJob(const std::string& name, const Status& running) const;
     Status writeState(const std::string& name, const State& state) const;
     std::filesystem::path file(const std::string& name, const char* suffix) const;
 

@@ -67,6 +67,23 @@ protected:
         return result;
     }
 
+    // Stores the job "sleeper", a program that runs for 30 s.
+    bool WriteSleeper()
+    {
+        tw::tasks::Job job;
+        job.name = "sleeper";
+        job.appName = "/bin/sleep";
+        job.params = { "30" };
+        return m_store.Write(job).isOk();
+    }
+    // Waits until "sleeper" no longer runs, 20 s at most.
+    void WaitUntilSleeperEnds()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (*m_store.JobStatus("sleeper") == tw::tasks::kStatusRunning && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
     tw::testsupport::TempFolder m_folder { "tw-tasks" };
     tw::testsupport::EnvironmentOverride m_environment;
     const tw::tasks::JobStore m_store { m_folder.path() };
@@ -152,20 +169,14 @@ TEST_F(QuenraTaskSchedulerTest, AStoreThatCannotBeReadFailsTheEnumeration)
 
 TEST_F(QuenraTaskSchedulerTest, RunsEndsAndDeletesRealProcesses)
 {
-    tw::tasks::Job job;
-    job.name = "sleeper";
-    job.appName = "/bin/sleep";
-    job.params = { "30" };
-    ASSERT_TRUE(m_store.Write(job).isOk());
+    ASSERT_TRUE(WriteSleeper());
     std::string error;
     EXPECT_EQ(Call(terminate, "sleeper", error), 0);
     EXPECT_EQ(error.rfind("Failed calling ITask::Terminate: ", 0), 0u) << error;
     ASSERT_EQ(Call(run, "sleeper", error), 1) << error;
     EXPECT_EQ(*m_store.JobStatus("sleeper"), tw::tasks::kStatusRunning);
     ASSERT_EQ(Call(terminate, "sleeper", error), 1) << error;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (*m_store.JobStatus("sleeper") == tw::tasks::kStatusRunning && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntilSleeperEnds();
     EXPECT_EQ(*m_store.JobStatus("sleeper"), tw::tasks::kStatusNotScheduled);
     EXPECT_EQ(Call(remove, "sleeper", error), 1);
     EXPECT_EQ(Call(remove, "sleeper", error), 0);
@@ -174,6 +185,22 @@ TEST_F(QuenraTaskSchedulerTest, RunsEndsAndDeletesRealProcesses)
     EXPECT_EQ(error, "Failed calling ITaskScheduler::Activate: The system cannot find the file specified. ");
     EXPECT_EQ(Call(run, "../outside", error), 0);
     EXPECT_EQ(error.rfind("Failed calling ITaskScheduler::Activate: ", 0), 0u);
+}
+
+TEST_F(QuenraTaskSchedulerTest, ARunningJobIsNotDeleted)
+{
+    // Its record is what ends the run: deleted, the program would run on
+    // with nothing left to end it.
+    ASSERT_TRUE(WriteSleeper());
+    std::string error;
+    ASSERT_EQ(Call(run, "sleeper", error), 1) << error;
+    EXPECT_EQ(Call(remove, "sleeper", error), 0);
+    EXPECT_EQ(error, "Failed calling ITaskScheduler::Delete: The requested resource is in use. ");
+    EXPECT_EQ(*m_store.JobStatus("sleeper"), tw::tasks::kStatusRunning);
+    ASSERT_EQ(Call(terminate, "sleeper", error), 1) << error;
+    WaitUntilSleeperEnds();
+    EXPECT_EQ(Call(remove, "sleeper", error), 1) << error;
+    EXPECT_EQ(m_store.Read("sleeper").status().code(), 2);
 }
 
 } // namespace quenra_task_scheduler_test

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 
@@ -145,8 +144,9 @@ int SnmpConfigure(SnmpLibrary& library, const std::string& timeout, const std::s
     std::string ignored;
     if (!library.load(ignored))
         return 0;
-    (void)entry<Configure>(library, SnmpLibrary::Configure)(
-        static_cast<int>(std::atol(timeout.c_str())), static_cast<int>(std::atol(retries.c_str())));
+    // Held at the 32-bit limit: cut to its low bits, a number past it would
+    // ask for another time-out or count of retries (2^32 + 1 retries as 1).
+    (void)entry<Configure>(library, SnmpLibrary::Configure)(text::DecimalNumber(timeout), text::DecimalNumber(retries));
     return 1;
 }
 

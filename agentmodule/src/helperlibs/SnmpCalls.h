@@ -42,7 +42,8 @@ SnmpOutcome SnmpAllMibs(
     loader::SnmpLibrary& library, const std::string& ip, const std::string& community, const std::string& flags);
 SnmpOutcome SnmpSetData(loader::SnmpLibrary& library, const std::string& ip, const std::string& community,
     const std::string& oid, const std::string& value, const std::string& type);
-// 1 after handing the decimal texts to the library, 0 when it cannot be bound.
+// 1 after handing the decimal texts to the library, read by
+// text::DecimalNumber (held at the 32-bit limit); 0 when it cannot be bound.
 int SnmpConfigure(loader::SnmpLibrary& library, const std::string& timeout, const std::string& retries);
 
 } // namespace tw::quenra::helperlibs

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
+#include "platform/posix/UniqueFd.h"
+#include "testing/Loopback.h"
 #include "testing/TempFolder.h"
 
 namespace snmp_calls_test {
@@ -78,6 +83,28 @@ TEST_F(SnmpCallsTest, SetWalkAndConfigure)
     const auto at = std::find(walk.oids.begin(), walk.oids.end(), kSysName);
     ASSERT_NE(at, walk.oids.end());
     EXPECT_EQ(walk.data[at - walk.oids.begin()], "renamed");
+}
+
+TEST_F(SnmpCallsTest, ConfigureHoldsNumbersPastThirtyTwoBitsAtTheLimit)
+{
+    // An agent that never answers: a read sends its request once and once
+    // more per retry, and every datagram waits in the socket.
+    const tw::UniqueFd silent(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address = tw::testsupport::loopbackAddress(0);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(silent.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(silent.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    // 2^32 + 1 retries: the most there are (5), never the 1 of its low bits.
+    EXPECT_EQ(helperlibs::SnmpConfigure(m_libraries.snmp(), "1000", "4294967297"), 1);
+    StringSink output;
+    (void)helperlibs::SnmpGetData(m_libraries.snmp(), SnmpRead::GetData,
+        "127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "public", "0", { kSysName }, output);
+    int requests = 0;
+    char datagram[2048];
+    while (::recv(silent.get(), datagram, sizeof datagram, MSG_DONTWAIT) >= 0)
+        ++requests;
+    EXPECT_EQ(requests, 6);
+    EXPECT_EQ(helperlibs::SnmpConfigure(m_libraries.snmp(), "5000", "3"), 1);
 }
 
 TEST_F(SnmpCallsTest, NoRequestWithoutTheLibrary)
