@@ -105,8 +105,18 @@ int install(const std::string& program, const std::string& configFile)
     unit.serviceName = kAgentServiceName;
     unit.displayName = kAgentServiceName;
     unit.executable = program;
-    if (!configFile.empty())
-        unit.arguments = { "-cfg=" + std::filesystem::absolute(configFile).string() };
+    if (!configFile.empty()) {
+        // A relative name is made whole from the current folder, which the
+        // system may be unable to name (removed, or a path too long for it).
+        std::error_code unnamed;
+        const std::filesystem::path whole = std::filesystem::absolute(configFile, unnamed);
+        if (unnamed) {
+            std::fprintf(
+                stderr, "Cannot find the full path of %s: %s\n", configFile.c_str(), unnamed.message().c_str());
+            return 1;
+        }
+        unit.arguments = { "-cfg=" + whole.string() };
+    }
     unit.automaticStart = true;
     unit.notifiesReady = true;
     const service::InstallResult result = service::ServiceInstaller().install(unit);

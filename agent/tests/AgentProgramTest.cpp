@@ -104,6 +104,27 @@ TEST(AgentProgramTest, AUnitInstalledWithoutAConfigurationFileStartsOnTheDefault
     EXPECT_NE(output.find("Cannot listen on 127.0.0.1 port 7251"), std::string::npos) << output;
 }
 
+// A relative -cfg is written into the unit from the current folder. When the
+// system cannot name that folder (here removed under the program, which still
+// finds "../agent.cfg"), -install fails with a message and writes no unit.
+TEST(AgentProgramTest, AnInstallThatCannotNameItsCurrentFolderFailsWithAMessage)
+{
+    AgentProcess agent;
+    const std::string gone = agent.Folder().file("gone");
+    ASSERT_TRUE(std::filesystem::create_directory(gone));
+    const std::vector<std::string> environment
+        = testsupport::childEnvironment({ "TARNWELL_REGISTRY_MACHINE=" + agent.Folder().file("machine"),
+            "TARNWELL_REGISTRY_USER=" + agent.Folder().file("user"),
+            "TARNWELL_SYSTEMD_UNIT_DIR=" + agent.Folder().file("units"), "LC_ALL=C" });
+    const std::vector<std::string> shell { "/bin/sh", "-c", R"(cd "$1" && rmdir "$1" && exec "$2" "$3" -install)", "sh",
+        gone, AgentProcess::Binary(), "-cfg=../agent.cfg" };
+    EXPECT_EQ(testsupport::runToEnd({ shell, environment, {}, {}, agent.Folder().file("install.txt") }), 1);
+    const std::string output = agent.Folder().read("install.txt");
+    EXPECT_NE(output.find("../agent.cfg"), std::string::npos) << output;
+    EXPECT_EQ(output.find("terminate"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
+}
+
 // The unit's start is done when the agent says READY=1, which it says once it
 // listens and never when it cannot: a start that fails is not reported as
 // started.

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <system_error>
+
 namespace tw::directory {
 
 void TlsHandshakeLimit::Watch(int socket)
@@ -9,11 +11,18 @@ void TlsHandshakeLimit::Watch(int socket)
     std::lock_guard lock(m_lock);
     if (m_stopped || m_watcher.joinable())
         return;
-    m_watcher = std::thread([this, socket] {
-        std::unique_lock waiting(m_lock);
-        if (!m_wake.wait_for(waiting, m_limit, [this] { return m_stopped; }))
-            ::shutdown(socket, SHUT_RD);
-    });
+    try {
+        m_watcher = std::thread([this, socket] {
+            std::unique_lock waiting(m_lock);
+            if (!m_wake.wait_for(waiting, m_limit, [this] { return m_stopped; }))
+                ::shutdown(socket, SHUT_RD);
+        });
+    } catch (const std::system_error&) {
+        // Watch runs inside libldap's connect, which no exception may leave:
+        // it would leave the library's locks held. With no thread to keep
+        // the limit, the handshake's time is up at once.
+        ::shutdown(socket, SHUT_RD);
+    }
 }
 
 void TlsHandshakeLimit::Stop()

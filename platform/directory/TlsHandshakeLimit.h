@@ -7,7 +7,9 @@
 // Watch(socket) starts the clock (the first call only); when Stop() has not
 // come within the limit, the socket's receiving side is shut down, so the
 // handshake's read fails and the connection with it (its sending side stays,
-// so what libldap still writes raises no SIGPIPE). Stop() and the destructor
+// so what libldap still writes raises no SIGPIPE); when no thread can be
+// started to keep the limit, Watch shuts it down at once and throws nothing,
+// as it runs inside libldap's connect callback. Stop() and the destructor
 // wait for the watcher; after Stop() the socket is never touched. Watch and
 // Stop may be called from different threads; the socket must stay open until
 // Stop().

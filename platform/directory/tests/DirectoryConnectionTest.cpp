@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ldap.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -393,6 +396,55 @@ TEST(DirectorySilentServerTest, AStalledTlsHandshakeEnds)
     const DirectoryStatus status = answered.get();
     EXPECT_TRUE(ended) << "the handshake waits for the server for ever";
     EXPECT_TRUE(status.failed());
+}
+
+// The bytes of address space this process has mapped (VmSize); 0 when unknown.
+rlim_t mappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            return static_cast<rlim_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+    }
+    return 0;
+}
+
+// Run in a child of its own, whose address space it holds to what it has
+// mapped and a little more: room for small allocations, none for the stack
+// of the handshake limit's thread.
+TEST(DirectoryThreadlessTest, DISABLED_AConnectionWhoseLimitCannotStartFails)
+{
+    testsupport::ListeningSocket listener = testsupport::listenLoopback();
+    ASSERT_TRUE(listener.socket.isValid());
+    const std::string host = "127.0.0.1:" + std::to_string(listener.port);
+    const rlim_t mapped = mappedBytes();
+    ASSERT_GT(mapped, 0u);
+    const rlimit tight { mapped + (2u << 20), RLIM_INFINITY };
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open(host, nullptr, status);
+    if (connection != nullptr) {
+        SearchRequest request;
+        request.base = "dc=example,dc=com";
+        status = connection->Search(request, [](DirectoryEntry&) {});
+    }
+    const rlimit open { RLIM_INFINITY, RLIM_INFINITY };
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &open), 0);
+    EXPECT_TRUE(status.failed());
+}
+
+// A connection for whose handshake limit no thread can be started fails as
+// a connection to a server that went away, rather than ending the process.
+TEST(DirectoryThreadlessTest, AConnectionWhoseLimitCannotStartFailsAndTheProcessGoesOn)
+{
+    testsupport::TempFolder folder("tw-ldap-threadless");
+    EXPECT_EQ(testsupport::runToEnd({ { "/proc/self/exe",
+                                          "--gtest_filter=DirectoryThreadlessTest.DISABLED_"
+                                          "AConnectionWhoseLimitCannotStartFails",
+                                          "--gtest_also_run_disabled_tests" },
+                  {}, {}, {}, folder.file("child.log") }),
+        0)
+        << folder.read("child.log");
 }
 
 // Without a configured directory there is no computer's directory. libldap
