@@ -3,11 +3,9 @@
 #include "agent/ProxyRelay.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/security/InstallationKey.h"
-#include "common/text/DecimalText.h"
+#include "common/text/HostPortText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
-
-#include <algorithm>
 
 namespace tw::agent {
 namespace {
@@ -24,37 +22,10 @@ std::string ServerAddress::Target() const
 
 std::optional<ServerAddress> ParseServerAddress(std::string_view text)
 {
-    ServerAddress address;
-    std::string_view portText;
-    if (text.starts_with('[')) {
-        const std::size_t close = text.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        address.host = text.substr(1, close - 1);
-        const std::string_view rest = text.substr(close + 1);
-        if (!rest.empty() && !rest.starts_with(':'))
-            return std::nullopt;
-        portText = rest.empty() ? std::string_view() : rest.substr(1);
-        if (!rest.empty() && portText.empty())
-            return std::nullopt;
-    } else if (std::count(text.begin(), text.end(), ':') == 1) {
-        const std::size_t colon = text.find(':');
-        address.host = text.substr(0, colon);
-        portText = text.substr(colon + 1);
-        if (portText.empty())
-            return std::nullopt;
-    } else {
-        address.host = text;
-    }
-    if (address.host.empty())
+    const std::optional<text::HostPort> parsed = text::ParseHostPort(text);
+    if (!parsed)
         return std::nullopt;
-    if (!portText.empty()) {
-        const auto port = text::ParsePort(portText);
-        if (!port)
-            return std::nullopt;
-        address.port = *port;
-    }
-    return address;
+    return ServerAddress { parsed->host, parsed->port.value_or(kDefaultAuthServerPort) };
 }
 
 Result<security::InstalledDomainKey> RequestAgentKey(

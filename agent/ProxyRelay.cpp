@@ -4,6 +4,7 @@
 #include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace tw::agent {
 namespace {
@@ -30,6 +32,32 @@ bool splitTarget(const std::string& target, std::string& host, std::string& port
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     return true;
+}
+
+// The bytes of a numeric address, an IPv4-mapped IPv6 address as the IPv4
+// address it maps; nothing for a name.
+std::optional<std::string> addressBytes(const std::string& host)
+{
+    in_addr v4 {};
+    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return std::string(reinterpret_cast<const char*>(&v4), sizeof v4);
+    in6_addr v6 {};
+    if (::inet_pton(AF_INET6, host.c_str(), &v6) != 1)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(v6.s6_addr);
+    return IN6_IS_ADDR_V4MAPPED(&v6) ? std::string(bytes + 12, 4) : std::string(bytes, sizeof v6.s6_addr);
+}
+
+// Two numeric addresses are the same host when their bytes are, whichever
+// way each is written ("::ffff:127.0.0.1" is 127.0.0.1, "0::1" is "::1");
+// names are compared as texts, without regard to case.
+bool sameHost(const std::string& first, const std::string& second)
+{
+    const std::optional<std::string> firstBytes = addressBytes(first);
+    const std::optional<std::string> secondBytes = addressBytes(second);
+    if (firstBytes && secondBytes)
+        return *firstBytes == *secondBytes;
+    return text::EqualsNoCase(first, second);
 }
 
 // Connects one address without blocking past the time-out or the stop event;
@@ -89,7 +117,8 @@ bool sendUnlessStopped(net::Socket socket, const char* data, std::size_t length,
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
 {
     // Host and port compared apart, so that an IPv6 address matches with or
-    // without its brackets ("::1:7251" is "[::1]:7251").
+    // without its brackets ("::1:7251" is "[::1]:7251") and an address in
+    // any of its forms.
     std::string host;
     std::string port;
     const bool split = splitTarget(std::string(target), host, port);
@@ -98,7 +127,7 @@ bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_vi
             return true;
         std::string listedHost;
         std::string listedPort;
-        if (split && splitTarget(listed, listedHost, listedPort) && text::EqualsNoCase(listedHost, host)
+        if (split && splitTarget(listed, listedHost, listedPort) && sameHost(listedHost, host)
             && text::ParsePort(listedPort) == text::ParsePort(port))
             return true;
     }

@@ -26,23 +26,25 @@ namespace {
 constexpr auto kPollStep = std::chrono::milliseconds(10);
 
 // The descriptor links ("socket:[inode]") of the TCP sockets listening on
-// `port` (of 127.0.0.1 or every address) in the network of process `pid`.
+// `port` (of any IPv4 or IPv6 address) in the network of process `pid`.
 std::vector<std::string> listenersOn(pid_t pid, std::uint16_t port)
 {
-    std::ifstream table("/proc/" + std::to_string(pid) + "/net/tcp");
-    std::string line;
-    std::getline(table, line); // the column titles
     std::vector<std::string> listeners;
-    while (std::getline(table, line)) {
-        // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode"
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        const std::size_t colon = local.find(':');
-        constexpr const char* kListening = "0A";
-        if (state == kListening && colon != std::string::npos
-            && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
-            listeners.push_back("socket:[" + inode + "]");
+    for (const char* family : { "tcp", "tcp6" }) {
+        std::ifstream table("/proc/" + std::to_string(pid) + "/net/" + family);
+        std::string line;
+        std::getline(table, line); // the column titles
+        while (std::getline(table, line)) {
+            // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode"
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            const std::size_t colon = local.find(':');
+            constexpr const char* kListening = "0A";
+            if (state == kListening && colon != std::string::npos
+                && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
+                listeners.push_back("socket:[" + inode + "]");
+        }
     }
     return listeners;
 }

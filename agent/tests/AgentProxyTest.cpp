@@ -149,6 +149,41 @@ TEST(ProxyTest, AnIpv6TargetIsListedWithOrWithoutBrackets)
     }
 }
 
+// One address written in two forms (an IPv4 address and its IPv4-mapped
+// IPv6 form, an IPv6 address with its zeros written out or left off) is one
+// target; another address is not.
+TEST(ProxyTest, AnAddressIsListedInAnyOfItsForms)
+{
+    const testsupport::ListeningSocket v4 = testsupport::listenLoopback();
+    const testsupport::ListeningSocket v6 = testsupport::listenLoopbackV6();
+    ASSERT_TRUE(v4.socket.isValid());
+    if (!v6.socket.isValid())
+        GTEST_SKIP() << "this machine has no ::1";
+    const std::string p4 = std::to_string(v4.port);
+    const std::string p6 = std::to_string(v6.port);
+    struct Case {
+        std::string listed;
+        std::string asked;
+        bool relayed;
+    };
+    const Case cases[] = {
+        { "127.0.0.1:" + p4, "::ffff:127.0.0.1:" + p4, true },
+        { "[::FFFF:127.0.0.1]:" + p4, "127.0.0.1:" + p4, true },
+        { "[::1]:" + p6, "0:0:0:0:0:0:0:1:" + p6, true },
+        { "[0000::0001]:" + p6, "[::1]:" + p6, true },
+        { "[::1]:" + p6, "::2:" + p6, false },
+        { "127.0.0.1:" + p4, "127.0.0.2:" + p4, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed + " asked as " + c.asked);
+        AgentProcess proxy({ "mode proxy", "relay " + c.listed });
+        ASSERT_TRUE(proxy.Start()) << proxy.Output();
+        AgentTestClient client(proxy.Port());
+        std::string error;
+        EXPECT_EQ(client.Relay(c.asked, &error), c.relayed) << error;
+    }
+}
+
 TEST(ProxyTest, AListedPortPastTheLastOneIsNoTargetAndReachesNothingOnItsLowBits)
 {
     AgentProcess target;

@@ -25,7 +25,9 @@ TcpConnection failed(ConnectStep step, int socketError)
 }
 
 // The host's addresses in the resolver's order, IPv6 and IPv4 alike; null
-// with the socket error code when the name does not resolve.
+// with the socket error code when the name does not resolve. An IPv6
+// address may come in the brackets that host-and-port texts put around it
+// ("[::1]"): the resolver takes it without them.
 struct AddrInfoFree {
     void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
 };
@@ -37,9 +39,11 @@ AddressList resolve(const std::string& host, std::uint16_t port, int& code)
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
+    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+    const std::string name = bracketed ? host.substr(1, host.size() - 2) : host;
     addrinfo* found = nullptr;
     const int result
-        = host.empty() ? EAI_NONAME : ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+        = name.empty() ? EAI_NONAME : ::getaddrinfo(name.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (result != 0 || !found) {
         if (found)
             ::freeaddrinfo(found);

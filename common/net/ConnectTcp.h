@@ -1,8 +1,9 @@
 #pragma once
 // Opening a stream connection to a host: resolving an IPv4 or IPv6 address
-// or a name, creating the socket with its options and connecting to each of
-// the name's addresses in turn until one answers. The one way every client
-// of the authorization server and the tests connect.
+// (with or without its brackets, "[::1]") or a name, creating the socket
+// with its options and connecting to each of the name's addresses in turn
+// until one answers. The one way every client of the authorization server
+// and the tests connect.
 
 #include "common/net/SocketOptions.h"
 #include "platform/posix/UniqueFd.h"

@@ -1,12 +1,12 @@
 #include "platform/printers/PrintServer.h"
 
-#include <charconv>
 #include <cups/cups.h>
 #include <memory>
 #include <mutex>
 #include <signal.h>
 #include <time.h>
 
+#include "common/text/HostPortText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::printers {
@@ -67,18 +67,17 @@ struct Endpoint {
     int port = 0;
 };
 
+// "name:port", "[address]:port" and "[address]" as written; a bare IPv6
+// address, whose colons name no port, and a text without a port take the
+// scheduler's. The host goes without brackets: the URIs add their own.
 Endpoint endpointOf(const std::string& server)
 {
     if (server.empty())
         return { cupsServer(), ippPort() };
-    const std::size_t colon = server.rfind(':');
-    int port = 0;
-    if (colon != std::string::npos) {
-        const auto [end, error] = std::from_chars(server.data() + colon + 1, server.data() + server.size(), port);
-        if (error == std::errc() && end == server.data() + server.size() && port > 0 && port < 65536)
-            return { server.substr(0, colon), port };
-    }
-    return { server, ippPort() };
+    const std::optional<text::HostPort> parsed = text::ParseHostPort(server);
+    if (!parsed)
+        return { server, ippPort() };
+    return { parsed->host, parsed->port ? int { *parsed->port } : ippPort() };
 }
 
 Result<Http> connect(const Endpoint& endpoint)

@@ -15,6 +15,7 @@
 #include "common/net/AgentMessage.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/net/TransportPolicy.h"
+#include "testing/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,33 @@ TEST_F(RealAgentTest, ALinkReachesTheAgentThroughTwoProxies)
     EXPECT_EQ(TypeWord(*link), 0x30008004u);
     EXPECT_NE(first.Log().find("relay to " + Target(second)), std::string::npos) << first.Log();
     EXPECT_NE(second.Log().find("relay to " + Target(agent)), std::string::npos) << second.Log();
+}
+
+// An agent on ::1, its address written bare or in brackets, reached directly
+// and through a proxy on 127.0.0.1 that relays to it.
+TEST_F(RealAgentTest, ALinkReachesAnIpv6AgentByItsAddressWithOrWithoutBrackets)
+{
+    if (!testsupport::listenLoopbackV6().socket.isValid())
+        GTEST_SKIP() << "this machine has no ::1";
+    AgentProcess v6 { { "bind ::1" } };
+    ASSERT_TRUE(v6.SetKey(0, "alpha"));
+    ASSERT_TRUE(v6.Start()) << v6.Output();
+    AgentProcess proxy { { "mode proxy", "relay [::1]:" + std::to_string(v6.Port()) } };
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    bed.AddProxy(QStringLiteral("P1"), proxy.Port());
+    for (const QString& address : { QStringLiteral("::1"), QStringLiteral("[::1]") }) {
+        for (const QString& through : { QString(), QStringLiteral("P1") }) {
+            SCOPED_TRACE((address + QStringLiteral(" through ") + through).toStdString());
+            CAgentDefinition definition = LinkTestBed::Agent(QStringLiteral("agent"), v6.Port(), through);
+            definition.SetAddress(address);
+            CAgentLink link(bed.context, 0, bed.environment);
+            link.SetTarget(definition, QStringLiteral("test"));
+            EXPECT_TRUE(link.Connect(0, 0, 0, 0, kLinkConnected, QStringLiteral("Connected OK")));
+            QString text;
+            EXPECT_EQ(link.GetState(text), kLinkConnected) << text.toStdString();
+            EXPECT_EQ(TypeWord(link), 0x30008004u);
+        }
+    }
 }
 
 TEST_F(RealAgentTest, AProxyThatRefusesTheRelayNamesItself)

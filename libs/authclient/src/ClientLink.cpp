@@ -124,8 +124,9 @@ void ClientLink::SetLastError(std::string text)
 std::string ClientLink::connectedPeer() const
 {
     std::lock_guard state(m_stateLock);
-    // An IPv6 address goes in brackets, so that the text reads back as host and port.
-    const bool v6 = m_connectedHost.find(':') != std::string::npos;
+    // An IPv6 address goes in brackets (once: it may have come in them), so
+    // that the text reads back as host and port.
+    const bool v6 = m_connectedHost.find(':') != std::string::npos && !m_connectedHost.starts_with('[');
     return text::FormatText(v6 ? "[%s]:%d" : "%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
 }
 

@@ -121,15 +121,19 @@ TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)
 
 TEST(AuthClientConnectionTest, AnIpv6ServerIsNamedInBracketsWhenItsConnectionIsLost)
 {
-    // The server reads the request whole and hangs up without a reply.
-    FakeServer server([](int socket) { FakeServer::ReadMessage(socket); }, true, true);
-    if (server.Port() == 0)
-        GTEST_SKIP() << "this machine has no ::1";
-    ASSERT_EQ(KORAuthSvrConnect("::1", server.Port()), 1) << KORAuthSvrGetLastError();
-    LibraryText listing, message;
-    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
-    EXPECT_EQ(message.str(), "Connection lost with [::1]:" + std::to_string(server.Port()));
-    KORAuthSvrDisconnect();
+    // Given with or without its brackets.
+    for (const char* host : { "::1", "[::1]" }) {
+        SCOPED_TRACE(host);
+        // The server reads the request whole and hangs up without a reply.
+        FakeServer server([](int socket) { FakeServer::ReadMessage(socket); }, true, true);
+        if (server.Port() == 0)
+            GTEST_SKIP() << "this machine has no ::1";
+        ASSERT_EQ(KORAuthSvrConnect(host, server.Port()), 1) << KORAuthSvrGetLastError();
+        LibraryText listing, message;
+        EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
+        EXPECT_EQ(message.str(), "Connection lost with [::1]:" + std::to_string(server.Port()));
+        KORAuthSvrDisconnect();
+    }
 }
 
 TEST(AuthClientConnectionTest, OdbcRequestNeedsAConnection)

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/printers/tests/TwoQueuesFixture.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/EnvironmentOverride.h"
 
 namespace print_server_test {
 
@@ -97,6 +99,31 @@ TEST_F(PrintServerTest, UnknownQueuesBadNamesAndNoServer)
             << name;
     const PrintServer nowhere("127.0.0.1:1");
     EXPECT_EQ(nowhere.Printers().status().code(), int(tw::winerror::ERROR_BAD_NETPATH));
+}
+
+// An IPv6 server in brackets, with or without its port, or bare, whose
+// colons name no port (the scheduler's own port then, here from IPP_PORT).
+TEST_F(PrintServerTest, AnIpv6ServerIsReachedWithOrWithoutBracketsAndPort)
+{
+    if (!m_cupsd.ListensOnIpv6())
+        GTEST_SKIP() << "this machine has no ::1";
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("IPP_PORT", std::to_string(m_cupsd.Port()));
+    for (const std::string& server :
+        { "[::1]:" + std::to_string(m_cupsd.Port()), std::string("[::1]"), std::string("::1") }) {
+        SCOPED_TRACE(server);
+        // libcups reads IPP_PORT once per thread.
+        std::thread([&server] {
+            const PrintServer v6(server);
+            const auto printers = v6.Printers();
+            ASSERT_TRUE(printers) << printers.status().message();
+            EXPECT_EQ(printers->size(), 2u);
+            const auto jobs = v6.Jobs("alpha");
+            EXPECT_TRUE(jobs) << jobs.status().message();
+            EXPECT_TRUE(v6.Printer("alpha", PrinterCommand::Pause)) << "the printer's URI names the server";
+            EXPECT_TRUE(v6.Printer("alpha", PrinterCommand::Resume));
+        }).join();
+    }
 }
 
 } // namespace print_server_test

@@ -20,6 +20,7 @@ struct HttpDeleter {
 } // namespace
 
 PrivateCupsd::PrivateCupsd()
+    : m_ipv6(listenLoopbackV6().socket.isValid())
 {
     if (!std::filesystem::exists(kCupsd)) {
         m_reason = "cupsd is not installed";
@@ -50,8 +51,9 @@ PrivateCupsd::PrivateCupsd()
 std::uint16_t PrivateCupsd::UseFreePort()
 {
     m_port = freeLoopbackPort();
+    const std::string port = std::to_string(m_port);
     m_folder.write("cupsd.conf",
-        "Listen 127.0.0.1:" + std::to_string(m_port)
+        "Listen 127.0.0.1:" + port + (m_ipv6 ? "\nListen [::1]:" + port : std::string())
             + "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\nBrowsing No\n"
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
