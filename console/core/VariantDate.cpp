@@ -1,5 +1,6 @@
 #include "console/core/VariantDate.h"
 
+#include <QCalendar>
 #include <QLocale>
 
 #include <ctime>
@@ -26,11 +27,23 @@ QDateTime fromLocalePattern(const QString& text, const char* pattern)
 // 00 to 68 in the 2000s, so that the dates the console shows now read back.
 QDateTime fromShortForm(const QLocale& locale, const QString& text)
 {
-    const QDateTime parsed = locale.toDateTime(text, QLocale::ShortFormat);
     const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
-    if (parsed.isValid() && format.contains(u"yy") && !format.contains(u"yyyy") && parsed.date().year() < 1969)
-        return parsed.addYears(100);
-    return parsed;
+    const QDateTime parsed = locale.toDateTime(text, format);
+    if (!format.contains(u"yy") || format.contains(u"yyyy"))
+        return parsed;
+    if (parsed.isValid())
+        return parsed.date().year() < 1969 ? parsed.addYears(100) : parsed;
+    // Qt's 1900 has no 29 February, which 2000 has. The Julian calendar's
+    // 1900 has one (its other years of the century are leap years where the
+    // Gregorian ones are), so the text is read once more in it for the day
+    // and month it names. That day of 1900 lies before any change of
+    // daylight saving time, so its time of day is the one the text gives.
+    const QCalendar julian(QCalendar::System::Julian);
+    const QDateTime leapDay = locale.toDateTime(text, format, julian);
+    if (!leapDay.isValid())
+        return leapDay;
+    const QCalendar::YearMonthDay read = julian.partsFromDate(leapDay.date());
+    return QDateTime(QDate(read.year + 100, read.month, read.day), leapDay.time());
 }
 
 } // namespace variant_date

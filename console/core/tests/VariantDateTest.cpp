@@ -52,13 +52,14 @@ TEST(VariantDateTest, ReadsTheLocalesDateAndTimeTexts)
 
 // The system locale's short form, as the console's lists show dates, read
 // back as the moment it was made of, also where the form gives the year in
-// two digits: 69 to 99 in the 1900s, 00 to 68 in the 2000s.
+// two digits: 69 to 99 in the 1900s, 00 to 68 in the 2000s, and 29 February
+// of 2000, a leap year where 1900 is none.
 TEST(VariantDateTest, ReadsTheSystemLocalesShortFormBack)
 {
-    const QDateTime moments[]
-        = { QDateTime(QDate(2026, 12, 20), QTime(7, 6)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-              QDateTime(QDate(2068, 12, 31), QTime(23, 59)), QDateTime(QDate(1969, 1, 1), QTime(0, 0)),
-              QDateTime(QDate(1999, 12, 31), QTime(23, 59)), QDateTime(QDate(2024, 2, 29), QTime(12, 0)) };
+    const QDateTime moments[] = { QDateTime(QDate(2026, 12, 20), QTime(7, 6)),
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2068, 12, 31), QTime(23, 59)),
+        QDateTime(QDate(1969, 1, 1), QTime(0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59)),
+        QDateTime(QDate(2024, 2, 29), QTime(12, 0)), QDateTime(QDate(2000, 2, 29), QTime(12, 0)) };
     for (const QDateTime& moment : moments) {
         const QString written = QLocale::system().toString(moment, QLocale::ShortFormat);
         EXPECT_EQ(tw::ParseVariantDate(written), moment) << written.toStdString();
