@@ -42,6 +42,24 @@ protected:
         return arguments;
     }
 
+    // The programs this test process started that have not been reaped, or
+    // those of them in the given state ('Z' for zombies).
+    static long Children(char state = 0)
+    {
+        const std::vector<testsupport::HostProcess> all = testsupport::hostProcesses();
+        return std::count_if(all.begin(), all.end(), [state](const testsupport::HostProcess& each) {
+            return each.parent == ::getpid() && (state == 0 || each.state == state);
+        });
+    }
+
+    // A started program may still be on its way out when its test has seen
+    // what it wrote: the opener reaps it while events run, so that no test
+    // meets another's children.
+    void TearDown() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return Children() == 0; }, 10000));
+    }
+
     testsupport::TempFolder m_folder { "tw-opener" };
     testsupport::EnvironmentOverride m_environment;
     testsupport::RecordingProgram m_standIn { m_folder, m_environment, "stand-in" };
@@ -128,21 +146,15 @@ TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramStartsWithNoSignalBlockedOrIg
 // none of them stays behind as a zombie while the console runs on.
 TEST_F(ProcessOpenerTest, StartedProgramsAreReapedWhenTheyEnd)
 {
-    const auto children = [](char state) {
-        const std::vector<testsupport::HostProcess> all = testsupport::hostProcesses();
-        return std::count_if(all.begin(), all.end(), [state](const testsupport::HostProcess& each) {
-            return each.parent == ::getpid() && (state == 0 || each.state == state);
-        });
-    };
-    ASSERT_EQ(children(0), 0);
+    ASSERT_EQ(Children(), 0);
     const QString closed = QString::fromStdString(m_folder.file("closed"));
     const QStringList viewer { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
         QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done"), closed };
     for (int count = 0; count < 3; ++count)
         ASSERT_TRUE(m_opener.Start(viewer, {}).isOk());
-    EXPECT_EQ(children(0), 3);
+    EXPECT_EQ(Children(), 3);
     m_folder.write("closed", "");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return children(0) == 0; }, 10000)) << children('Z') << " zombies";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Children() == 0; }, 10000)) << Children('Z') << " zombies";
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)
