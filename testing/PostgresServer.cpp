@@ -105,6 +105,14 @@ void PostgresServer::stop()
     }
 }
 
+bool PostgresServer::restart(std::string& error)
+{
+    return m_running
+        && run("pg_ctl",
+            { "-D", m_folder + "/data", "-l", m_folder + "/server.log", "-m", "fast", "-w", "-t", "30", "restart" },
+            error);
+}
+
 std::string PostgresServer::connectString() const
 {
     return "DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(m_port)

@@ -21,6 +21,9 @@ public:
     // Creates and starts the cluster; false with the reason in `error`.
     bool start(std::string& error);
     void stop();
+    // Stops the server, ending every connection, and starts it again on the
+    // same folder and port; false with the reason in `error`.
+    bool restart(std::string& error);
 
     // An ODBC connect string for the database "postgres" as user "tarnwell".
     std::string connectString() const;

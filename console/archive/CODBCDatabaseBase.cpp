@@ -195,11 +195,30 @@ Status CODBCDatabaseBase::Execute(odbc::Statement& statement, BoundParameters& v
 
 odbc::Statement* CODBCDatabaseBase::RunPrepared(const QString& sql, BoundParameters& values, Status& status)
 {
+    const auto lock = Lock();
     odbc::Statement* statement = Prepared(sql, status);
     if (statement) {
         status = Execute(*statement, values);
     }
+    if (!status && reopenLost()) {
+        statement = Prepared(sql, status);
+        if (statement) {
+            status = Execute(*statement, values);
+        }
+    }
     return status ? statement : nullptr;
+}
+
+bool CODBCDatabaseBase::reopenLost()
+{
+    if (!m_database || !m_database->isLost()) {
+        return false;
+    }
+    // The statements prepared on the lost connection cannot run on any
+    // other; they go with it, and the new connection prepares its own.
+    releaseStatements();
+    const std::string connect = m_database->connectString();
+    return m_database->open(connect, m_database->cursorLibrary()).isOk();
 }
 
 odbc::Statement* CODBCDatabaseBase::RunPrepared(

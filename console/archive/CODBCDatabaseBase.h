@@ -135,7 +135,9 @@ protected:
     // Runs a prepared statement with `values`, after closing its last cursor.
     static Status Execute(odbc::Statement& statement, BoundParameters& values);
     // Runs `sql` (built with quoted names) with `values`: the statement, or
-    // null with the failure in `status`. Hold Lock().
+    // null with the failure in `status`. A connection found lost on the way
+    // is opened again and the statement run once more on the new one.
+    // Hold Lock().
     odbc::Statement* RunPrepared(const QString& sql, BoundParameters& values, Status& status);
     // As RunPrepared; a failure is reported with `action` and `filter`.
     odbc::Statement* RunPrepared(
@@ -166,6 +168,10 @@ private:
     bool buildColumnList(
         QString& list, const ODBCColumnDef& column, QString& name, QString& typeText, const QString& action) const;
     void reportOpenFailure(const QString& source, const Status& error, QString* errorText);
+    // After a failure: when the driver knows the connection lost, its
+    // statements are released and it is opened again on the same connect
+    // string; true when it is open again. Hold Lock().
+    bool reopenLost();
 
     CODBCLookup& m_lookup;
     CProgramFolders& m_folders;

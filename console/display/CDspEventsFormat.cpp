@@ -62,6 +62,18 @@ QString recordName(std::string_view text)
     return QString::fromUtf16(units.data(), qsizetype(units.size()));
 }
 
+// What tells one event of an agent from every other: its log, its record
+// number and, as a cleared log numbers its records from 1 again, the times
+// it was generated and written.
+QString eventKey(const QString& agent, const QString& log, const eventlog::RecordView& record)
+{
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+        .arg(agent, log)
+        .arg(record.recordNumber)
+        .arg(record.timeGenerated)
+        .arg(record.timeWritten);
+}
+
 } // namespace cdsp_events_format
 
 CDspEventsFormat::CDspEventsFormat(const Clock& clock, DspEventsArchive archive)
@@ -109,8 +121,16 @@ void CDspEventsFormat::NewData(const DspReplyContext& context, const connections
     }
     const eventlog::RecordView& record = *parsed;
     const std::uint32_t agent = reply->connection;
+    // An agent serves each new link from its newest records, so after a
+    // reconnect (or the agent's restart) events already held come again:
+    // they are neither shown nor archived a second time.
+    const QString key = eventKey(context.agentName, reply->eventLog, record);
+    RebuildIndex();
+    if (FindEntryByKey(key) != nullptr)
+        return;
     const std::int64_t now = m_clock.nowSeconds();
     CDspEntry* entry = NewEntry(agent);
+    entry->SetKey(key);
     entry->SetTime(now - std::int64_t(reply->timeSeconds));
     const std::uint32_t age = UpdateAge(*entry, now);
     if (m_bRemoveOld && age > m_nAgeLimit) {

@@ -4,7 +4,9 @@
 // newest event comes first; entries leave when they are too old on arrival
 // (with the remove-old option), hidden by the filter on arrival, trimmed by
 // the view's store limits (UpdateAge, TrimEvents) or erased by the view.
-// Clear keeps them.
+// Clear keeps them. An event already held (the same agent, log, record
+// number and times: the entry's key) is dropped, as an agent sends its
+// newest records again on every new link, after a reconnect or its restart.
 //
 // Columns (cells): Agent (0), Age (13), Log (1), Type (2, the type's
 // picture "#BMP(n)" or "?"), Type (text) (16), Date (3) and Time (4) of the

@@ -84,7 +84,18 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
     }
     m_connected = true;
     m_connect = connect;
+    m_cursorLibrary = cursorLibrary;
     return Status::ok();
+}
+
+bool OdbcConnection::isLost() const
+{
+    if (!isOpen()) {
+        return false;
+    }
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return succeeded(rc) && dead == SQL_CD_TRUE;
 }
 
 void OdbcConnection::close()

@@ -37,6 +37,12 @@ public:
     }
     void close();
     bool isOpen() const { return m_dbc != nullptr && m_connected; }
+    // Whether the driver knows the open connection to be lost (the server
+    // went away or restarted): it stays open here, but no statement on it
+    // can run again. False when closed or when the driver cannot tell.
+    bool isLost() const;
+    // The cursor-library choice of the last successful open.
+    CursorLibrary cursorLibrary() const { return m_cursorLibrary; }
     // The connect string of the open connection as given to open (passwords
     // included: mask it before showing it); empty when closed.
     const std::string& connectString() const { return m_connect; }
@@ -85,6 +91,7 @@ private:
     std::shared_ptr<OdbcEnvironment> m_environment;
     SQLHDBC m_dbc = nullptr;
     bool m_connected = false;
+    CursorLibrary m_cursorLibrary = CursorLibrary::Never;
     unsigned m_loginTimeout = 15;
     unsigned m_queryTimeout = 0;
     std::optional<std::string> m_quote;

@@ -126,6 +126,11 @@ void ArchiveDatabaseFixture::SetUp()
     }
 }
 
+bool ArchiveDatabaseFixture::RestartServer(std::string& error)
+{
+    return server() && server()->restart(error);
+}
+
 void ArchiveDatabaseFixture::TearDown()
 {
     m_archive.reset();

@@ -80,6 +80,9 @@ protected:
     int Logged(const QString& prefix);
 
     bool IsPostgres() const { return GetParam() == Backend::Postgres; }
+    // PostgreSQL only: the suite's server stops, ending every connection to
+    // it, and starts again on its port.
+    bool RestartServer(std::string& error);
 
     tw::test::LogCapture m_log;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)) };

@@ -318,6 +318,19 @@ TEST_P(ArchiveTest, ADroppedTableGivesOneErrorEntryWithTheOperationsTitle)
     EXPECT_TRUE(text.contains(u"1=2"_s)) << text.toStdString();
 }
 
+TEST_P(ArchiveTest, AfterTheDatabaseServerRestartsTheNextWriteIsStored)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite database has no server to lose";
+    ASSERT_TRUE(Archive().Open());
+    ASSERT_TRUE(Archive().ArchiveAlarm(u"before"_s, u"b"_s, {}, {}));
+    std::string error;
+    ASSERT_TRUE(RestartServer(error)) << error;
+    EXPECT_TRUE(Archive().ArchiveAlarm(u"after"_s, u"b"_s, {}, {}));
+    EXPECT_TRUE(Archive().ArchiveAlarm(u"later"_s, u"b"_s, {}, {}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM ALARMDATA_EX"), "3");
+}
+
 TEST_P(ArchiveTest, AWorkerAddsTrendingSamplesWhileTheUserInterfaceArchives)
 {
     if (!IsPostgres()) {

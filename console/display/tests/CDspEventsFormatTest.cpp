@@ -41,8 +41,9 @@ public:
         event.computerName = "NT1";
         return event;
     }
-    // The reply of an event that age, record number 12.
-    static std::unique_ptr<CDisplayDataReply> Reply(const eventlog::NewEvent& event, std::uint32_t age = 100)
+    // The reply of an event that age, with that record number.
+    static std::unique_ptr<CDisplayDataReply> Reply(
+        const eventlog::NewEvent& event, std::uint32_t age = 100, std::uint32_t number = 12)
     {
         auto made = std::make_unique<CDisplayDataReply>();
         CDisplayDataReply& reply = *made;
@@ -53,13 +54,18 @@ public:
         reply.eventLog = u"System"_s;
         reply.text = u"The service entered the running state."_s;
         reply.userName = u"NT AUTHORITY\\SYSTEM"_s;
-        const auto record = eventlog::EncodeRecord(event, 12, event.timeGenerated);
+        const auto record = eventlog::EncodeRecord(event, number, event.timeGenerated);
         EXPECT_TRUE(record);
         reply.data.assign(record->begin(), record->end());
         return made;
     }
 
 protected:
+    // The reply of the agent's next record (numbers from 12 on).
+    std::unique_ptr<CDisplayDataReply> NextReply(const eventlog::NewEvent& event, std::uint32_t age = 100)
+    {
+        return Reply(event, age, m_nextRecord++);
+    }
     void Feed(const CDisplayDataReply& reply) { test::Feed(m_format, m_context, reply); }
     QString Cell(int cell, int row = 0) const { return m_format.GetCellText(row, cell).toString(); }
 
@@ -67,11 +73,12 @@ protected:
     definitions::test::FixedClock m_clock { kNow };
     DspReplyContext m_context;
     CDspEventsFormat m_format { m_clock };
+    std::uint32_t m_nextRecord = 12;
 };
 
 TEST_F(CDspEventsFormatTest, AnEventFillsItsEntry)
 {
-    Feed(*Reply(Event()));
+    Feed(*NextReply(Event()));
     ASSERT_EQ(m_format.GetRowCount(), 1);
     const std::int64_t generated = kNow.toSecsSinceEpoch() - 100;
     test::ExpectCellTexts(m_format, 0,
@@ -115,7 +122,7 @@ TEST_F(CDspEventsFormatTest, TypesIdsDataAndDescriptions)
     for (const Case& c : types) {
         eventlog::NewEvent event = Event();
         event.type = c.type;
-        Feed(*Reply(event));
+        Feed(*NextReply(event));
         EXPECT_EQ(Cell(2), QString::fromLatin1(c.picture)) << c.type;
         EXPECT_EQ(Cell(16), QString::fromLatin1(c.name)) << c.type;
     }
@@ -123,7 +130,7 @@ TEST_F(CDspEventsFormatTest, TypesIdsDataAndDescriptions)
     eventlog::NewEvent event = Event();
     event.eventId = 0xC0000005u;
     event.data = std::string("\x01\xAB\xFF", 3);
-    const auto made = Reply(event);
+    const auto made = NextReply(event);
     CDisplayDataReply& reply = *made;
     reply.text = u"First line\r\nsecond line"_s;
     reply.userName.clear();
@@ -134,8 +141,9 @@ TEST_F(CDspEventsFormatTest, TypesIdsDataAndDescriptions)
     EXPECT_EQ(Cell(10), u"First line..."_s);
     EXPECT_EQ(Cell(14), u"First line\r\nsecond line"_s);
     EXPECT_EQ(Cell(8), u"n/a"_s);
-    reply.text.clear();
-    Feed(reply);
+    const auto untold = NextReply(event);
+    untold->text.clear();
+    Feed(*untold);
     EXPECT_EQ(Cell(10), u"n/a"_s);
     EXPECT_EQ(m_format.GetRowCount(), 9) << "every event stays";
 }
@@ -158,7 +166,7 @@ TEST_F(CDspEventsFormatTest, TheRecordsNamesShowAsTheAgentWroteThem)
         eventlog::NewEvent event = Event();
         event.sourceName = c.source;
         event.computerName = c.computer;
-        Feed(*Reply(event));
+        Feed(*NextReply(event));
         EXPECT_EQ(Cell(5), c.shownSource);
         EXPECT_EQ(Cell(9), c.shownComputer);
     }
@@ -171,15 +179,15 @@ TEST_F(CDspEventsFormatTest, AgesAndTheAgeLimit)
         const char* text;
     } ages[] = { { 86399, "23:59:59" }, { 86400, "1 00:00:00" }, { 90061, "1 01:01:01" }, { 0, "00:00:00" } };
     for (const auto& c : ages) {
-        Feed(*Reply(Event(), c.age));
+        Feed(*NextReply(Event(), c.age));
         EXPECT_EQ(Cell(13), QString::fromLatin1(c.text)) << c.age;
     }
 
     m_format.SetOptions(false, true, 3600);
     const int before = m_format.GetEntryCount();
-    Feed(*Reply(Event(), 3600));
+    Feed(*NextReply(Event(), 3600));
     EXPECT_EQ(m_format.GetEntryCount(), before + 1) << "as old as the limit: added";
-    Feed(*Reply(Event(), 3601));
+    Feed(*NextReply(Event(), 3601));
     EXPECT_EQ(m_format.GetEntryCount(), before + 1) << "a second older: dropped";
 
     // Ages go on with the clock.
@@ -192,7 +200,7 @@ TEST_F(CDspEventsFormatTest, AgesAndTheAgeLimit)
 TEST_F(CDspEventsFormatTest, TrimEventsReleasesTheOldest)
 {
     for (const std::uint32_t age : { 30u, 10u, 50u, 20u, 40u })
-        Feed(*Reply(Event(), age));
+        Feed(*NextReply(Event(), age));
     m_format.TrimEvents(0);
     EXPECT_EQ(m_format.GetEntryCount(), 5);
     m_format.TrimEvents(2);
@@ -204,7 +212,7 @@ TEST_F(CDspEventsFormatTest, TrimEventsReleasesTheOldest)
     EXPECT_EQ(Cell(13, 2), u"00:00:30"_s);
     m_format.TrimEvents(3);
     EXPECT_EQ(m_format.GetEntryCount(), 0);
-    Feed(*Reply(Event()));
+    Feed(*NextReply(Event()));
     m_format.TrimEvents(7);
     EXPECT_EQ(m_format.GetEntryCount(), 0);
     m_format.Clear();
@@ -212,19 +220,47 @@ TEST_F(CDspEventsFormatTest, TrimEventsReleasesTheOldest)
 
 TEST_F(CDspEventsFormatTest, ClearKeepsTheEvents)
 {
-    Feed(*Reply(Event()));
+    Feed(*NextReply(Event()));
     m_format.Clear();
     EXPECT_EQ(m_format.GetEntryCount(), 1);
+}
+
+TEST_F(CDspEventsFormatTest, AnEventAlreadyHeldIsNotShownAgain)
+{
+    const eventlog::NewEvent event = Event();
+    eventlog::NewEvent rewritten = event;
+    rewritten.timeGenerated += 1;
+    struct Case {
+        const char* what;
+        std::unique_ptr<CDisplayDataReply> reply;
+        QString agent;
+        bool shown;
+    };
+    Case cases[] = { { "the first", Reply(event, 100, 12), u"nt1"_s, true },
+        { "the same again", Reply(event, 100, 12), u"nt1"_s, false },
+        { "the next record", Reply(event, 100, 13), u"nt1"_s, true },
+        { "number 12 of a cleared log", Reply(rewritten, 100, 12), u"nt1"_s, true },
+        { "number 12 of another log", Reply(event, 100, 12), u"nt1"_s, true },
+        { "number 12 of another agent", Reply(event, 100, 12), u"nt2"_s, true } };
+    cases[4].reply->eventLog = u"Application"_s;
+    int held = 0;
+    for (const Case& c : cases) {
+        m_context.agentName = c.agent;
+        Feed(*c.reply);
+        held += c.shown ? 1 : 0;
+        EXPECT_EQ(m_format.GetEntryCount(), held) << c.what;
+    }
+    EXPECT_EQ(m_format.GetFreeCount(), 0) << "no entry was taken for the repeat";
 }
 
 TEST_F(CDspEventsFormatTest, AReplyWhoseRecordDoesNotReadIsDroppedAndLogged)
 {
     tw::test::LogCapture log;
-    const auto lying = Reply(Event());
+    const auto lying = NextReply(Event());
     lying->data[48] = 0xFF; // the data length runs past the record
-    const auto empty = Reply(Event());
+    const auto empty = NextReply(Event());
     empty->data.clear();
-    const auto forged = Reply(Event());
+    const auto forged = NextReply(Event());
     forged->connection = 2;
     for (const auto* reply : { lying.get(), empty.get(), forged.get() })
         Feed(*reply);
@@ -253,19 +289,22 @@ TEST_P(CDspEventsArchiveTest, WithTheArchiveOptionEveryEventIsStored)
     DspReplyContext context;
     context.agentCount = 2;
     context.agentName = u"nt1"_s;
+    const auto unarchived = CDspEventsFormatTest::Reply(CDspEventsFormatTest::Event(), 100, 11);
+    format.NewData(context, unarchived.get());
+    EXPECT_EQ(Query(u"Security"_s, "SELECT COUNT(*) FROM NTEVENTLOG"), "0") << "the option is off";
     const auto reply = CDspEventsFormatTest::Reply(CDspEventsFormatTest::Event());
     reply->userName.clear();
     reply->text = u"one\r\ntwo"_s;
-    format.NewData(context, reply.get());
-    EXPECT_EQ(Query(u"Security"_s, "SELECT COUNT(*) FROM NTEVENTLOG"), "0") << "the option is off";
     format.SetOptions(true, false, 0);
+    format.NewData(context, reply.get());
     format.NewData(context, reply.get());
     EXPECT_EQ(Query(u"Security"_s,
                   "SELECT MACHINENAME, LOGFILE, RECORDNUMBER, EVENTTYPE, EVENTSOURCE, EVENTCATEGORY, EVENTUSERNAME, "
                   "EVENTCOMPUTER, ARCHIVEDBY, EVENTID, "
                       + Hex("EVENTTEXT") + " FROM NTEVENTLOG"),
         "nt1.example|System|12|Information|Service Control "
-        "Manager|None|n/a|NT1|admin|7036|6F006E0065000A00740077006F000000");
+        "Manager|None|n/a|NT1|admin|7036|6F006E0065000A00740077006F000000")
+        << "an event sent again is archived once";
     EXPECT_EQ(format.GetEntryCount(), 2);
 }
 

@@ -204,6 +204,38 @@ TEST_P(RealAgentDisplaysTest, EventsShowTheAppendedRecordsNewestFirstAndArchiveT
         QByteArray("EVENTBOX|Application|1\nEVENTBOX|Application|2\nEVENTBOX|Application|3"));
 }
 
+TEST_P(RealAgentDisplaysTest, AnAgentThatRestartsSendsItsNewestEventsAgainAndEachIsShownOnce)
+{
+    settings::CEventsPrefs prefs;
+    prefs.SetDefaults();
+    prefs.LoadSave(m_services.settingsStore(), true);
+    Append("first", 300);
+    Append("second", 200);
+    ASSERT_TRUE(StartAgent({ "event_logs Application" })) << m_agent->Output();
+    CDspFrame* frame = OpenBuiltIn(CDspGridView::kEvents, { QStringLiteral("box") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(WaitUntil([&] { return view.GetFormat().GetEntryCount() == 2; }));
+
+    // The restarted agent serves the display's new link as a new console:
+    // its first answer is the newest records again, the two shown included.
+    m_agent->Stop();
+    const std::uint16_t port = m_agent->Port();
+    ASSERT_TRUE(m_agent->Start()) << m_agent->Output();
+    ASSERT_EQ(m_agent->Port(), port) << "the agent is back on its port";
+    Append("third", 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        view.RefreshNow();
+        return view.GetFormat().GetEntryCount() >= 3;
+    }));
+    Pump(500);
+    view.RefreshGrid();
+    ASSERT_EQ(view.GetFormat().GetEntryCount(), 3);
+    EXPECT_EQ(Cell(view, 0, 14), QStringLiteral("third"));
+    EXPECT_EQ(Cell(view, 1, 14), QStringLiteral("second"));
+    EXPECT_EQ(Cell(view, 2, 14), QStringLiteral("first"));
+}
+
 TEST_P(RealAgentDisplaysTest, TheStoreLimitsKeepTheNewestEntries)
 {
     settings::CEventsPrefs prefs;
