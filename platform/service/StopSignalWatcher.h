@@ -1,9 +1,12 @@
 #pragma once
-// Turns SIGTERM and SIGINT into a call on an ordinary thread, where a service
-// may trace, change its state and set its stop event (none of which is safe
-// inside a signal handler).
+// Turns SIGTERM, SIGINT and SIGHUP into a call on an ordinary thread, where a
+// service may trace, change its state and set its stop event (none of which
+// is safe inside a signal handler). A daemon has no configuration to reload
+// and no terminal to keep, so a hang-up stops it as SIGTERM does, rather
+// than ending it at the signal's default with no stop at all; a SIGHUP that
+// is ignored when the watcher is made (a run under nohup) stays ignored.
 //
-// While a watcher exists, both signals are caught by a minimal handler that
+// While a watcher exists, the signals are caught by a minimal handler that
 // only writes the signal number into a pipe; the watcher's own thread reads
 // it and calls `onSignal(signalNumber)` once per signal. The destructor stops
 // the thread and restores the handlers that were installed before.

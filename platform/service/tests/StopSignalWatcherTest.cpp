@@ -65,5 +65,38 @@ TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
     ::sigaction(SIGTERM, &original, nullptr);
 }
 
+// A hang-up stops the service as SIGTERM does, unless the program's starter
+// ignored it (nohup): then it stays ignored, while the watcher lives and after.
+TEST(StopSignalWatcherTest, AHangUpIsWatchedUnlessItWasIgnored)
+{
+    struct Case {
+        void (*before)(int);
+        bool watched;
+    };
+    for (const Case& c : { Case { SIG_DFL, true }, Case { SIG_IGN, false } }) {
+        struct sigaction given { };
+        given.sa_handler = c.before;
+        sigemptyset(&given.sa_mask);
+        struct sigaction original { };
+        ASSERT_EQ(::sigaction(SIGHUP, &given, &original), 0);
+        SyncEvent called(SyncEvent::Reset::Auto);
+        {
+            StopSignalWatcher watcher([&](int signalNumber) {
+                EXPECT_EQ(signalNumber, SIGHUP);
+                called.set();
+            });
+            ASSERT_TRUE(watcher.isActive());
+            ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
+            if (c.watched)
+                EXPECT_TRUE(called.waitFor(kDeliveryBound));
+            else
+                EXPECT_FALSE(called.waitFor(200ms));
+        }
+        struct sigaction after { };
+        ::sigaction(SIGHUP, &original, &after);
+        EXPECT_EQ(after.sa_handler, c.before);
+    }
+}
+
 } // namespace stop_signal_watcher_test
 } // namespace tw::service
