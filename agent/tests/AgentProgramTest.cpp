@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIG
 TEST(AgentProgramTest, AHangUpIgnoredByTheStarterLeavesTheAgentServing)
 {
     AgentProcess agent;
-    agent.IgnoreAtStart("HUP");
+    agent.StartThroughEnv("--ignore-signal=HUP");
     ASSERT_TRUE(agent.Start()) << agent.Output();
     ASSERT_EQ(::kill(agent.Pid(), SIGHUP), 0);
     AgentTestClient client(agent.Port());
@@ -175,6 +175,23 @@ TEST(AgentProgramTest, AHangUpIgnoredByTheStarterLeavesTheAgentServing)
     EXPECT_EQ(agent.Log().find("Stopping on signal " + std::to_string(SIGHUP) + "\n"), std::string::npos)
         << agent.Log();
 }
+
+// A starter that hands its blocked stop signals on (a supervisor's thread,
+// a launcher) does not make the agent deaf to them: each still stops it.
+class BlockedStopSignalTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(BlockedStopSignalTest, TheAgentStopsOnIt)
+{
+    AgentProcess agent;
+    agent.StartThroughEnv(std::string("--block-signal=") + sigabbrev_np(GetParam()));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    EXPECT_EQ(agent.Stop(GetParam()), 0) << agent.Output();
+    EXPECT_NE(agent.Log().find("Stopping on signal " + std::to_string(GetParam()) + "\n"), std::string::npos)
+        << agent.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BlockedStopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+    [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 // The bytes of address space the process has mapped (VmSize); 0 when unknown.
 rlim_t mappedBytes(pid_t pid)
@@ -327,7 +344,7 @@ TEST(AgentProgramTest, ALogFileThatCannotBeWrittenAnyMoreGoesToStandardError)
     AgentProcess agent;
     // Older entries, so that the file is well past what standard error gets.
     agent.Folder().write("agent.log", std::string(65536, '#') + "\n");
-    agent.IgnoreAtStart("XFSZ");
+    agent.StartThroughEnv("--ignore-signal=XFSZ");
     ASSERT_TRUE(agent.Start()) << agent.Output();
     const std::string logFile = agent.Folder().file("agent.log");
     rlimit full {};

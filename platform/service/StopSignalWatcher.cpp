@@ -59,11 +59,17 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sigset_t watched;
+    sigemptyset(&watched);
     for (std::size_t i = 0; i < kWatchedCount; ++i) {
         ::sigaction(kWatched[i], nullptr, &g_previous[i]);
         if (!leftAlone(kWatched[i], g_previous[i]))
             ::sigaction(kWatched[i], &action, nullptr);
+        sigaddset(&watched, kWatched[i]);
     }
+    // A mask the starter handed on would keep the stop signals from ever
+    // arriving; one that came while they were blocked arrives now.
+    ::pthread_sigmask(SIG_UNBLOCK, &watched, &m_previousMask);
     m_thread = std::thread([this] { watch(); });
 }
 
@@ -71,6 +77,7 @@ StopSignalWatcher::~StopSignalWatcher()
 {
     if (!m_thread.joinable())
         return;
+    ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
     for (std::size_t i = 0; i < kWatchedCount; ++i)
         ::sigaction(kWatched[i], &g_previous[i], nullptr);
     const std::uint64_t one = 1;

@@ -98,5 +98,30 @@ TEST(StopSignalWatcherTest, AHangUpIsWatchedUnlessItWasIgnored)
     }
 }
 
+// Stop signals that arrive while blocked (the starter's mask, or a signal
+// that came before the watcher) reach the watcher once it exists; the mask
+// is as it was once the watcher is gone.
+TEST(StopSignalWatcherTest, ABlockedStopSignalReachesTheWatcher)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigset_t original;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &original), 0);
+    SyncEvent called(SyncEvent::Reset::Auto);
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    {
+        StopSignalWatcher watcher([&](int signalNumber) {
+            EXPECT_EQ(signalNumber, SIGTERM);
+            called.set();
+        });
+        ASSERT_TRUE(watcher.isActive());
+        EXPECT_TRUE(called.waitFor(kDeliveryBound));
+    }
+    sigset_t after;
+    ::pthread_sigmask(SIG_SETMASK, &original, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+}
+
 } // namespace stop_signal_watcher_test
 } // namespace tw::service
