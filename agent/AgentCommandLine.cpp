@@ -76,7 +76,7 @@ const std::vector<std::string>& AgentUsageLines()
 {
     static const std::vector<std::string> lines = {
         "Usage: TarnwellAgent [-cfg=<file>] [-install | -remove | -K<n> <key> | -K<n> - | -instkey <server> <key>]",
-        "  (no option)   run in the foreground until SIGTERM or SIGINT",
+        "  (no option)   run in the foreground until SIGTERM, SIGINT or SIGHUP",
         "  -cfg=<file>   the configuration file (default: the program's path with \".cfg\")",
         "  -install      write and enable the systemd unit \"KOR Agent for Windows\"",
         "  -remove       stop, disable and remove that unit",

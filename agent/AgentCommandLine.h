@@ -1,6 +1,6 @@
 #pragma once
 // The agent's command line:
-//   TarnwellAgent [-cfg=<file>]                  run in the foreground until SIGTERM or SIGINT
+//   TarnwellAgent [-cfg=<file>]                  run in the foreground until SIGTERM, SIGINT or SIGHUP
 //   TarnwellAgent [-cfg=<file>] -install         write and enable the systemd unit
 //   TarnwellAgent -remove                        stop, disable and remove the unit
 //   TarnwellAgent [-cfg=<file>] -K<n> <key>      store security key n (0-9); "-" reads

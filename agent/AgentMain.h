@@ -1,7 +1,7 @@
 #pragma once
 // The agent program: the command line (AgentCommandLine.h), key setting,
 // keys fetched with an installation key, the systemd unit, and the
-// foreground run until SIGTERM or SIGINT.
+// foreground run until SIGTERM, SIGINT or SIGHUP.
 // Exit codes: 0 done, 1 failed, 2 usage error.
 
 namespace tw::agent {

@@ -108,7 +108,9 @@ int watch(const ProcessSpec& spec, const SyncEvent& stop, OutputPipe& out, Outpu
         if (waits[2].revents != 0 && !outcome.stopped) {
             outcome.stopped = true;
             end();
-        } else if (waits[3].revents != 0 && !outcome.abandoned) {
+        } else if (waits[3].revents != 0 && !outcome.abandoned && !outcome.stopped) {
+            // The agent's own stop shuts its connections down after it sets
+            // the stop event: that close is not the console's.
             outcome.abandoned = true;
             end();
         } else if (Clock::now() >= deadline && !outcome.timedOut) {

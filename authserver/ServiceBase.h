@@ -1,7 +1,8 @@
 #pragma once
 // ServiceBase: runs the server as a service of the service manager (systemd)
 // or as a console program, installs and removes its unit, and turns stop
-// requests (SIGTERM, SIGINT) into a signalled stop event for the run loop.
+// requests (SIGTERM, SIGINT, SIGHUP) into a signalled stop event for the run
+// loop.
 //
 // Command-line words (program path included), compared without regard to
 // case after '-' or '/': "?" or "h" help; "debug" run as a console program;

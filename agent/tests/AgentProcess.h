@@ -49,10 +49,12 @@ public:
     // setpriv), and the folder is handed to it; false when the test cannot
     // switch accounts (it does not run as root, or setpriv is missing).
     bool RunAs(uid_t uid, gid_t gid);
-    // From now on the program starts with SIGXFSZ ignored (through env), so
-    // that a file size limit a test sets on it (prlimit) makes its writes
-    // fail with EFBIG, as on a full disk, instead of ending it.
-    void IgnoreFileSizeSignal() { m_launcher = { "/usr/bin/env", "--ignore-signal=XFSZ" }; }
+    // From now on the program starts through env with this option, as its
+    // starter may leave a signal: "--ignore-signal=XFSZ", so that a file
+    // size limit a test sets on it (prlimit) makes its writes fail with
+    // EFBIG, as on a full disk, instead of ending it; "--ignore-signal=HUP",
+    // as nohup starts it; "--block-signal=TERM".
+    void StartThroughEnv(const std::string& option) { m_launcher = { "/usr/bin/env", option }; }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 

@@ -161,6 +161,59 @@ TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
     EXPECT_NE(agent.Log().find("Stopped"), std::string::npos) << agent.Log();
 }
 
+// Every signal a service manager or an operator stops a daemon with (the
+// terminal's hang-up of a run by hand included) ends the agent as SIGTERM
+// does: connections closed, "Stopped" logged, exit status 0.
+class StopSignalTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(StopSignalTest, TheAgentStopsCleanlyAndSaysSo)
+{
+    AgentProcess agent;
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient idle(agent.Port());
+    ASSERT_TRUE(idle.IsConnected());
+    EXPECT_EQ(agent.Stop(GetParam()), 0) << agent.Output();
+    EXPECT_TRUE(idle.PeerClosed());
+    const std::string log = agent.Log();
+    EXPECT_NE(log.find("Stopping on signal " + std::to_string(GetParam()) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Stopped"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+    [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A run under nohup asked to outlive its terminal: the hang-up leaves it
+// serving, and SIGTERM still stops it.
+TEST(AgentProgramTest, AHangUpIgnoredByTheStarterLeavesTheAgentServing)
+{
+    AgentProcess agent;
+    agent.StartThroughEnv("--ignore-signal=HUP");
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    ASSERT_EQ(::kill(agent.Pid(), SIGHUP), 0);
+    AgentTestClient client(agent.Port());
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(agent.Stop(SIGTERM), 0) << agent.Output();
+    EXPECT_EQ(agent.Log().find("Stopping on signal " + std::to_string(SIGHUP) + "\n"), std::string::npos)
+        << agent.Log();
+}
+
+// A starter that hands its blocked stop signals on (a supervisor's thread,
+// a launcher) does not make the agent deaf to them: each still stops it.
+class BlockedStopSignalTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(BlockedStopSignalTest, TheAgentStopsOnIt)
+{
+    AgentProcess agent;
+    agent.StartThroughEnv(std::string("--block-signal=") + sigabbrev_np(GetParam()));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    EXPECT_EQ(agent.Stop(GetParam()), 0) << agent.Output();
+    EXPECT_NE(agent.Log().find("Stopping on signal " + std::to_string(GetParam()) + "\n"), std::string::npos)
+        << agent.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BlockedStopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+    [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
 // The bytes of address space the process has mapped (VmSize); 0 when unknown.
 rlim_t mappedBytes(pid_t pid)
 {
@@ -312,7 +365,7 @@ TEST(AgentProgramTest, ALogFileThatCannotBeWrittenAnyMoreGoesToStandardError)
     AgentProcess agent;
     // Older entries, so that the file is well past what standard error gets.
     agent.Folder().write("agent.log", std::string(65536, '#') + "\n");
-    agent.IgnoreFileSizeSignal();
+    agent.StartThroughEnv("--ignore-signal=XFSZ");
     ASSERT_TRUE(agent.Start()) << agent.Output();
     const std::string logFile = agent.Folder().file("agent.log");
     rlimit full {};

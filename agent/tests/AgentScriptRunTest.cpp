@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -591,6 +592,19 @@ TEST_F(UnixAgentTest, AConsoleThatClosesItsConnectionEndsItsRunningScript)
     EXPECT_NE(agent.Log().find("the console closed the connection"), std::string::npos) << agent.Log();
 }
 
+// Starts the agent with key 0 "alpha" and links a client to it, secured,
+// with Unicode texts; null when the agent did not start or the link failed.
+std::unique_ptr<AgentTestClient> StartSecured(AgentProcess& agent)
+{
+    if (!agent.SetKey(0, "alpha") || !agent.Start())
+        return nullptr;
+    auto client = std::make_unique<AgentTestClient>(agent.Port());
+    if (!client->SecureLink({ "alpha" }).secured)
+        return nullptr;
+    client->SetUnicode(true);
+    return client;
+}
+
 // An agent killed during a run: nothing of the run outlives it. A run
 // started straight into its group is ended by the agent's guard at once; a
 // keeper carries on and, once its program has exited, ends what it left.
@@ -602,11 +616,9 @@ TEST_P(KilledAgentTest, NoProcessOfARunOutlivesItsAgent)
     if (direct && !RunKeepers().StartsDirectly())
         GTEST_SKIP() << "the agent starts its runs through keepers here";
     AgentProcess agent(direct ? Lines {} : Lines { "run_keepers 1" });
-    ASSERT_TRUE(agent.SetKey(0, "alpha")) << agent.Output();
-    ASSERT_TRUE(agent.Start()) << agent.Output();
-    AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
-    client.SetUnicode(true);
+    const std::unique_ptr<AgentTestClient> secured = StartSecured(agent);
+    ASSERT_TRUE(secured) << agent.Output();
+    AgentTestClient& client = *secured;
 
     // The pids go to a file, as no reply comes; the program's own last.
     const std::string pids = agent.Folder().file("pids");
@@ -662,6 +674,46 @@ std::vector<std::string> ConnectionFolders(const AgentProcess& agent)
     std::sort(folders.begin(), folders.end());
     return folders;
 }
+
+// An agent stopped by its service manager during a run: the run is ended,
+// nothing of it outlives the agent, its folder goes, the agent ends with
+// status 0 and says it stopped, and the log does not blame the console for
+// the end of the run.
+class StoppedAgentTest : public ::testing::TestWithParam<RunStart> { };
+
+TEST_P(StoppedAgentTest, TheRunEndsWithTheAgentAndIsNotBlamedOnTheConsole)
+{
+    AgentProcess agent(GetParam() == RunStart::ThroughKeeper ? Lines { "run_keepers 1" } : Lines {});
+    const std::unique_ptr<AgentTestClient> secured = StartSecured(agent);
+    ASSERT_TRUE(secured) << agent.Output();
+    AgentTestClient& client = *secured;
+    const std::string pids = agent.Folder().file("pids");
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names, { "sleep 60 & echo $! >>" + pids, "echo $$ >>" + pids, "wait" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.SendOnly());
+    const std::vector<pid_t> running = PidsWritten(agent, 2);
+    ASSERT_EQ(running.size(), 2u) << agent.Log();
+
+    EXPECT_EQ(agent.Stop(SIGTERM), 0) << agent.Output();
+    for (const pid_t pid : running) {
+        const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << pid << " still runs";
+        if (!ended)
+            ::kill(pid, SIGKILL);
+    }
+    EXPECT_TRUE(ConnectionFolders(agent).empty());
+    const std::string log = agent.Log();
+    EXPECT_TRUE(log.ends_with(" Stopped\n")) << log;
+    EXPECT_EQ(log.find("the console closed the connection"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StoppedAgentTest,
+    ::testing::Values(RunStart::DirectWherePossible, RunStart::ThroughKeeper),
+    [](const ::testing::TestParamInfo<RunStart>& info) {
+        return info.param == RunStart::DirectWherePossible ? "DirectWherePossible" : "ThroughKeeper";
+    });
 
 // An agent killed while a connection's script runs leaves that connection's
 // folder, stored script and output files with it; the next start on the same

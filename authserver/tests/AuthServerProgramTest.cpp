@@ -2,6 +2,7 @@
 // service unit, stop on SIGTERM, and a start whose port another program took.
 
 #include "authserver/tests/ServerFixture.h"
+#include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/Loopback.h"
 #include "testing/NotifySocket.h"
@@ -369,6 +370,28 @@ TEST(ProgramCommandLineTest, TheUnitsStartIsDoneOnlyOnceTheServerListens)
     EXPECT_EQ(notifications.receive(), "READY=1");
     EXPECT_EQ(server.Stop(), 0);
 }
+
+// Every signal a service manager or an operator stops a daemon with (the
+// terminal's hang-up of a run by hand included) ends the server as SIGTERM
+// does: the stop is traced, every client is closed, the run goes through
+// stop pending to stopped, and the exit status is 0.
+class StopSignalTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(StopSignalTest, TheServerStopsCleanlyAndSaysSo)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({ "-debug", "-D1" })) << server.Output();
+    AuthTestClient idle(server.Port());
+    ASSERT_TRUE(idle.IsConnected());
+    EXPECT_EQ(server.Stop(GetParam()), 0) << server.Output();
+    EXPECT_TRUE(idle.PeerClosed());
+    const std::string output = server.Output();
+    EXPECT_TRUE(contains(output, text::FormatText("TRACE (1) : ServiceControlHandler(%d)", GetParam()))) << output;
+    EXPECT_TRUE(contains(output, "TRACE (1) :   New state = Stopped")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+    [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 class StopTest : public ServerFixture { };
 

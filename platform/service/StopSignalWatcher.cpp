@@ -8,17 +8,26 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <utility>
 
 namespace tw::service {
 namespace {
 
-constexpr int kWatched[] = { SIGTERM, SIGINT };
+constexpr int kWatched[] = { SIGTERM, SIGINT, SIGHUP };
+constexpr std::size_t kWatchedCount = std::size(kWatched);
 
 // The write end the handler uses; -1 while no watcher exists.
 std::atomic<int> g_signalPipe { -1 };
 int g_readEnd = -1;
-struct sigaction g_previous[2];
+struct sigaction g_previous[kWatchedCount];
+
+// A hang-up its starter ignored (nohup) is left ignored: the run was asked
+// to outlive its terminal.
+bool leftAlone(int signalNumber, const struct sigaction& previous)
+{
+    return signalNumber == SIGHUP && previous.sa_handler == SIG_IGN;
+}
 
 extern "C" void onStopSignal(int signalNumber)
 {
@@ -50,8 +59,17 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i)
-        ::sigaction(kWatched[i], &action, &g_previous[i]);
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (std::size_t i = 0; i < kWatchedCount; ++i) {
+        ::sigaction(kWatched[i], nullptr, &g_previous[i]);
+        if (!leftAlone(kWatched[i], g_previous[i]))
+            ::sigaction(kWatched[i], &action, nullptr);
+        sigaddset(&watched, kWatched[i]);
+    }
+    // A mask the starter handed on would keep the stop signals from ever
+    // arriving; one that came while they were blocked arrives now.
+    ::pthread_sigmask(SIG_UNBLOCK, &watched, &m_previousMask);
     m_thread = std::thread([this] { watch(); });
 }
 
@@ -59,7 +77,8 @@ StopSignalWatcher::~StopSignalWatcher()
 {
     if (!m_thread.joinable())
         return;
-    for (int i = 0; i < 2; ++i)
+    ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+    for (std::size_t i = 0; i < kWatchedCount; ++i)
         ::sigaction(kWatched[i], &g_previous[i], nullptr);
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(m_stopFd.get(), &one, sizeof one);
