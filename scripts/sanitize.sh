@@ -5,7 +5,8 @@
 # the tests start included; the run fails on any report, and shows it.
 #   address  AddressSanitizer, LeakSanitizer and UBSan: the whole suite
 #   thread   ThreadSanitizer: the threaded suites (ctest label "threads"),
-#            Qt's internals suppressed by testing/tsan.supp
+#            with testing/tsan.supp (one entry: a queued invokeMethod from
+#            a worker, whose hand-off through Qt the tool cannot see)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-}
