@@ -104,6 +104,20 @@ std::optional<QString> runPrefix(const QString& name)
     return std::nullopt;
 }
 
+// The interpreter runs in a session of its own (its process group is its
+// own too), with no controlling terminal: a script that would read the
+// terminal of a console started from one (a program asking for a password
+// there) fails at once, where in a background process group of the
+// console's session it would be stopped for good and the run never end.
+class InterpreterSettings final : public SpawnSettings {
+public:
+    InterpreterSettings(const std::string& folder, int output, int errors)
+        : SpawnSettings(folder, output, errors)
+    {
+        SetDefaultSignals(*attributes(), POSIX_SPAWN_SETSID);
+    }
+};
+
 std::vector<std::string> childEnvironment()
 {
     std::vector<std::string> variables;
@@ -308,7 +322,7 @@ bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)
     int error = ENOENT;
     pid_t pid = -1;
     if (!interpreter.isEmpty()) {
-        const SpawnSettings settings(QFile::encodeName(m_tempFolder).toStdString(), output.get(), errors.get());
+        const InterpreterSettings settings(QFile::encodeName(m_tempFolder).toStdString(), output.get(), errors.get());
         std::vector<char*> argv = SpawnPointers(arguments);
         std::vector<char*> envp = SpawnPointers(environment);
         error = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data());

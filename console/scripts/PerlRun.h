@@ -15,8 +15,9 @@
 //
 // The interpreter: "QuenraPerl" from the absolute entries of PATH, started
 // from an argument vector (the launcher, the trimmed "Perl Flags" split at
-// blanks, the script path) with standard input on /dev/null and the
-// console's environment without PERL5LIB and PERLLIB. While the script file
+// blanks, the script path) with standard input on /dev/null, in a session
+// of its own (no controlling terminal), and the console's environment
+// without PERL5LIB and PERLLIB. While the script file
 // is reported locked the run is tried again, 100 ms apart, 100 times at
 // most. On the thread of the application object the wait keeps the event
 // loop running (user input is held back); on other threads it simply waits.

@@ -2,7 +2,6 @@
 
 #include "platform/posix/SpawnSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -73,7 +72,7 @@ Status ProcessOpener::Start(const QStringList& command, const QString& folder)
     std::vector<std::string> arguments { QFile::encodeName(program).toStdString() };
     for (const QString& argument : command.mid(1))
         arguments.push_back(argument.toStdString());
-    const SpawnSettings settings(QFile::encodeName(folder.isEmpty() ? QDir::currentPath() : folder).toStdString());
+    const SpawnSettings settings(QFile::encodeName(folder).toStdString());
     const std::vector<char*> argv = SpawnPointers(arguments);
     pid_t child = 0;
     const int error = ::posix_spawn(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);

@@ -34,7 +34,10 @@ SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, 
     if (passed >= 0)
         posix_spawn_file_actions_adddup2(fileActions, passed, kPassedDescriptor);
     posix_spawn_file_actions_addclosefrom_np(fileActions, passed >= 0 ? kPassedDescriptor + 1 : kPassedDescriptor);
-    posix_spawn_file_actions_addchdir_np(fileActions, folder.c_str());
+    // Without a folder the program keeps the starter's, as it is: one whose
+    // folder was removed has no name for it to change to.
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(fileActions, folder.c_str());
 
     posix_spawnattr_t* const spawnAttributes = attributes();
     posix_spawnattr_setpgroup(spawnAttributes, 0);

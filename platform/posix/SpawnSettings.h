@@ -4,7 +4,8 @@
 // standard input, output and error on the given descriptors (/dev/null for
 // -1), no other descriptor inherited but `passed` (when given) as descriptor
 // kPassedDescriptor, and the given working folder (a relative program path
-// is taken from it). `passed` must not be one of 0 to 3.
+// is taken from it; empty: the starter's own). `passed` must not be one of
+// 0 to 3.
 //
 // An object serves the posix_spawn calls made while it lives; it is used by
 // one thread.

@@ -19,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -302,6 +307,44 @@ TEST_F(PerlRunTest, DISABLED_ARunWhoseScriptWaitsWhileTheConsoleLives)
         "my $console = getppid(); select(undef, undef, undef, 0.05) while getppid() == $console;") };
     CPerlRun run(t.context, QStringLiteral("Held"), QString(), script, { QStringLiteral("data") }, false, false);
     EXPECT_TRUE(run.Run(0));
+}
+
+// Run by the test below in a child whose controlling terminal is a
+// pseudo-terminal: the run's script says whether it could open it.
+TEST_F(PerlRunTest, DISABLED_ARunOfAConsoleWithATerminal)
+{
+    installLauncher("exec perl \"$@\"\n");
+    const QStringList script { QStringLiteral("print open(my $tty, '<', '/dev/tty') ? 'reached' : 'none';") };
+    CPerlRun run(t.context, QStringLiteral("Terminal"), QString(), script, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("none") });
+}
+
+// A console started from a terminal keeps the terminal to itself: a script
+// that read it (a program asking for a password there) would be stopped for
+// good in its background process group, and the console would wait on it
+// without end.
+TEST_F(PerlRunTest, AScriptCannotReachTheConsolesTerminal)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string side = ::ptsname(terminal);
+    const char* const argv[] = { "/proc/self/exe", "--gtest_filter=PerlRunTest.DISABLED_ARunOfAConsoleWithATerminal",
+        "--gtest_also_run_disabled_tests", nullptr };
+    const pid_t console = ::fork();
+    if (console == 0) {
+        // Opening the terminal in a new session makes it the session's.
+        if (::setsid() >= 0 && ::open(side.c_str(), O_RDWR) >= 0)
+            ::execv(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ASSERT_GT(console, 0);
+    int status = -1;
+    while (::waitpid(console, &status, 0) < 0 && errno == EINTR) { }
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // A console killed in the middle of a run leaves the run's files; the next

@@ -4,6 +4,8 @@
 #include "platform/desktop/ProcessOpener.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include "testing/EnvironmentOverride.h"
 #include "testing/HostProcesses.h"
 #include "testing/RecordingProgram.h"
@@ -85,6 +87,28 @@ TEST_F(ProcessOpenerTest, StartRunsTheProgramInTheFolder)
     ASSERT_TRUE(m_opener.Start(command, folder).isOk());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
     EXPECT_EQ(m_folder.read("pwd"), folder.toStdString() + "\n");
+}
+
+// A console whose working folder was removed while it ran still starts the
+// programs that name no folder (a sound, the mail program, the browser):
+// they run in the console's folder as it is.
+TEST_F(ProcessOpenerTest, StartWithNoFolderWorksWhenTheConsolesFolderIsGone)
+{
+    const std::string gone = m_folder.makeFolder("gone");
+    const QString record = QString::fromStdString(m_folder.file("ran"));
+    const QStringList command { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("echo $$ > \"$0.tmp\"; mv \"$0.tmp\" \"$0\""), record };
+    const UniqueFd own(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(own.isValid());
+    const bool removed = ::chdir(gone.c_str()) == 0 && ::rmdir(gone.c_str()) == 0;
+    const Status started = removed ? m_opener.Start(command, {}) : Status::ok();
+    ASSERT_EQ(::fchdir(own.get()), 0);
+    ASSERT_TRUE(removed);
+    ASSERT_TRUE(started.isOk()) << started.message();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    const pid_t program = std::stoi(m_folder.read("ran"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(program, 0) != 0 && errno == ESRCH; }, 10000))
+        << "the program ended and was reaped";
 }
 
 TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramInheritsNoDescriptorOfTheConsole)
