@@ -214,9 +214,9 @@ scripts::ScriptInputs ConsoleServices::scriptInputs()
     inputs.authSvrAddress = [this] { return m_sessionAccount.GetServerAddress(); };
     inputs.authSvrPort = [this] { return m_authSvrClient.GetPort(); };
     inputs.useAuthSvrProxy = [this] { return m_authSvrClient.GetUseAuthSvrProxy(); };
-    inputs.perlFlags = [this] { return m_prefs.GetPerlFlags(); };
-    inputs.traceScripts = [this] { return m_prefs.GetTraceScripts(); };
-    inputs.traceOutput = [this] { return m_prefs.GetTraceOutput(); };
+    inputs.perlFlags = [this] { return m_scriptPrefs.GetPerlFlags(); };
+    inputs.traceScripts = [this] { return m_scriptPrefs.GetTraceScripts(); };
+    inputs.traceOutput = [this] { return m_scriptPrefs.GetTraceOutput(); };
     inputs.buildNumber = GetBuildNumber();
     // The client information reads the host anew for every block.
     inputs.hostFacts = [] {

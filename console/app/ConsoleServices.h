@@ -30,6 +30,7 @@
 #include "console/alarms/ui/FilterEditorContext.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
+#include "console/app/ScriptPrefsCopy.h"
 #include "console/archive/ArchiveNotice.h"
 #include "console/archive/CODBCArchive.h"
 #include "console/archive/CODBCLookup.h"
@@ -279,6 +280,8 @@ private:
     tools::EventLogFileSink m_eventLogFile;
     tools::SyslogEventSink m_eventLog;
     settings::CPrefs m_prefs;
+    // What the Perl and alarms threads read of the preferences.
+    ScriptPrefsCopy m_scriptPrefs { m_prefs };
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
     connections::CAuthSvrClient m_authSvrClient;

@@ -251,5 +251,32 @@ TEST_F(ConsoleServicesTest, HelpWithoutInstalledGuidesShowsTheNotInstalledPage)
     EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("KOR User Guide.html")));
 }
 
+TEST_F(ConsoleServicesTest, ThePerlThreadRunsScriptsWhileTheUserChangesTheScriptSettings)
+{
+    // The Perl thread reads the Perl flags and the trace bits for each run
+    // while the user-interface thread keeps changing them: each side must
+    // see whole values (ThreadSanitizer checks the hand-over).
+    ASSERT_TRUE(m_services.perlThread().StartThread().isOk());
+    for (int run = 0; run < 20; ++run) {
+        alarms::CBackgroundWorkItem::PerlScript script;
+        script.title = QStringLiteral("Settings");
+        script.scriptLines = QStringList { QStringLiteral("print 1;") };
+        m_services.perlThread().QueuePerl(0, shell::RegisteredMessage::Return, 0, std::move(script));
+    }
+    std::uint32_t turn = 0;
+    do {
+        ++turn;
+        m_services.prefs().SetText(settings::kPerlFlags, QStringLiteral("-w -I/tmp/changed-%1").arg(turn));
+        m_services.prefs().SetValue(settings::kLogfileShow, turn & 3u);
+    } while (m_services.perlThread().GetQueueCount() > 0);
+    m_services.perlThread().QueueExit();
+    EXPECT_TRUE(m_services.perlThread().WaitForEnd(60000));
+
+    // What the next run reads is what the user set last.
+    EXPECT_EQ(m_services.scriptContext().GetPerlFlags(), QStringLiteral("-w -I/tmp/changed-%1").arg(turn));
+    EXPECT_EQ(m_services.scriptContext().GetTraceScripts(), (turn & settings::CPrefs::kTraceScriptsBit) != 0);
+    EXPECT_EQ(m_services.scriptContext().GetTraceOutput(), (turn & settings::CPrefs::kTraceOutputBit) != 0);
+}
+
 } // namespace console_services_test
 } // namespace tw
