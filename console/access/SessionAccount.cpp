@@ -32,6 +32,15 @@ void CSessionAccount::SetUserName(const QString& user)
 {
     m_userName = user;
     m_services.SetSessionUserName(user);
+    if (m_changed)
+        m_changed();
+}
+
+void CSessionAccount::SetServerAddress(const QString& address)
+{
+    m_serverAddress = address;
+    if (m_changed)
+        m_changed();
 }
 
 bool CSessionAccount::LoadAccount(bool log)

@@ -20,6 +20,8 @@
 #include "console/core/SessionAccountInfo.h"
 #include "console/core/SessionPrivileges.h"
 
+#include <functional>
+
 namespace tw {
 class MessageBoxPresenter;
 }
@@ -65,6 +67,12 @@ public:
     void SetUserName(const QString& user) override;
     bool LoadAccount() override { return LoadAccount(false); }
 
+    // What SetUserName and SetServerAddress call after changing the value, on
+    // the session's thread: the one follower of those values that other
+    // threads read (the scripts' copy). Replaces the notice before; empty:
+    // none.
+    void SetChangeNotice(std::function<void()> notice) { m_changed = std::move(notice); }
+
     // SessionAccountInfo: what the log's account entry shows.
     QString GetProfileName() const override { return m_profile.GetTitle(); }
     QStringList DescribePrivileges() const override { return m_profile.DescribePrivileges(); }
@@ -81,7 +89,7 @@ public:
     // The password entered at logon; kept in memory only, never logged.
     void SetPassword(const QString& password) { m_password = password; }
     const QString& GetPassword() const { return m_password; }
-    void SetServerAddress(const QString& address) { m_serverAddress = address; }
+    void SetServerAddress(const QString& address);
     const QString& GetServerAddress() const { return m_serverAddress; }
     void SetServerPort(const QString& port) { m_serverPort = port; }
     const QString& GetServerPort() const { return m_serverPort; }
@@ -98,6 +106,7 @@ private:
     definitions::CDefinitionServices& m_services;
     connections::CAuthSvrClient& m_client;
     MessageBoxPresenter& m_messageBoxes;
+    std::function<void()> m_changed;
     QString m_password;
     QString m_userName;
     QString m_serverAddress;

@@ -210,10 +210,10 @@ connections::ConnectionServices ConsoleServices::connectionServices()
 scripts::ScriptInputs ConsoleServices::scriptInputs()
 {
     scripts::ScriptInputs inputs;
-    inputs.userName = [this] { return m_sessionAccount.GetUserName(); };
-    inputs.authSvrAddress = [this] { return m_sessionAccount.GetServerAddress(); };
-    inputs.authSvrPort = [this] { return m_authSvrClient.GetPort(); };
-    inputs.useAuthSvrProxy = [this] { return m_authSvrClient.GetUseAuthSvrProxy(); };
+    inputs.userName = [this] { return m_scriptSession.GetUserName(); };
+    inputs.authSvrAddress = [this] { return m_scriptSession.GetServerAddress(); };
+    inputs.authSvrPort = [this] { return m_scriptSession.GetPort(); };
+    inputs.useAuthSvrProxy = [this] { return m_scriptSession.GetUseAuthSvrProxy(); };
     inputs.perlFlags = [this] { return m_scriptPrefs.GetPerlFlags(); };
     inputs.traceScripts = [this] { return m_scriptPrefs.GetTraceScripts(); };
     inputs.traceOutput = [this] { return m_scriptPrefs.GetTraceOutput(); };

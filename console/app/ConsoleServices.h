@@ -31,6 +31,7 @@
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/app/ScriptPrefsCopy.h"
+#include "console/app/ScriptSessionCopy.h"
 #include "console/archive/ArchiveNotice.h"
 #include "console/archive/CODBCArchive.h"
 #include "console/archive/CODBCLookup.h"
@@ -295,6 +296,8 @@ private:
     definitions::DefinitionStores m_stores;
     scripts::CIncludeResolver m_includeResolver;
     access::CSessionAccount m_sessionAccount;
+    // What the Perl and alarms threads read of the session and the server link.
+    ScriptSessionCopy m_scriptSession { m_sessionAccount, m_authSvrClient };
     archive::CODBCLookup m_odbcLookup;
     definitions::CMappings m_mappings;
     connections::CProxyServers m_proxyServers;

@@ -1,5 +1,6 @@
 #include "console/app/ScriptPrefsCopy.h"
 
+#include "console/app/ThreadTextCopy.h"
 #include "console/settings/CPrefs.h"
 
 #include <QMutexLocker>
@@ -21,7 +22,7 @@ ScriptPrefsCopy::~ScriptPrefsCopy()
 QString ScriptPrefsCopy::GetPerlFlags() const
 {
     const QMutexLocker lock(&m_lock);
-    return m_perlFlags;
+    return ThreadTextCopy(m_perlFlags);
 }
 
 void ScriptPrefsCopy::follow()

@@ -64,8 +64,10 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
         m_heldLocks.clear();
 
     m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, m_connectTimeout, error));
-    if (!m_socket.isValid())
+    if (!m_socket.isValid()) {
+        notifyChanged();
         return false;
+    }
 
     // Mode 3 needs the session strings of a secure link; until then "most
     // secure" sends mode 2. Values the preference does not define do too.
@@ -93,7 +95,14 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
         : 0;
     m_serverProxy = (flags & kFlagServerProxy) != 0;
     m_locksSupported = (flags & kFlagLocks) != 0;
+    notifyChanged();
     return true;
+}
+
+void CAuthSvrClient::notifyChanged() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 void CAuthSvrClient::CloseSocket()

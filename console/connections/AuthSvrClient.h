@@ -222,8 +222,14 @@ public:
     // flushes the diagnostic log and ends the process at once with the code.
     // A handler that returns makes the interrupted exchange fail.
     void SetExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
+    // What Connect calls once it has changed the address, the port and the
+    // server's facts, whether or not it connected: the one follower of those
+    // values that other threads read (the scripts' copy). Replaces the
+    // notice before; empty: none.
+    void SetChangeNotice(std::function<void()> notice) { m_changed = std::move(notice); }
 
 private:
+    void notifyChanged() const;
     // Reset to the opcode with the client's mode; compression as allowed;
     // StringArray entries as UTF-16 with unicodeLines, else as Latin-1.
     net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false, bool unicodeLines = false);
@@ -255,6 +261,7 @@ private:
     const CommsPreferencesSource& m_settings;
     AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
     ExitHandler m_exit;
+    std::function<void()> m_changed;
 
     net::SessionSocket m_socket;
     std::uint32_t m_mode = net::kModeMessageKey;

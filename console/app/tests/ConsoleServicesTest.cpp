@@ -1,5 +1,6 @@
 #include "console/app/ConsoleServices.h"
 
+#include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/core/Branding.h"
 #include "console/core/CHelpFile.h"
 #include "console/core/LogFunctions.h"
@@ -10,6 +11,7 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "console/definitions/ui/IncludeFileDlg.h"
 #include "console/definitions/ui/IntegrationClassSheet.h"
+#include "testing/Loopback.h"
 #include "testing/TempHome.h"
 
 #include <QApplication>
@@ -37,6 +39,18 @@ public:
 // registers them.
 class ConsoleServicesTest : public ::testing::Test {
 protected:
+    // Starts the Perl thread and queues twenty short local runs on it.
+    void StartPerlRuns(const QString& title)
+    {
+        ASSERT_TRUE(m_services.perlThread().StartThread().isOk());
+        for (int run = 0; run < 20; ++run) {
+            alarms::CBackgroundWorkItem::PerlScript script;
+            script.title = title;
+            script.scriptLines = QStringList { QStringLiteral("print 1;") };
+            m_services.perlThread().QueuePerl(0, shell::RegisteredMessage::Return, 0, std::move(script));
+        }
+    }
+
     testsupport::TempHome m_home;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     test::RecordedBoxes m_boxes;
@@ -256,13 +270,7 @@ TEST_F(ConsoleServicesTest, ThePerlThreadRunsScriptsWhileTheUserChangesTheScript
     // The Perl thread reads the Perl flags and the trace bits for each run
     // while the user-interface thread keeps changing them: each side must
     // see whole values (ThreadSanitizer checks the hand-over).
-    ASSERT_TRUE(m_services.perlThread().StartThread().isOk());
-    for (int run = 0; run < 20; ++run) {
-        alarms::CBackgroundWorkItem::PerlScript script;
-        script.title = QStringLiteral("Settings");
-        script.scriptLines = QStringList { QStringLiteral("print 1;") };
-        m_services.perlThread().QueuePerl(0, shell::RegisteredMessage::Return, 0, std::move(script));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartPerlRuns(QStringLiteral("Settings")));
     std::uint32_t turn = 0;
     do {
         ++turn;
@@ -276,6 +284,42 @@ TEST_F(ConsoleServicesTest, ThePerlThreadRunsScriptsWhileTheUserChangesTheScript
     EXPECT_EQ(m_services.scriptContext().GetPerlFlags(), QStringLiteral("-w -I/tmp/changed-%1").arg(turn));
     EXPECT_EQ(m_services.scriptContext().GetTraceScripts(), (turn & settings::CPrefs::kTraceScriptsBit) != 0);
     EXPECT_EQ(m_services.scriptContext().GetTraceOutput(), (turn & settings::CPrefs::kTraceOutputBit) != 0);
+}
+
+TEST_F(ConsoleServicesTest, ThePerlThreadRunsScriptsWhileTheUserSwitchesAndTheServerLinkReconnects)
+{
+    // The Perl thread reads the session's user name for each run while the
+    // user-interface thread switches the user, takes a new server address and
+    // reconnects the server link: each side must see whole values
+    // (ThreadSanitizer checks the hand-over).
+    connections::testing::AuthSvrTestBed bed;
+    ASSERT_TRUE(bed.StartServer());
+    access::CSessionAccount& session = m_services.sessionAccount();
+    connections::CAuthSvrClient& client = m_services.authSvrClient();
+    ASSERT_NO_FATAL_FAILURE(StartPerlRuns(QStringLiteral("Session")));
+    int turn = 0;
+    do {
+        ++turn;
+        session.SetUserName(QStringLiteral("operator-%1").arg(turn));
+        session.SetServerAddress(QStringLiteral("127.0.0.%1").arg(turn % 250 + 1));
+        QString error;
+        EXPECT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), bed.Port(), error)) << error.toStdString();
+    } while (m_services.perlThread().GetQueueCount() > 0);
+    m_services.perlThread().QueueExit();
+    EXPECT_TRUE(m_services.perlThread().WaitForEnd(60000));
+
+    // What the next run reads is what the session and the link hold last.
+    const scripts::CScriptContext& context = m_services.scriptContext();
+    EXPECT_EQ(context.GetUserName(), QStringLiteral("operator-%1").arg(turn));
+    EXPECT_EQ(context.GetAuthSvrAddress(), QStringLiteral("127.0.0.%1").arg(turn % 250 + 1));
+    EXPECT_EQ(context.GetAuthSvrPort(), bed.Port());
+    EXPECT_EQ(context.GetUseAuthSvrProxy(), client.GetUseAuthSvrProxy());
+    // A reconnect that fails still changes the port the scripts are given.
+    const QString closedPort = QString::number(testsupport::freeLoopbackPort());
+    QString error;
+    EXPECT_FALSE(client.Connect(QStringLiteral("127.0.0.1"), closedPort, error));
+    EXPECT_EQ(context.GetAuthSvrPort(), closedPort);
+    EXPECT_FALSE(context.GetUseAuthSvrProxy());
 }
 
 } // namespace console_services_test
