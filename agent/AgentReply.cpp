@@ -62,7 +62,7 @@ void PutLines(net::CAgentMessage& message, net::agent::StringArraySlot slot, std
 
 void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const std::string& title)
 {
-    BeginReply(message, opcode::kAgentType, ReplyEcho::From(message), typeWord);
+    BeginReply(message, net::agent::opcode::kAgentType, ReplyEcho::From(message), typeWord);
     message.Put(net::agent::kType, typeWord);
     message.PutComputer(title);
 }
@@ -70,7 +70,7 @@ void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const s
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
     const std::string& title, std::vector<std::string> lines)
 {
-    BeginReply(message, opcode::kAgentError, echo, typeWord);
+    BeginReply(message, net::agent::opcode::kAgentError, echo, typeWord);
     message.PutServerTitle(title);
     PutLines(message, net::agent::kSystemInfo, std::move(lines));
 }

@@ -7,6 +7,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QStringList>
+
 #include <cstdio>
 
 namespace tw::archive {

@@ -4,6 +4,7 @@
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/archive/LineData.h"
+#include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
 #include "platform/eventlog/EventRecordLayout.h"
 

@@ -1,5 +1,7 @@
 #include "console/frame/CommandRouter.h"
 
+#include <QWidget>
+
 namespace tw::shell {
 
 CommandRouter::CommandRouter(QWidget* frame, ui::CommandMap& frameCommands, ActiveChild activeChild,

@@ -1,6 +1,7 @@
 #include "console/ui/CFontHelper.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace tw::ui {
 namespace {

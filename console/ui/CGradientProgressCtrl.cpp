@@ -14,6 +14,9 @@
 #include <algorithm>
 
 namespace tw::ui {
+
+using namespace tw::syscolors;
+
 namespace {
 
 QColor Mean(const QColor& a, const QColor& b)

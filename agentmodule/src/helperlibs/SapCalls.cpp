@@ -1,5 +1,6 @@
 #include "agentmodule/src/helperlibs/SapCalls.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 

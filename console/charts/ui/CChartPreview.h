@@ -12,6 +12,8 @@
 
 #include "platform/chart/ChartData.h"
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "console/base/Clock.h"
 #include "console/charts/ui/ChartLook.h"
 #include "console/ui/ColorRef.h"
+#include "platform/chart/ChartWidget.h"
 
 #include <QFont>
 #include <QLocale>

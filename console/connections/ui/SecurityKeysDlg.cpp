@@ -2,6 +2,7 @@
 
 #include "console/connections/ui/InstallationKeyDlg.h"
 
+#include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
 
 #include "common/security/DomainList.h"

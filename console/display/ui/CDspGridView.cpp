@@ -29,7 +29,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPalette>
+#include <QTextDocument>
 #include <QToolTip>
+#include <QTreeView>
 
 #include <algorithm>
 #include <utility>

@@ -17,6 +17,7 @@
 #include "console/display/ScheduledStart.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/display/ui/DspScriptSteps.h"
+#include "console/messages/ReceiverRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/scripts/PrepareScriptFiles.h"
 #include "console/settings/CSettingsStore.h"

@@ -12,6 +12,7 @@
 #include "console/mappings/ui/LoadWindowMappingsHost.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/selection/ui/CSelectionDlg.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/PrefsTable.h"

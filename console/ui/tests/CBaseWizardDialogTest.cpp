@@ -17,6 +17,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "platform/syscolors/SysColors.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -2,6 +2,8 @@
 
 #include "console/ui/CFontHelper.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace tw::ui {

@@ -10,6 +10,7 @@
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 

@@ -7,6 +7,7 @@
 
 #include "platform/posix/ProgramRun.h"
 #include "platform/scheduler/tests/CronCommand.h"
+#include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
 
 namespace job_runner_test {

@@ -3,6 +3,7 @@
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/sms/ui/CGsmAddressBookDlg.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
+#include "console/ui/CColorListCtrl.h"
 #include "console/ui/OwnFileDialog.h"
 
 #include <QCheckBox>

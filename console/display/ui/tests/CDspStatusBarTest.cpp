@@ -11,6 +11,7 @@
 #include "console/ui/NumberedResources.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 

@@ -1,5 +1,7 @@
 #include "console/reports/reportctrl/ui/CReportCombo.h"
 
+#include "console/reports/reportctrl/ui/CReportCtrl.h"
+
 #include <QFocusEvent>
 #include <QLineEdit>
 

@@ -3,6 +3,7 @@
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QToolButton>
 
 namespace tw::reports {

@@ -1,5 +1,7 @@
 #include "console/ui/core/WizardNavigation.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 namespace wizard_navigation_test {

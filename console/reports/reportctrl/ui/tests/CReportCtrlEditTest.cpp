@@ -155,7 +155,7 @@ TEST(CReportCtrlEditTest, AnOwnersComboEditsTheCell)
 
 TEST(CReportCtrlEditTest, TipsShowOnlyForCutTexts)
 {
-    ReportCtrlFixture f(RVS_CELLTIPS);
+    test::ReportCtrlFixture f(RVS_CELLTIPS);
     f.AddRows({ { u"short"_s, QString(40, u'W') } });
     f.Show();
     QTest::mouseMove(f.control.viewport(), f.CellCentre(0, 0));

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace tw::reports::test {
 
 inline QFont FixedFont(int pixels = 13)
