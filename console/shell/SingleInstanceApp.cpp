@@ -144,11 +144,12 @@ void CSingleInstanceApp::SetLogonDetails(QString serverAddress, QString serverPo
 
 std::vector<std::string> CSingleInstanceApp::InheritedEnvironment()
 {
+    const std::string credentials = std::string(kCredentialsVariable) + '=';
+    const std::string ticket = std::string(RestartTicket::kVariable) + '=';
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (!text.starts_with(std::string(kCredentialsVariable) + '=')
-            && !text.starts_with(std::string(RestartTicket::kVariable) + '='))
+        if (!text.starts_with(credentials) && !text.starts_with(ticket))
             environment.emplace_back(text);
     }
     return environment;
