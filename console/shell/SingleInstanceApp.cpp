@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -37,6 +38,12 @@ const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 QByteArray encodeCredentials(const QString& userName, const QString& password)
 {
     return userName.toUtf8() + '\0' + password.toUtf8() + '\0';
+}
+
+// Whether the environment entry `entry` ("NAME=value") sets `variable`.
+bool setsVariable(std::string_view entry, std::string_view variable)
+{
+    return entry.starts_with(variable) && entry.substr(variable.size()).starts_with('=');
 }
 
 void logFailure(const char* what)
@@ -144,12 +151,10 @@ void CSingleInstanceApp::SetLogonDetails(QString serverAddress, QString serverPo
 
 std::vector<std::string> CSingleInstanceApp::InheritedEnvironment()
 {
-    const std::string credentials = std::string(kCredentialsVariable) + '=';
-    const std::string ticket = std::string(RestartTicket::kVariable) + '=';
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (!text.starts_with(credentials) && !text.starts_with(ticket))
+        if (!setsVariable(text, kCredentialsVariable) && !setsVariable(text, RestartTicket::kVariable))
             environment.emplace_back(text);
     }
     return environment;
