@@ -148,22 +148,22 @@ TEST_F(CDspStatusBarTest, TheLineCountOnlyGrowsAndItsTipCountsLines)
 
 TEST_F(CDspStatusBarTest, TheLinkButtonBlinksWhileALinkHasFailed)
 {
+    // Both pictures of the state's blink show, one after the other, while
+    // the state lasts (watched as events run, not sampled at set times).
+    const auto blinks = [&](int picture, int blink) {
+        QList<int> seen;
+        return QTest::qWaitFor(
+            [&] {
+                seen << m_bar->GetButtonPicture(Bar::kLinkStatus);
+                return seen.contains(picture) && seen.contains(blink);
+            },
+            10000);
+    };
     EXPECT_EQ(m_bar->GetButtonPicture(Bar::kLinkStatus), ui::IDB_COMMS_OTHER);
     m_bar->SetLinkState(Bar::kLinkFailed);
-    QList<int> seen;
-    for (int i = 0; i < 6; ++i) {
-        QTest::qWait(25);
-        seen << m_bar->GetButtonPicture(Bar::kLinkStatus);
-    }
-    EXPECT_TRUE(seen.contains(ui::IDB_COMMS_FAILED) && seen.contains(ui::IDB_COMMS_FAILED_BLINK)) << seen.size();
+    EXPECT_TRUE(blinks(ui::IDB_COMMS_FAILED, ui::IDB_COMMS_FAILED_BLINK));
     m_bar->SetLinkState(Bar::kLinksConnecting);
-    seen.clear();
-    for (int i = 0; i < 6; ++i) {
-        QTest::qWait(25);
-        seen << m_bar->GetButtonPicture(Bar::kLinkStatus);
-    }
-    EXPECT_TRUE(seen.contains(ui::IDB_COMMS_OTHER) && seen.contains(ui::IDB_COMMS_OTHER_BLINK))
-        << "connecting again after a failure";
+    EXPECT_TRUE(blinks(ui::IDB_COMMS_OTHER, ui::IDB_COMMS_OTHER_BLINK)) << "connecting again after a failure";
     m_bar->SetLinkState(Bar::kAllConnected);
     QTest::qWait(60);
     EXPECT_EQ(m_bar->GetButtonPicture(Bar::kLinkStatus), ui::IDB_COMMS_CONNECTED);
