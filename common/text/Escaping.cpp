@@ -3,7 +3,6 @@
 #include "common/text/Format.h"
 #include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
-#include "platform/codec/TextCodec.h"
 
 #include <array>
 
@@ -32,7 +31,7 @@ bool isSafe(char32_t c)
     return c < kSafeChars.size() && kSafeChars[c];
 }
 
-const char* htmlEntity(char16_t c)
+const char* htmlEntity(char32_t c)
 {
     switch (c) {
     case '&':
@@ -57,7 +56,7 @@ void replaceByEntities(std::string& text, bool keepBlanks)
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        const char* entity = keepBlanks && c == ' ' ? nullptr : htmlEntity(static_cast<char16_t>(c));
+        const char* entity = keepBlanks && c == ' ' ? nullptr : htmlEntity(static_cast<unsigned char>(c));
         if (entity != nullptr)
             out += entity;
         else
@@ -82,22 +81,15 @@ void EscapeHtmlText(std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    const std::u16string units = codec::utf8ToUtf16(text);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (const char* entity = htmlEntity(unit)) {
+    // A reference names a code point, never half of a surrogate pair (HTML
+    // reads one to either half as U+FFFD).
+    for (const char32_t c : ToCodePoints(text)) {
+        if (const char* entity = htmlEntity(c))
             out += entity;
-        } else if (unit < 32 || unit >= 128) {
-            // A reference names a code point: one to either half of a
-            // surrogate pair is no character, and HTML reads it as U+FFFD.
-            unsigned code = unit;
-            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00
-                && units[i + 1] < 0xE000)
-                code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00u);
-            out += FormatText("&#%u;", code);
-        } else {
-            out += static_cast<char>(unit);
-        }
+        else if (c < 32 || c >= 128)
+            out += FormatText("&#%u;", static_cast<unsigned>(c));
+        else
+            out += static_cast<char>(c);
     }
     text = std::move(out);
 }
