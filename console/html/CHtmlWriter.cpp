@@ -527,8 +527,10 @@ void CHtmlWriter::SaveToTempFile(desktop::DesktopOpener& opener, const QStringLi
     if (folder.isEmpty())
         return;
     const QString path = folder + QLatin1Char('/') + QLatin1String(kTempPageName) + extension;
-    CTextFile(path).Write(lines, true);
-    BrowseHtmlFile(opener, path);
+    // A page that could not be written is not opened: the file there is an
+    // earlier page, or none.
+    if (CTextFile(path).Write(lines, true))
+        BrowseHtmlFile(opener, path);
 }
 
 QString CHtmlWriter::WriteBook(
@@ -554,16 +556,21 @@ QString CHtmlWriter::WriteBook(
         entries.append(
             { numbers.Next(level) + u"  "_s, text, FileAddress(contents, u"Link_tag_"_s + QString::number(anchor++)) });
     });
-    CTextFile(navigator).Write(
-        BookNavigatorLines(
-            entries, FileAddress(bookFolder + QLatin1Char('/') + QLatin1String(kBookLogo)), m_context.url),
-        true);
-    CTextFile(frameSet).Write(
-        BookFrameSetLines(m_context.reseller, FileAddress(navigator), FileAddress(contents)), true);
     QStringList page;
     WriteHead(page, false, true, QString(), QString());
-    CTextFile(contents).Write(page, true);
-    CopyFile(QLatin1String(kBookLogo), bookFolder);
+    // Each write shows its own error; a book with a page left unwritten
+    // would show the pages of an earlier book in its place.
+    const bool written = CTextFile(navigator).Write(
+                             BookNavigatorLines(entries,
+                                 FileAddress(bookFolder + QLatin1Char('/') + QLatin1String(kBookLogo)), m_context.url),
+                             true)
+        && CTextFile(frameSet).Write(
+            BookFrameSetLines(m_context.reseller, FileAddress(navigator), FileAddress(contents)), true)
+        && CTextFile(contents).Write(page, true);
+    if (!written)
+        return QString();
+    // The logo is decoration: a book without it still reads.
+    (void)CopyFile(QLatin1String(kBookLogo), bookFolder);
     return frameSet;
 }
 

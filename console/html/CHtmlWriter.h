@@ -123,14 +123,17 @@ public:
     void BuildPage(desktop::DesktopOpener& opener, bool contents, const QStringList& otherDocument = {});
     void Show(desktop::DesktopOpener& opener, bool contents) { BuildPage(opener, contents); }
     // Writes the lines to "KOR Tmp" plus the extension (".htm") in the
-    // private temporary folder and opens it with the desktop's opener.
+    // private temporary folder and opens it with the desktop's opener; a
+    // page that could not be written is not opened (the error is shown).
     void SaveToTempFile(desktop::DesktopOpener& opener, const QStringList& lines, const QString& extension);
 
     // A book from mark-up lines in `folder` (empty: the private temporary
     // folder): the frame set page `frameSetName` (empty: "QuenraReport.htm"),
     // "Navigator.htm", "Contents.htm" and the logo. Expects a writer without
     // lines. Returns the frame set page's full path; empty, with nothing
-    // written, when there is neither a folder nor a temporary folder.
+    // written, when there is neither a folder nor a temporary folder, and
+    // empty when a page could not be written (its error shown). A logo
+    // that cannot be copied is left out.
     QString WriteBook(
         const QStringList& markup, const QString& styleSheetFile, const QString& folder, const QString& frameSetName);
     // The writer's lines as mark-up, emptied, then written as a book with

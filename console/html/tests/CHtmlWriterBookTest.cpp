@@ -6,6 +6,7 @@
 #include "console/core/ServiceRoot.h"
 
 #include "platform/desktop/tests/RecordedOpener.h"
+#include "testing/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +170,36 @@ TEST_F(CHtmlWriterBookTest, ASecondBookReplacesTheFirst)
     second.WriteBook({ u"{H1}New"_s }, QString(), QString(), QString());
     EXPECT_FALSE(files.lines("tmp/Navigator.htm").join(u'\n').contains(u"Old"_s));
     EXPECT_TRUE(files.lines("tmp/Contents.htm").join(u'\n').contains(u"1 New"_s));
+}
+
+// On a disk with no room left, the pages of the book or page written before
+// are never offered in place of the ones that could not be written.
+TEST_F(CHtmlWriterBookTest, APageOrBookThatCannotBeWrittenIsNotShown)
+{
+    CHtmlWriter old(files.context);
+    ASSERT_FALSE(old.WriteBook({ u"{H1}Old"_s }, QString(), QString(), QString()).isEmpty());
+    old.AddHeading(1, u"Old page"_s);
+    tw::desktop::test::RecordedOpener oldOpener;
+    old.BuildPage(oldOpener, false);
+    ASSERT_EQ(oldOpener.commands().size(), 1);
+
+    const std::optional<bool> bookOffered = tw::testsupport::WritesWithFileSizeLimit(16, [&] {
+        CHtmlWriter writer(files.context);
+        return !writer.WriteBook({ u"{H1}New"_s }, QString(), QString(), QString()).isEmpty();
+    });
+    ASSERT_TRUE(bookOffered.has_value());
+    EXPECT_FALSE(*bookOffered);
+    const std::optional<bool> pageOpened = tw::testsupport::WritesWithFileSizeLimit(16, [&] {
+        tw::desktop::test::RecordedOpener opener;
+        CHtmlWriter writer(files.context);
+        writer.AddHeading(1, u"New page"_s);
+        writer.BuildPage(opener, false);
+        return !opener.commands().isEmpty();
+    });
+    ASSERT_TRUE(pageOpened.has_value());
+    EXPECT_FALSE(*pageOpened);
+    EXPECT_TRUE(files.lines("tmp/Contents.htm").join(u'\n').contains(u"1 Old"_s));
+    EXPECT_TRUE(files.lines("tmp/KOR Tmp.htm").join(u'\n').contains(u"Old page"_s));
 }
 
 // Show writes "KOR Tmp.htm" in the private temporary folder and hands it to
