@@ -148,7 +148,8 @@ QUENRA_ODBC_EXPORT int ODBCxReadPrepare(
 
 /* The next row as a list of texts (NULL and binary values as empty entries).
  * 0 with "No more records." at the end, "No more records - no recordset."
- * without a cursor. */
+ * without a cursor, and the driver's message once a row could not be fetched
+ * (the rows before it were delivered, the rest are not). */
 QUENRA_ODBC_EXPORT int ODBCxReadNext(char** values, char* error);
 
 /* Up to 1000 rows (fewer once 1,048,576 UTF-16 units were read; at least one)
