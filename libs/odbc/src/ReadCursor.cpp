@@ -1,5 +1,6 @@
 #include "libs/odbc/src/ReadCursor.h"
 
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 #include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/OdbcErrorText.h"
@@ -66,7 +67,7 @@ bool ReadCursor::checkRow(std::string& error) const
         return false;
     }
     if (m_recordset->IsEOF()) {
-        error = m_failure.empty() ? "No more records." : m_failure;
+        error = m_failure.empty() ? QUENRA_ODBC_NO_MORE_RECORDS : m_failure;
         return false;
     }
     return true;
