@@ -92,6 +92,7 @@ bool readAllRecords(const std::string& dsn, const std::string& connect, const st
     if (!opened)
         return false;
 
+    bool complete = true;
     CountText columnCount {};
     OdbcText names;
     if (::ODBCxReadColumns(columnCount.data(), names.out())) {
@@ -105,14 +106,20 @@ bool readAllRecords(const std::string& dsn, const std::string& connect, const st
             OdbcText batch;
             int entries = 0;
             ErrorBuffer readError;
-            if (!::ODBCxReadNextEx(batch.out(), rowCount.data(), &entries, readError.get()))
+            if (!::ODBCxReadNextEx(batch.out(), rowCount.data(), &entries, readError.get())) {
+                // Rows that end with the driver's message are not all of them.
+                if (readError.text() != QUENRA_ODBC_NO_MORE_RECORDS) {
+                    error = readError.text();
+                    complete = false;
+                }
                 break;
+            }
             more = store.storeBatch(batch.get(), countOf(rowCount), entries);
         }
     }
     names.release();
     ::ODBCxReadEnd();
-    return true;
+    return complete;
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 // Each record is a hash of every column under the column's name.
 //
 // `values` is emptied and `error` set to the open's text before anything
-// else; false only when the cursor cannot be opened. The end-of-data text
-// of the last batch is not stored. Callers serialise (the module lock).
+// else; false when the cursor cannot be opened, and false with the driver's
+// message when a row cannot be fetched (`values` then holds the records read
+// before it). The end-of-data text of the last batch is not stored. Callers
+// serialise (the module lock).
 
 #include "agentmodule/src/odbc/RecordHash.h"
 

@@ -1,5 +1,6 @@
 #include "libs/odbc/src/ReadCursor.h"
 
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 #include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/OdbcErrorText.h"
@@ -66,7 +67,7 @@ bool ReadCursor::checkRow(std::string& error) const
         return false;
     }
     if (m_recordset->IsEOF()) {
-        error = "No more records.";
+        error = m_failure.empty() ? QUENRA_ODBC_NO_MORE_RECORDS : m_failure;
         return false;
     }
     return true;
@@ -81,8 +82,12 @@ size_t ReadCursor::takeRow(std::vector<std::string>& values)
         m_recordset->TakeFieldText(n, text, true);
         bytes += text.size();
     }
-    // A row that cannot be read ends the rows (the recordset turns EOF).
-    (void)m_recordset->MoveNext();
+    // A row that cannot be read ends the rows (the recordset turns EOF); its
+    // message, not "No more records.", then tells the caller that the rows
+    // it has are not all of them.
+    if (const Status moved = m_recordset->MoveNext(); !moved) {
+        m_failure = FlattenErrorText(moved.message());
+    }
     return bytes;
 }
 
@@ -134,6 +139,7 @@ int ReadCursor::columns(std::vector<std::string>& names) const
 
 void ReadCursor::end()
 {
+    m_failure.clear();
     m_recordset.reset();
     m_database.reset();
 }

@@ -23,7 +23,9 @@ public:
     // Ends the present cursor and opens one on `sourceText` (a statement
     // that starts with "select ", or a table name) restricted by `filter`.
     int prepare(const DataSource& source, std::string_view sourceText, std::string_view filter, std::string& error);
-    // The texts of the current row, then moves on.
+    // The texts of the current row, then moves on. At the end: 0 with
+    // "No more records.", or with the driver's message when a row could not
+    // be fetched (the rows before it were read; the rest are not).
     int next(std::vector<std::string>& values, std::string& error);
     // Rows until 1000 of them, the end, or 1,048,576 UTF-16 units were read.
     int nextBlock(std::vector<std::string>& values, int& rows, std::string& error);
@@ -42,6 +44,7 @@ private:
     // Declared in this order so the recordset closes before its connection.
     std::unique_ptr<OdbcConnection> m_database;
     std::unique_ptr<CODBCDynamicRecordset> m_recordset;
+    std::string m_failure; // why the rows ended early; empty at their true end
 };
 
 } // namespace tw::odbc

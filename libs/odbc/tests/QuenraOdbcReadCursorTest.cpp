@@ -170,6 +170,40 @@ TEST_F(QuenraOdbcReadCursorTest, ReadsRowByRowWithNullsAsEmptyEntries)
     EXPECT_STREQ(m_error, "No more records.");
 }
 
+// A row the driver fails to fetch (SQLite, stepping through the result a
+// row at a time, ends the statement at the third row: abs() of the smallest
+// integer overflows) ends the rows with the driver's message, not with
+// "No more records.", so that a script does not take the rows before it for
+// the whole table. Both exports, a block and one row.
+TEST_F(QuenraOdbcReadCursorTest, AFetchThatFailsEndsTheRowsWithItsMessage)
+{
+    addPeople(5);
+    const auto prepareFailingAtTheThirdRow = [this] {
+        return api().readPrepare(kDsn, "DSN=tarnwell_test;StepAPI=1",
+            "select Id, CASE WHEN Id = 3 THEN abs(-9223372036854775807 - 1) ELSE Age END from People order by Id", "",
+            m_error);
+    };
+    ASSERT_EQ(prepareFailingAtTheThirdRow(), 1) << m_error;
+    Texts entries;
+    EXPECT_EQ(readBlock(&entries), "2");
+    EXPECT_EQ(entries, (Texts { "1", "0", "2", "1" }));
+    EXPECT_EQ(readBlock(), "none");
+    EXPECT_STREQ(m_error, "integer overflow (1)");
+
+    ASSERT_EQ(prepareFailingAtTheThirdRow(), 1) << m_error;
+    for (const char* id : { "1", "2" }) {
+        Returned row;
+        ASSERT_EQ(api().readNext(row.out(), m_error), 1);
+        EXPECT_EQ(row.entries(2).front(), id);
+    }
+    Returned none;
+    EXPECT_EQ(api().readNext(none.out(), m_error), 0);
+    EXPECT_EQ(none.get(), nullptr);
+    EXPECT_STREQ(m_error, "integer overflow (1)");
+    EXPECT_EQ(api().readNext(none.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "integer overflow (1)") << "the failure stays the cursor's end";
+}
+
 TEST_F(QuenraOdbcReadCursorTest, HasNoRecordsneitherBeforeNorAfterTheCursor)
 {
     Returned values;

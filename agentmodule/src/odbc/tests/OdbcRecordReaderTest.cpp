@@ -126,6 +126,28 @@ TEST_F(OdbcRecordReaderTest, LongKeysAreStoredWhole)
     EXPECT_EQ(records.records.at(longName + "x").at("[Id]"), "2");
 }
 
+// A row the driver fails to fetch (SQLite, stepping a row at a time, stops
+// at the third: abs() of the smallest integer overflows) fails the call with
+// the driver's message; the records read before it stay in the hash.
+TEST_F(OdbcRecordReaderTest, ARowThatCannotBeFetchedFailsTheCallWithItsMessage)
+{
+    addRows(5);
+    const std::string connect = std::string("DSN=") + kDsn + ";StepAPI=1";
+    const std::string failsAtTheThirdRow
+        = "select Id, CASE WHEN Id = 2 THEN abs(-9223372036854775807 - 1) ELSE Size END AS Size from People";
+    for (const std::optional<std::string>& max : { std::optional<std::string>(), std::optional<std::string>("10") }) {
+        RecordMap records;
+        std::string error;
+        const bool result = max ? ODBCAllRecordsEx(kDsn, connect, failsAtTheThirdRow, "", "[Id]", *max, records, error)
+                                : ODBCAllRecords(kDsn, connect, failsAtTheThirdRow, "", "[Id]", records, error);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(error, "integer overflow (1)");
+        EXPECT_EQ(records.records,
+            (std::map<std::string, Record> {
+                { "0", { { "[Id]", "0" }, { "[Size]", "0" } } }, { "1", { { "[Id]", "1" }, { "[Size]", "1" } } } }));
+    }
+}
+
 TEST_F(OdbcRecordReaderTest, FailedOpenEmptiesTheHashAndLeavesNoCursor)
 {
     RecordMap records;

@@ -146,9 +146,13 @@ QUENRA_ODBC_EXPORT int ODBCCreateTable(
 QUENRA_ODBC_EXPORT int ODBCxReadPrepare(
     const char* dsn, const char* connect, const char* source, const char* filter, char* error);
 
+/* The error text of ODBCxReadNext and ODBCxReadNextEx at the rows' true end. */
+#define QUENRA_ODBC_NO_MORE_RECORDS "No more records."
+
 /* The next row as a list of texts (NULL and binary values as empty entries).
- * 0 with "No more records." at the end, "No more records - no recordset."
- * without a cursor. */
+ * 0 with QUENRA_ODBC_NO_MORE_RECORDS at the end, "No more records - no recordset."
+ * without a cursor, and the driver's message once a row could not be fetched
+ * (the rows before it were delivered, the rest are not). */
 QUENRA_ODBC_EXPORT int ODBCxReadNext(char** values, char* error);
 
 /* Up to 1000 rows (fewer once 1,048,576 UTF-16 units were read; at least one)
