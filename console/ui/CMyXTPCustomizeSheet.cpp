@@ -40,8 +40,10 @@ QWidget* CMyXTPCustomizeSheet::BuildToolbarsPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Toolb&ars:"), page));
+    auto* label = new QLabel(QStringLiteral("Toolb&ars:"), page);
+    layout->addWidget(label);
     m_toolbarList = new QListWidget(page);
+    label->setBuddy(m_toolbarList);
     for (QToolBar* toolbar : m_toolbars) {
         auto* item = new QListWidgetItem(toolbar->windowTitle(), m_toolbarList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -55,13 +57,17 @@ QWidget* CMyXTPCustomizeSheet::BuildKeyboardPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Co&mmands:"), page));
+    auto* commandsLabel = new QLabel(QStringLiteral("Co&mmands:"), page);
+    layout->addWidget(commandsLabel);
     m_commandList = new QListWidget(page);
+    commandsLabel->setBuddy(m_commandList);
     for (QAction* command : m_commands)
         new QListWidgetItem(command->text().remove(QLatin1Char('&')), m_commandList);
     layout->addWidget(m_commandList);
-    layout->addWidget(new QLabel(QStringLiteral("Shortcut &key:"), page));
+    auto* shortcutLabel = new QLabel(QStringLiteral("Shortcut &key:"), page);
+    layout->addWidget(shortcutLabel);
     m_shortcutEdit = new QKeySequenceEdit(page);
+    shortcutLabel->setBuddy(m_shortcutEdit);
     m_shortcutEdit->setEnabled(false);
     layout->addWidget(m_shortcutEdit);
     connect(m_commandList, &QListWidget::currentRowChanged, this, &CMyXTPCustomizeSheet::ShowShortcut);

@@ -11,6 +11,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
 #include "console/ui/EditorWaitDialog.h"
+#include "console/ui/tests/MnemonicAudit.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QApplication>
@@ -120,6 +121,13 @@ TEST_F(IncludeFileDlgTest, OkTakesTheTextLinesAndTheAccessListAsEdited)
     EXPECT_EQ(dialog.GetAccess(),
         (QStringList {
             QStringLiteral("User=[ann] Access=[Edit + Execute]"), QStringLiteral("User=[bob] Access=[Execute]") }));
+}
+
+TEST_F(IncludeFileDlgTest, EveryLabelsMnemonicReachesItsFieldAndNoneIsShared)
+{
+    CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") }, {}, false, {}, Context());
+    dialog.show();
+    EXPECT_EQ(ui::test::MnemonicFaults(dialog), "");
 }
 
 TEST_F(IncludeFileDlgTest, AnUnrestrictedEntryShowsFullAndStoresNoLine)

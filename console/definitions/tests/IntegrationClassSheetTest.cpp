@@ -13,6 +13,7 @@
 #include "console/ui/CColorEdit.h"
 #include "console/ui/EditorWaitDialog.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/tests/MnemonicAudit.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QAction>
@@ -135,6 +136,34 @@ TEST_F(IntegrationClassSheetTest, NextAndPrevWrapAroundThePages)
     EXPECT_EQ(sheet->GetActivePage(), Sheet::kGeneralPage);
     Button(*sheet, Sheet::IDC_PREV)->click();
     EXPECT_EQ(sheet->GetActivePage(), Sheet::kRoutinesPage);
+}
+
+// The General, Common code and Routines pages, each with the sheet's own
+// buttons (the Routines page with a routine being edited, as its fields are
+// enabled only then): every label's letter reaches its field and no two
+// controls share one but the sheet's "&Cancel" and the General page's
+// "&Comment:", as their texts have it.
+TEST_F(IntegrationClassSheetTest, EveryPagesMnemonicsReachOneFieldEach)
+{
+    auto sheet = Open(Sample(), false, {});
+    Routines& routines = sheet->RoutinesPage();
+    routines.findChild<QTreeWidget*>(QStringLiteral("1072"))->topLevelItem(0)->setSelected(true);
+    for (const int page : { Sheet::kGeneralPage, Sheet::kCommonPage, Sheet::kRoutinesPage }) {
+        sheet->SetActivePage(page);
+        if (page == Sheet::kRoutinesPage)
+            routines.OnEditRoutine();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(ui::test::MnemonicFaults(*sheet, { QStringLiteral("&Cancel"), QStringLiteral("&Comment:") }), "")
+            << "page " << page;
+    }
+    // The letters act: Alt+T and Alt+C reach the routine's title and code.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    for (const auto& [key, id] :
+        { std::pair { Qt::Key_T, Routines::IDC_TITLE }, std::pair { Qt::Key_C, Routines::IDC_CODE } }) {
+        QTest::keyClick(sheet.get(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), routines.findChild<QWidget*>(QString::number(id))) << id;
+    }
 }
 
 TEST_F(IntegrationClassSheetTest, EditingARoutineHoldsTheWizardButtonsUntilSaveOrCancel)

@@ -27,8 +27,9 @@ CIntegrationClassGeneralPage::CIntegrationClassGeneralPage(QWidget* parent, cons
     auto* line = PlaceControl(new QFrame(this), IDC_ETCHED, { 7, 45, 286, 2 });
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    PlaceControl(new QLabel(QStringLiteral("&Comment:"), this), 0, { 7, 52, 60, 8 });
+    auto* comment = PlaceControl(new QLabel(QStringLiteral("&Comment:"), this), 0, { 7, 52, 60, 8 });
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 62, 286, 101 });
+    comment->setBuddy(m_comment);
     static constexpr ResizeEntry kResize[] = { { IDC_ETCHED, 2, 0, 0, 0 }, { IDC_COMMENT, 2, 2, 0, 0 } };
     SetResizeTable(kResize, int(std::size(kResize)));
     m_accessButton->SetupButton(ui::IDB_ACCESS);

@@ -42,10 +42,12 @@ CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, co
     m_list->setHeaderLabels({ QStringLiteral("Routines") });
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 103, 9, 30, 8 });
+    auto* title = PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 103, 9, 30, 8 });
     m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 135, 7, 158, 14 });
-    PlaceControl(new QLabel(QStringLiteral("&Code:"), this), 0, { 103, 27, 30, 8 });
+    title->setBuddy(m_title);
+    auto* code = PlaceControl(new QLabel(QStringLiteral("&Code:"), this), 0, { 103, 27, 30, 8 });
     m_code = PlaceControl(new ui::CColorEdit(this), IDC_CODE, { 103, 37, 190, 107 });
+    code->setBuddy(m_code);
     m_code->setFont(ui::CFontHelper::CreateCourierFont10());
     m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_save = PlaceControl(new ui::CMyXTButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE, { 103, 149, 50, 14 });

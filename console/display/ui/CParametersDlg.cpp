@@ -133,7 +133,8 @@ void CParametersDlg::buildPages()
         auto* grid = new grid::CDerivedGridWnd(m_services.grid, m_tabs);
         grid->SetNotifyWindow(this);
         grid->SetGridId(page);
-        m_tabs->addTab(grid, m_pageNames[page]);
+        // A page name is the definition's: its ampersands are shown.
+        m_tabs->addTab(grid, QString(m_pageNames[page]).replace(QLatin1Char('&'), QStringLiteral("&&")));
         m_grids << grid;
     }
     m_tabs->tabBar()->setVisible(m_tabsShown);

@@ -3,6 +3,7 @@
 
 #include "console/shell/ui/OptionsMenus.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 
@@ -181,6 +182,24 @@ TEST_F(OptionsMenusTest, TheLayoutPopupNumbersItsEntriesAndHandsTheirTextsBack)
     EXPECT_EQ(taken.size(), OptionsMenus::kNoneLayout - OptionsMenus::kFirstLayout);
     EXPECT_EQ(taken.last(), QStringLiteral("Preset: L96"));
     EXPECT_EQ(Find(m_layout, OptionsMenus::kNoneLayout), nullptr);
+}
+
+// Layout names are the user's: an ampersand of one shows as itself and
+// underlines nothing, and the name handed back keeps its single one.
+TEST_F(OptionsMenusTest, AnAmpersandOfALayoutNameIsShownAndTakesNoKey)
+{
+    QStringList taken;
+    const OptionsMenuDisplay display { QStringLiteral("Disks"), { QStringLiteral("R&D") },
+        { QStringLiteral("Disks & Shares") }, [&](const QStringList& names) { taken = names; } };
+    m_menus.Build(m_options, m_layout, nullptr, &display, true, {}, {});
+    for (const int command : { 34157, 34158 }) {
+        const QAction* item = Find(m_layout, command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_EQ(QKeySequence::mnemonic(item->text()), QKeySequence()) << item->text().toStdString();
+    }
+    EXPECT_EQ(Find(m_layout, 34157)->text(), QStringLiteral("Preset: R&&D"));
+    EXPECT_EQ(Find(m_layout, 34158)->text(), QStringLiteral("Custom: Disks && Shares"));
+    EXPECT_EQ(taken.mid(2), (QStringList { QStringLiteral("Preset: R&D"), QStringLiteral("Custom: Disks & Shares") }));
 }
 
 TEST_F(OptionsMenusTest, TwelveTopLevelAndOneHundredAndFiftyNestedPopupsFit)

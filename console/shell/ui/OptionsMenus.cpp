@@ -115,10 +115,12 @@ void OptionsMenus::fillLayout(QMenu& layout, const OptionsMenuDisplay* display, 
     QStringList names;
     int command = kFirstLayout;
     // The entries' commands end before "None"'s; further layouts are left out.
+    // Layout names are the user's and the definitions': an ampersand of one
+    // is shown as itself, and the name handed back keeps it single.
     const auto add = [&](const QString& name) {
         if (command >= kNoneLayout)
             return;
-        addItem(layout, command++, name, QString());
+        addItem(layout, command++, QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), QString());
         names << name;
     };
     add(QStringLiteral("Last Saved"));

@@ -1,5 +1,7 @@
 #include "console/ui/CMyXTPCustomizeSheet.h"
 
+#include "console/ui/tests/MnemonicAudit.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QKeySequenceEdit>
@@ -52,6 +54,20 @@ TEST_F(CustomizeTest, RestrictedPageHasItsOptionsDisabled)
         EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("100"))->isEnabled());
         EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("101"))->isEnabled());
         sheet.reject();
+    }
+}
+
+// The Toolbars, Keyboard (a command chosen, so that its key can be given)
+// and Options pages: every label's letter reaches its field and no two
+// controls share one.
+TEST_F(CustomizeTest, EveryPagesMnemonicsReachOneFieldEach)
+{
+    CMyXTPCustomizeSheet sheet(frame, { open, save });
+    sheet.show();
+    sheet.CommandList()->setCurrentRow(0);
+    for (int page = 0; page < sheet.Pages()->count(); ++page) {
+        sheet.Pages()->setCurrentIndex(page);
+        EXPECT_EQ(tw::ui::test::MnemonicFaults(sheet), "") << sheet.Pages()->tabText(page).toStdString();
     }
 }
 

@@ -17,8 +17,10 @@
 #include "console/ui/NumberedResources.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/PlainInputFieldGrid.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -240,6 +242,20 @@ TEST_F(CParametersDlgTest, TheStartupRowsAgainstRealPerl)
         EXPECT_EQ(values, row.values);
         EXPECT_EQ(m_frameWindow.windowTitle(), QStringLiteral("Display Frame"));
     }
+}
+
+// Page names are the definition's: an ampersand of one is shown as itself
+// and takes no key, and the page's fields still find their tab.
+TEST_F(CParametersDlgTest, AnAmpersandOfAPageNameIsShownAndTakesNoKey)
+{
+    const auto dialog = Open(Display(u"Pages"_s,
+        { Field("AA", "One", "Disks & Shares"), Field("AB", "Two", "R&D"), Field("AC", "Three", "R&D") }, {}));
+    EXPECT_EQ(Tabs(*dialog), (QStringList { u"Disks && Shares"_s, u"R&&D"_s }));
+    for (const QString& tab : Tabs(*dialog))
+        EXPECT_EQ(QKeySequence::mnemonic(tab), QKeySequence()) << tab.toStdString();
+    ASSERT_EQ(dialog->PageGrids().size(), 2U);
+    EXPECT_EQ(Entered(*dialog).first, (QStringList { u"AA"_s, u"AB"_s, u"AC"_s }));
+    EXPECT_EQ(ui::test::MnemonicFaults(*dialog), "");
 }
 
 TEST_F(CParametersDlgTest, TheFrameSaysSoWhileTheStartupScriptRuns)
