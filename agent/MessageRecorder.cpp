@@ -52,18 +52,18 @@ void MessageRecorder::RecordFile(
 
 void MessageRecorder::numberOnAfterFolder()
 {
-    std::uint32_t highest = 0;
+    std::uint64_t highest = 0;
     std::error_code failed;
     for (std::filesystem::directory_iterator entry(m_folder, failed), end; !failed && entry != end;
          entry.increment(failed)) {
         const std::string name = entry->path().filename().string();
-        std::uint32_t number = 0;
+        std::uint64_t number = 0;
         const auto [next, error] = std::from_chars(name.data(), name.data() + name.size(), number);
         const bool numbered = error == std::errc() && next != name.data() && next != name.data() + name.size();
         if (numbered && *next == '-' && number > highest)
             highest = number;
     }
-    std::uint32_t current = m_sequence.load();
+    std::uint64_t current = m_sequence.load();
     while (current < highest && !m_sequence.compare_exchange_weak(current, highest)) { }
 }
 
@@ -73,7 +73,8 @@ void MessageRecorder::write(const std::string& nameTail, const std::vector<std::
     // never written over: the numbering goes on after the folder's files.
     UniqueFd fd;
     while (!fd.isValid()) {
-        const std::string path = text::FormatText("%s/%06u", m_folder.c_str(), ++m_sequence) + nameTail;
+        const std::string path
+            = text::FormatText("%s/%06llu", m_folder.c_str(), static_cast<unsigned long long>(++m_sequence)) + nameTail;
         fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.isValid() && errno != EEXIST)
             return;

@@ -5,7 +5,9 @@
 // "<sequence>-c<connection>-file-<file name>", the sequence going on after
 // the highest one already in the folder (an earlier run's, or another
 // agent's recording there), so that no record is lost or written over. The
-// folder is created with mode 0700 and the files with mode 0600.
+// sequence is at least six digits and 64-bit, so it never starts again below
+// the folder's records. The folder is created with mode 0700 and the files
+// with mode 0600.
 // Thread-safe; with no folder configured every call does nothing.
 
 #include "base/Result.h"
@@ -42,7 +44,7 @@ private:
     void write(const std::string& nameTail, const std::vector<std::string>& lines);
 
     std::string m_folder;
-    std::atomic<std::uint32_t> m_sequence { 0 };
+    std::atomic<std::uint64_t> m_sequence { 0 };
 };
 
 } // namespace tw::agent

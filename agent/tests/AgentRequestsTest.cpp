@@ -214,6 +214,31 @@ TEST(AgentRequestsTest, RecordModeNumbersOnAfterARestart)
         EXPECT_EQ(both[i].substr(0, 6), text::FormatText("%06u", unsigned(i + 1)));
 }
 
+// A folder whose highest record number is the last 32-bit one: the new
+// records number on past it rather than starting again at 0, where the
+// records an earlier run wrote there already are.
+TEST(AgentRequestsTest, RecordModeNumbersOnPastTheLast32BitNumber)
+{
+    testsupport::TempFolder records;
+    const std::string folder = records.file("messages");
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::vector<std::string> earlier = { "000000-c1-in-24.txt", "4294967295-c1-out-23.txt" };
+    for (const std::string& name : earlier)
+        records.write("messages/" + name, "earlier\n");
+    std::string output;
+    ASSERT_TRUE(RecordInto(folder, output)) << output;
+
+    std::vector<std::string> added;
+    for (const std::string& name : SortedNames(folder)) {
+        if (std::find(earlier.begin(), earlier.end(), name) == earlier.end())
+            added.push_back(name.substr(0, name.find('-')));
+    }
+    EXPECT_EQ(added, (std::vector<std::string> { "4294967296", "4294967297", "4294967298", "4294967299" }));
+    for (const std::string& name : earlier)
+        EXPECT_EQ(records.read("messages/" + name), "earlier\n");
+}
+
 // Two agents recording into one folder at the same time: neither loses a
 // record to a number the other has taken.
 TEST(AgentRequestsTest, RecordModeKeepsEveryRecordOfTwoAgentsSharingAFolder)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,7 +226,13 @@ Result<std::uint32_t> EventLogFile::Append(const NewEvent& event, std::uint32_t 
     const std::optional<std::uint64_t> end = locked->End();
     if (!oldest || !end)
         return damaged(m_path);
-    const std::uint32_t number = locked->Count() == 0 ? 1 : *oldest + locked->Count();
+    // Numbers never start again below the oldest: the reads go by number
+    // from the oldest on, and a record numbered 0 after 4294967295 would
+    // make every read of the log reach a record of the wrong number.
+    const std::uint64_t next = locked->Count() == 0 ? 1 : std::uint64_t(*oldest) + locked->Count();
+    if (next > std::numeric_limits<std::uint32_t>::max())
+        return Status::error("the event log is full", int(winerror::ERROR_LOG_FILE_FULL));
+    const auto number = static_cast<std::uint32_t>(next);
     auto record = EncodeRecord(event, number, timeWritten);
     if (!record)
         return record.status();

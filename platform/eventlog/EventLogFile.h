@@ -21,7 +21,8 @@
 //   12  reserved  u32      0
 //   16  records, oldest first, each in the layout of EventRecordLayout.h,
 //       numbered without gaps from the first record's number
-// A log that has been cleared starts again at record number 1.
+// A log that has been cleared starts again at record number 1; numbers do
+// not wrap past 4294967295.
 //
 // Writers take flock(2) exclusive on the .evt file, readers shared; every
 // call takes the lock for its own duration only. Files are created 0600 and
@@ -139,7 +140,9 @@ public:
     // The log held for the reads of one walk (HeldLog).
     Result<HeldLog> Hold() const;
 
-    // Appends the event with the next record number; that number.
+    // Appends the event with the next record number; that number. A log
+    // whose newest record is numbered 4294967295 is full (ERROR_LOG_FILE_FULL)
+    // until it is cleared.
     Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;
     // Writes the records to a new file at `target` (mode 0600); a file that
     // exists there already fails with ERROR_ALREADY_EXISTS.

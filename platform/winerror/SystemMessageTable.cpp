@@ -173,6 +173,7 @@ const MessageTable& MessageTable::System()
         { 1400, "Invalid window handle.\r\n" },
         { 1450, "Insufficient system resources exist to complete the requested service.\r\n" },
         { 1460, "This operation returned because the timeout period expired.\r\n" },
+        { 1502, "The event log file is full.\r\n" },
         { 1722, "The RPC server is unavailable.\r\n" },
         { 1726, "The remote procedure call failed.\r\n" },
         { 1801, "The printer name is invalid.\r\n" },

@@ -93,6 +93,7 @@ inline constexpr std::uint32_t ERROR_NONE_MAPPED = 1332;
 inline constexpr std::uint32_t ERROR_INVALID_ACL = 1336;
 inline constexpr std::uint32_t ERROR_INVALID_SECURITY_DESCR = 1338;
 inline constexpr std::uint32_t ERROR_TIMEOUT = 1460;
+inline constexpr std::uint32_t ERROR_LOG_FILE_FULL = 1502;
 inline constexpr std::uint32_t RPC_S_SERVER_UNAVAILABLE = 1722;
 inline constexpr std::uint32_t ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr std::uint32_t ERROR_CANT_RESOLVE_FILENAME = 1921;

@@ -1,5 +1,6 @@
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/eventlog/EventLogReader.h"
+#include "platform/eventlog/LockedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,26 @@ TEST(EventLogFileTest, AHeldLogKeepsAppendsWaitingUntilTheReaderGoes)
     EventLogReader missing(*EventLogFile::OpenLog(folder.path(), "Gone", true));
     std::filesystem::remove(folder.file("gone.evt"));
     EXPECT_EQ(missing.Hold().status().code(), int(tw::winerror::ERROR_FILE_NOT_FOUND));
+}
+
+// A log whose newest record has the last 32-bit number takes no further
+// event: the next number would start again below the oldest and leave the
+// log unreadable. The records stay readable both ways until it is cleared.
+TEST(EventLogFileTest, ALogAtTheLastRecordNumberIsFullAndStaysReadable)
+{
+    TempFolder folder("tw-eventlog");
+    folder.write("application.evt",
+        fileHeader() + *EncodeRecord(event(1), 0xFFFFFFFEu, 2001) + *EncodeRecord(event(2), 0xFFFFFFFFu, 2002));
+    auto log = EventLogFile::OpenLog(folder.path(), "Application", false);
+    ASSERT_TRUE(log) << log.status().message();
+    EXPECT_EQ(log->Append(event(3), 2003).status().code(), int(tw::winerror::ERROR_LOG_FILE_FULL));
+    EXPECT_EQ(log->Extent()->count, 2u);
+    EXPECT_EQ(log->Extent()->oldest, 0xFFFFFFFEu);
+    EXPECT_EQ(ParseRecord(*log->Record(0xFFFFFFFFu))->eventId, 2u);
+    EXPECT_EQ(numbers(walk(*log, false, 1 << 16, false)), (std::vector<std::uint32_t> { 0xFFFFFFFFu, 0xFFFFFFFEu }));
+    EXPECT_EQ(numbers(walk(*log, true, 1 << 16, true)), (std::vector<std::uint32_t> { 0xFFFFFFFEu, 0xFFFFFFFFu }));
+    ASSERT_TRUE(log->Clear({}));
+    EXPECT_EQ(*log->Append(event(3), 2003), 1u);
 }
 
 } // namespace event_log_file_test
