@@ -7,7 +7,8 @@
 // without regard to case) and the rest of the line, trimmed, the value. A
 // later line overrides an earlier one, except "relay", which adds a target
 // each time. Keys:
-//   bind           address to listen on                      127.0.0.1
+//   bind           address to listen on; an IPv6 address     127.0.0.1
+//                  bare or in brackets ("::" or "[::]": every address)
 //   port           TCP port (0: any free port)               7251
 //   mode           unix | windows | proxy                    unix
 //   type           the type word answered to opcode 22, a    the mode's word

@@ -2,6 +2,7 @@
 
 #include "agent/AgentLog.h"
 #include "common/text/Format.h"
+#include "common/text/HostPortText.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -44,8 +46,12 @@ Status AgentListener::Listen(const std::string& address, std::uint16_t port)
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    // An IPv6 host may be written in brackets, as in other settings; a port
+    // there is not taken (the port has its own setting) and fails the lookup.
+    const std::optional<text::HostPort> parsed = text::ParseHostPort(address);
+    const std::string host = parsed && !parsed->port ? parsed->host : address;
     addrinfo* found = nullptr;
-    const int resolved = ::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found);
+    const int resolved = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (resolved != 0)
         return Status::error(
             text::FormatText("Invalid listening address %s: %s", address.c_str(), gai_strerror(resolved)));

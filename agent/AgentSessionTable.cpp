@@ -20,7 +20,12 @@ void readPeer(net::Socket socket, SessionRow& row)
         row.port = ntohs(v4->sin_port);
     } else if (peer.ss_family == AF_INET6) {
         const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
-        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        // A listener on "::" takes IPv4 consoles too: they are shown as the
+        // IPv4 addresses they are, not in their mapped form.
+        if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr))
+            ::inet_ntop(AF_INET, v6->sin6_addr.s6_addr + 12, text, sizeof text);
+        else
+            ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
         row.port = ntohs(v6->sin6_port);
     }
     row.address = text;

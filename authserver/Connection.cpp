@@ -74,8 +74,9 @@ void Connection::threadMain()
 {
     SetLastActivity(std::chrono::steady_clock::now());
     const net::CSocketOptions options(m_socket);
-    // No single send may take longer than the whole reply may (0 sets no limit).
-    options.SetSendTimeout(static_cast<unsigned>(m_listener.Deadlines().Limit().count()));
+    // No single send may take longer than the whole reply may (0 sets no
+    // limit: the seconds setter would raise it to its 10-second floor).
+    options.SetSendTimeoutMs(static_cast<std::uint32_t>(m_listener.Deadlines().Limit().count()) * 1000u);
     // A message that stops halfway counts as silence too (0 sets no limit).
     options.SetRecvTimeoutMs(m_idleSeconds * 1000);
     RunRequestLoop(*this);

@@ -209,6 +209,21 @@ TEST_P(AgentDisplayRequestsTest, AConnectionsIdleTimeIgnoresTheClockBeingSetForw
     EXPECT_LE(std::stoll(fields[4]), 5) << "seconds idle: " << lines[1];
 }
 
+TEST_P(AgentDisplayRequestsTest, AnAgentOnEveryAddressListsAnIpv4ConsoleInItsOwnForm)
+{
+    // The address as settings write an IPv6 host, in brackets: the agent
+    // listens on every address of both families.
+    ASSERT_TRUE(Start({ "bind [::]" })) << m_agent->Output();
+    const auto console = secured(*m_agent);
+    ASSERT_TRUE(console);
+    console->Request(opcode::kAgentLines);
+    ASSERT_TRUE(console->Transact());
+    const Lines& lines = console->Message().GetComments();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("127.0.0.1^", 0), 0u) << lines[0];
+    EXPECT_NE(m_agent->Log().find("Listening on [::] port"), std::string::npos) << m_agent->Log();
+}
+
 // What a test reads of one reply to 2.
 struct EventSeen {
     std::uint32_t opcode = 0;

@@ -71,6 +71,19 @@ is_deeply(\@errors, ['NUL bytes are not allowed in the recipients'], 'its reason
 kill('TERM', $unused);
 waitpid($unused, 0);
 ok(!-e "$folder/no mail", 'no mail went out');
+# A read-only array for the errors is refused before the mail goes out.
+my ($refused, $refusedPort) = smtp_server("$folder/refused mail");
+my @read_only;
+Internals::SvREADONLY(@read_only, 1);
+ok(!eval {
+    Quenra::SMTPSendMail('Report', 'agent@example.com', "127.0.0.1:$refusedPort", ['a@example.com'], [], [], ['line'],
+        \@read_only);
+    1
+}, 'a read-only errors array');
+like($@, qr/^Modification of a read-only value attempted/, "with Perl's read-only error");
+kill('TERM', $refused);
+waitpid($refused, 0);
+ok(!-e "$folder/refused mail", 'no mail went out');
 for my $case (
     [ "the sender's address", 'Report', "agent\@example.com\0x", '127.0.0.1:1', ['a'], [], [], [] ],
     [ 'the subject', "Report\0x", 'agent@example.com', '127.0.0.1:1', ['a'], [], [], [] ],

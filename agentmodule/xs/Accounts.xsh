@@ -199,7 +199,7 @@ GetAccountLocalGroups(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const bool second = frame.Entry().name.find("Global") != std::string_view::npos;
-    AV* const groups = frame.Array(1);
+    AV* const groups = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
@@ -222,7 +222,7 @@ SetAccountLocalGroups(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const bool second = frame.Entry().name.find("Global") != std::string_view::npos;
     AV* const wanted = frame.Array(1);
-    AV* const errors = frame.Array(2);
+    AV* const errors = frame.ResultArray(2);
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
     std::vector<std::string> texts;
@@ -257,10 +257,10 @@ int
 AllUserRights(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const rights = frame.Array(0);
-    AV* const shortNames = frame.Array(1);
-    AV* const descriptions = frame.Array(2);
-    AV* const advanced = frame.Array(3);
+    AV* const rights = frame.ResultArray(0);
+    AV* const shortNames = frame.ResultArray(1);
+    AV* const descriptions = frame.ResultArray(2);
+    AV* const advanced = frame.ResultArray(3);
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::accounts::RightColumns columns = tw::quenra::accounts::AllUserRights();
     perl.StoreTexts(rights, columns.rights);
@@ -302,9 +302,9 @@ int
 EnumerateAccountsWithUserRight(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const domains = frame.Array(2);
-    AV* const names = frame.Array(3);
-    AV* const types = frame.Array(4);
+    AV* const domains = frame.ResultArray(2);
+    AV* const names = frame.ResultArray(3);
+    AV* const types = frame.ResultArray(4);
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
     tw::quenra::accounts::Holders holders;
@@ -321,7 +321,7 @@ bool
 GetAccountRights(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const rights = frame.Array(1);
+    AV* const rights = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
@@ -475,9 +475,9 @@ GetAuditedEvents(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1 });
-    AV* const names = frame.Array(2);
-    AV* const success = frame.Array(3);
-    AV* const failure = frame.Array(4);
+    AV* const names = frame.ResultArray(2);
+    AV* const success = frame.ResultArray(3);
+    AV* const failure = frame.ResultArray(4);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::accounts::AuditedEvents events;
     RETVAL = tw::quenra::accounts::GetAuditedEvents(perl.Text(ST(0)), events);

@@ -33,7 +33,7 @@ FindEventRecordsEx2(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     HV* const results = frame.Hash(6);
-    AV* const status = frame.Array(7);
+    AV* const status = frame.ResultArray(7);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const std::string log = perl.Text(ST(0));

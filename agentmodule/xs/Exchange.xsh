@@ -7,9 +7,9 @@ bool
 Exchange2000Read(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(6);
-    AV* const values = frame.Array(7);
-    AV* const status = frame.Array(8);
+    AV* const fields = frame.ResultArray(6);
+    AV* const values = frame.ResultArray(7);
+    AV* const status = frame.ResultArray(8);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Loader& loader = calls::ModuleHelperLibraries().loader();
@@ -28,9 +28,9 @@ Exchange2000Tree(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 0 });
-    AV* const fields = frame.Array(1);
-    AV* const urls = frame.Array(2);
-    AV* const status = frame.Array(3);
+    AV* const fields = frame.ResultArray(1);
+    AV* const urls = frame.ResultArray(2);
+    AV* const status = frame.ResultArray(3);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::ExchangeOutcome outcome = calls::Exchange2000Tree(calls::ModuleHelperLibraries().loader());
@@ -50,7 +50,7 @@ Exchange2000Action(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const fields = frame.Array(4);
     AV* const values = frame.Array(5);
-    AV* const status = frame.Array(6);
+    AV* const status = frame.ResultArray(6);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Loader& loader = calls::ModuleHelperLibraries().loader();
@@ -73,7 +73,7 @@ ExchangeBatchExport(...)
     AV* const names = frame.Array(1);
     frame.Outputs({ 2 });
     HV* const hash = frame.Hash(3);
-    AV* const errors = frame.Array(4);
+    AV* const errors = frame.ResultArray(4);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Exchange55Outcome outcome
@@ -93,7 +93,7 @@ ExchangeCreateMailbox(...)
     AV* const fields = frame.Array(1);
     AV* const values = frame.Array(2);
     frame.Outputs({ 6, 7 });
-    AV* const errors = frame.Array(8);
+    AV* const errors = frame.ResultArray(8);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Exchange55Outcome outcome = calls::ExchangeCreateMailbox(calls::ModuleHelperLibraries().exchange55(),
@@ -114,7 +114,7 @@ ExchangeCreateMailboxEx(...)
     AV* const fields = frame.Array(2);
     AV* const values = frame.Array(3);
     frame.Outputs({ 7, 8 });
-    AV* const errors = frame.Array(9);
+    AV* const errors = frame.ResultArray(9);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Exchange55Outcome outcome = calls::ExchangeCreateMailbox(calls::ModuleHelperLibraries().exchange55(),
@@ -134,7 +134,7 @@ ExchangeModifyMailbox(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const fields = frame.Array(4);
     AV* const values = frame.Array(5);
-    AV* const errors = frame.Array(6);
+    AV* const errors = frame.ResultArray(6);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Exchange55Outcome outcome = calls::ExchangeModifyMailbox(calls::ModuleHelperLibraries().exchange55(),
@@ -150,7 +150,7 @@ bool
 ExchangeDeleteMailbox(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const errors = frame.Array(6);
+    AV* const errors = frame.ResultArray(6);
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
     const calls::Exchange55Outcome outcome = calls::ExchangeDeleteMailbox(calls::ModuleHelperLibraries().exchange55(),

@@ -39,7 +39,7 @@ SMTPSendMail(...)
     AV* const cc = frame.Array(4);
     AV* const bcc = frame.Array(5);
     AV* const body = frame.Array(6);
-    AV* const errors = frame.Array(7);
+    AV* const errors = frame.ResultArray(7);
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::MailOutcome outcome = tw::quenra::helperlibs::SmtpSendMail(
         tw::quenra::helperlibs::ModuleHelperLibraries().smtp(), perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
@@ -54,7 +54,7 @@ bool
 ReadURL(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const page = frame.Array(1);
+    AV* const page = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::PageOutcome outcome

@@ -4,10 +4,10 @@ IV
 AllLogicalDrives(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const names = frame.Array(0);
-    AV* const types = frame.Array(1);
-    AV* const sizes = frame.Array(2);
-    AV* const frees = frame.Array(3);
+    AV* const names = frame.ResultArray(0);
+    AV* const types = frame.ResultArray(1);
+    AV* const sizes = frame.ResultArray(2);
+    AV* const frees = frame.ResultArray(3);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::files::DriveListing listing;
     RETVAL = tw::quenra::files::AllLogicalDrives(tw::quenra::files::LocalDrives(), listing);
@@ -24,8 +24,8 @@ bool
 GetDriveInfo(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const myComputer = frame.Array(0);
-    AV* const local = frame.Array(1);
+    AV* const myComputer = frame.ResultArray(0);
+    AV* const local = frame.ResultArray(1);
     frame.Outputs({ 2, 3, 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::files::DriveInfo info = tw::quenra::files::GetDriveInfo(tw::quenra::files::LocalDrives());
@@ -74,7 +74,7 @@ BuildFileList(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const suffixes = frame.Array(2);
-    AV* const names = frame.Array(3);
+    AV* const names = frame.ResultArray(3);
     const tw::quenra::PerlValues perl(aTHX);
     std::vector<std::string> suffixTexts = perl.Texts(suffixes);
     for (std::string& suffix : suffixTexts)

@@ -5,7 +5,7 @@ AllScheduledJobs(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     HV* const jobs = frame.Hash(1);
-    AV* const systems = frame.Array(2);
+    AV* const systems = frame.ResultArray(2);
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::jobs::JobListing listing = tw::quenra::jobs::AllScheduledJobs(

@@ -7,7 +7,7 @@ bool
 LDAPGetGroupMembers(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const members = frame.Array(1);
+    AV* const members = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
@@ -42,8 +42,8 @@ bool
 LDAPGetEntries(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(2);
-    AV* const values = frame.Array(3);
+    AV* const fields = frame.ResultArray(2);
+    AV* const values = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
@@ -62,8 +62,8 @@ bool
 LDAPGetEntriesEx(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(2);
-    AV* const values = frame.Array(3);
+    AV* const fields = frame.ResultArray(2);
+    AV* const values = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
@@ -82,8 +82,8 @@ bool
 LDAPSearchForest(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(2);
-    AV* const values = frame.Array(3);
+    AV* const fields = frame.ResultArray(2);
+    AV* const values = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
@@ -103,8 +103,8 @@ bool
 LDAPSearchContainer(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(3);
-    AV* const values = frame.Array(4);
+    AV* const fields = frame.ResultArray(3);
+    AV* const values = frame.ResultArray(4);
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;
@@ -268,8 +268,8 @@ bool
 ActiveDirectoryWhoHasExtendedRight(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const granted = frame.Array(2);
-    AV* const denied = frame.Array(3);
+    AV* const granted = frame.ResultArray(2);
+    AV* const denied = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     namespace calls = tw::quenra::helperlibs;

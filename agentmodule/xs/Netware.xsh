@@ -110,8 +110,8 @@ int
 NetwareLibGetUserFields(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const names = frame.Array(1);
-    AV* const values = frame.Array(2);
+    AV* const names = frame.ResultArray(1);
+    AV* const values = frame.ResultArray(2);
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput(aTHX).Flush();

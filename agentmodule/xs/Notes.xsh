@@ -48,7 +48,7 @@ int
 NotesRemoteConsole(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const output = frame.Array(2);
+    AV* const output = frame.ResultArray(2);
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -65,8 +65,8 @@ int
 NotesGetAllUsers(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(0);
-    AV* const values = frame.Array(1);
+    AV* const fields = frame.ResultArray(0);
+    AV* const values = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -83,8 +83,8 @@ int
 NotesGetUser(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(1);
-    AV* const values = frame.Array(2);
+    AV* const fields = frame.ResultArray(1);
+    AV* const values = frame.ResultArray(2);
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -101,8 +101,8 @@ int
 NotesGetAllGroups(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(0);
-    AV* const values = frame.Array(1);
+    AV* const fields = frame.ResultArray(0);
+    AV* const values = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -121,7 +121,7 @@ NotesCreateUser(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const fields = frame.Array(0);
     AV* const values = frame.Array(1);
-    AV* const status = frame.Array(3);
+    AV* const status = frame.ResultArray(3);
     frame.Outputs({ 2, 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -140,7 +140,7 @@ NotesCreateGroup(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const members = frame.Array(2);
-    AV* const status = frame.Array(3);
+    AV* const status = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -159,7 +159,7 @@ NotesModifyUser(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const fields = frame.Array(1);
     AV* const values = frame.Array(2);
-    AV* const status = frame.Array(3);
+    AV* const status = frame.ResultArray(3);
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome
@@ -191,7 +191,7 @@ NotesDeleteUsers(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const users = frame.Array(0);
-    AV* const status = frame.Array(1);
+    AV* const status = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::NotesOutcome outcome

@@ -116,7 +116,7 @@ bool
 ODBCSQLGetTypeInfo(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const report = frame.Array(2);
+    AV* const report = frame.ResultArray(2);
     const tw::quenra::PerlValues perl(aTHX);
     std::vector<std::string> lines;
     RETVAL = tw::quenra::odbc::ODBCSQLGetTypeInfo(perl.Text(ST(0)), perl.Text(ST(1)), lines);
@@ -201,8 +201,8 @@ bool
 ODBCGetDSNInfo(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const fields = frame.Array(1);
-    AV* const values = frame.Array(2);
+    AV* const fields = frame.ResultArray(1);
+    AV* const values = frame.ResultArray(2);
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
@@ -289,7 +289,7 @@ bool
 KORAuthSvrOptionsCacheRead(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const data = frame.Array(1);
+    AV* const data = frame.ResultArray(1);
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;

@@ -8,10 +8,10 @@ GetPerfDataEx(...)
     AV* const counters = frame.Array(1);
     AV* const instances = frame.Array(2);
     AV* const indexes = frame.Array(3);
-    AV* const valid = frame.Array(6);
-    AV* const results = frame.Array(7);
-    AV* const scale = frame.Array(8);
-    AV* const scaled = frame.Array(9);
+    AV* const valid = frame.ResultArray(6);
+    AV* const results = frame.ResultArray(7);
+    AV* const scale = frame.ResultArray(8);
+    AV* const scaled = frame.ResultArray(9);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
     const tw::quenra::perfdata::CounterList list { perl.Texts(objects), perl.Texts(counters), perl.Texts(instances),

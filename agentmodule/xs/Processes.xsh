@@ -20,7 +20,7 @@ bool
 GetAllModules(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const modules = frame.Array(0);
+    AV* const modules = frame.ResultArray(0);
     const tw::quenra::PerlValues perl(aTHX);
     const std::vector<std::string> files = tw::quenra::processes::GetAllModules();
     perl.StoreTexts(modules, files);

@@ -35,7 +35,7 @@ bool
 OwnRegEnumKeys(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const names = frame.Array(2);
+    AV* const names = frame.ResultArray(2);
     const tw::quenra::PerlValues perl(aTHX);
     std::vector<std::string> found;
     RETVAL = tw::quenra::registry::OwnRegEnumKeys(

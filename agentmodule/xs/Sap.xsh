@@ -6,8 +6,8 @@ SAPCall(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const fields = frame.Array(1);
     AV* const values = frame.Array(2);
-    AV* const output = frame.Array(3);
-    AV* const errors = frame.Array(4);
+    AV* const output = frame.ResultArray(3);
+    AV* const errors = frame.ResultArray(4);
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::SapOutcome outcome = tw::quenra::helperlibs::SapCall(

@@ -7,8 +7,8 @@ SNMPGetData(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const mibs = frame.Array(3);
-    AV* const data = frame.Array(4);
-    AV* const errors = frame.Array(5);
+    AV* const data = frame.ResultArray(4);
+    AV* const errors = frame.ResultArray(5);
     frame.Outputs({ 6 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
@@ -28,9 +28,9 @@ SNMPGetDataEx(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const mibs = frame.Array(3);
-    AV* const data = frame.Array(4);
-    AV* const raw = frame.Array(5);
-    AV* const errors = frame.Array(6);
+    AV* const data = frame.ResultArray(4);
+    AV* const raw = frame.ResultArray(5);
+    AV* const errors = frame.ResultArray(6);
     frame.Outputs({ 7 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
@@ -51,10 +51,10 @@ SNMPGetDataAndOIDs(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     AV* const mibs = frame.Array(3);
-    AV* const data = frame.Array(4);
-    AV* const raw = frame.Array(5);
-    AV* const oids = frame.Array(6);
-    AV* const errors = frame.Array(7);
+    AV* const data = frame.ResultArray(4);
+    AV* const raw = frame.ResultArray(5);
+    AV* const oids = frame.ResultArray(6);
+    AV* const errors = frame.ResultArray(7);
     frame.Outputs({ 8 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
@@ -90,10 +90,10 @@ int
 SNMPAllMIBs(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    AV* const oids = frame.Array(3);
-    AV* const strings = frame.Array(4);
-    AV* const data = frame.Array(5);
-    AV* const raw = frame.Array(6);
+    AV* const oids = frame.ResultArray(3);
+    AV* const strings = frame.ResultArray(4);
+    AV* const data = frame.ResultArray(5);
+    AV* const raw = frame.ResultArray(6);
     frame.Outputs({ 7 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::SnmpOutcome outcome = tw::quenra::helperlibs::SnmpAllMibs(

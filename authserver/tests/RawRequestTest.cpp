@@ -9,14 +9,18 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -537,6 +541,56 @@ TEST_F(ReplyLimitsTest, AFetchThatWouldPassTheReplyMemoryIsRefusedWithAText)
     const Bytes reply = transact(third, fetch());
     ASSERT_GT(reply.size(), kFileBytes);
     EXPECT_EQ(net::loadLe32(reply.data() + kStatusOffset), 1u);
+}
+
+class SendLimitOffTest : public ServerFixture {
+protected:
+    SendLimitOffTest()
+        : ServerFixture({ "send_limit 0" })
+    {
+    }
+};
+
+// The send time-out of the server's end of `peer`'s connection, read from a
+// copy of the server's descriptor; none when that end cannot be found.
+std::optional<std::chrono::milliseconds> serverSendTimeout(pid_t server, int peer)
+{
+    sockaddr_in own {};
+    socklen_t length = sizeof own;
+    if (::getsockname(peer, reinterpret_cast<sockaddr*>(&own), &length) != 0)
+        return std::nullopt;
+    const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, server, 0)));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
+        const int number = std::atoi(entry.path().filename().c_str());
+        const UniqueFd copy(static_cast<int>(::syscall(SYS_pidfd_getfd, process.get(), number, 0)));
+        sockaddr_in other {};
+        length = sizeof other;
+        if (!copy.isValid() || ::getpeername(copy.get(), reinterpret_cast<sockaddr*>(&other), &length) != 0
+            || other.sin_family != AF_INET || other.sin_port != own.sin_port)
+            continue;
+        timeval time {};
+        length = sizeof time;
+        if (::getsockopt(copy.get(), SOL_SOCKET, SO_SNDTIMEO, &time, &length) != 0)
+            return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec));
+    }
+    return std::nullopt;
+}
+
+TEST_F(SendLimitOffTest, RepliesGoOutWithoutASocketSendTimeOut)
+{
+    // With a send time-out, a peer that paused its reading for longer would
+    // have its reply cut ("Reply Not Sent") although no limit is set.
+    m_server.Folder().write("Tarnwell OptionsCache/small.bin", "small");
+    const UniqueFd peer = slowPeer(m_server.Port());
+    ASSERT_TRUE(peer.isValid());
+    ASSERT_TRUE(sendAll(peer.get(), rawMessage(kOptionsCache, cacheRecord(CacheOp::Fetch, "small.bin"))));
+    // The reply shows that the connection's options are set.
+    ASSERT_TRUE(waitFor([&] { return queued(peer.get(), FIONREAD) > 0; }));
+    const std::optional<std::chrono::milliseconds> timeout = serverSendTimeout(m_server.Pid(), peer.get());
+    ASSERT_TRUE(timeout.has_value());
+    EXPECT_EQ(timeout->count(), 0);
 }
 
 class UnauthenticatedPerHostTest : public ServerFixture {

@@ -42,6 +42,11 @@ bool CSocketOptions::SetRecvTimeoutMs(std::uint32_t milliseconds) const
     return setTimeoutMs(SO_RCVTIMEO, milliseconds);
 }
 
+bool CSocketOptions::SetSendTimeoutMs(std::uint32_t milliseconds) const
+{
+    return setTimeoutMs(SO_SNDTIMEO, milliseconds);
+}
+
 bool CSocketOptions::SetOptionNamed(int option, const char* /*name*/, int value) const
 {
     return SetOption(option, &value, sizeof value) == 0;

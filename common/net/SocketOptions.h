@@ -26,8 +26,10 @@ public:
     // The time-outs in milliseconds (0 when none is set or the query fails).
     std::uint32_t GetRecvTimeoutMs() const;
     std::uint32_t GetSendTimeoutMs() const;
-    // Sets the receive time-out to an exact number of milliseconds (0: none).
+    // Set the receive or send time-out to an exact number of milliseconds
+    // (0: none).
     bool SetRecvTimeoutMs(std::uint32_t milliseconds) const;
+    bool SetSendTimeoutMs(std::uint32_t milliseconds) const;
 
     // Sets a 4-byte SOL_SOCKET option; the name is for the caller's reading only.
     bool SetOptionNamed(int option, const char* name, int value) const;

@@ -124,6 +124,15 @@ AV* CallFrame::Array(I32 index) const
     return reinterpret_cast<AV*>(SvRV(value));
 }
 
+AV* CallFrame::ResultArray(I32 index) const
+{
+    dTHXa(m_perl);
+    AV* const array = Array(index);
+    if (SvREADONLY(array))
+        RunTrapped(aTHX_[&] { Perl_croak_no_modify(); });
+    return array;
+}
+
 void CallFrame::Outputs(std::initializer_list<I32> indexes) const
 {
     dTHXa(m_perl);

@@ -12,7 +12,8 @@
 // module's guard around each function turns back into the die once the
 // function's C++ values are gone. The frame itself is trivially
 // destructible. Result hashes that are read-only or restricted are refused
-// with the usage text before anything is done.
+// with the usage text, and read-only result arrays with Perl's read-only
+// error, before anything is done.
 //
 // The usage entry of a function is the table index that the bootstrap
 // stores in each registered subroutine.
@@ -39,6 +40,10 @@ public:
     // restricted hash, dies with the usage text.
     HV* Hash(I32 index) const;
     AV* Array(I32 index) const;
+    // An array the function stores its results into: as Array, and a
+    // read-only array dies with Perl's read-only error, so that nothing is
+    // done that the results could not then report.
+    AV* ResultArray(I32 index) const;
     // Dies with Perl's read-only error when one of the arguments, which the
     // function assigns, cannot be modified; call it before any C++ value
     // exists.
