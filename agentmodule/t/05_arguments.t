@@ -156,6 +156,16 @@ ok(!eval { Quenra::OpenEventLog($cursor, '', 'Application'); 1 }, 'a cursor that
 is($@, "STORE refused\n", 'dies with the STORE error');
 ok(defined $given && $given > 0, 'the store was given the cursor');
 ok(!Quenra::CloseEventLog($given), 'and the cursor was closed again');
+# Found records go in as a table: its keys are made once for all records.
+my @search = ([ 'Application' ], -1, '', -1, '', '', '', '');
+ok(!eval { Quenra::FindEventRecords(@search, \%refusing); 1 }, 'found records that cannot be stored');
+is($@, "STORE refused\n", 'die with the STORE error');
+eval { Quenra::FindEventRecords(@search, \%refusing) } for 1 .. 1_000;
+my $searched_from = memory_kib();
+eval { Quenra::FindEventRecords(@search, \%refusing) } for 1 .. 100_000;
+cmp_ok(memory_kib() - $searched_from, '<', 4 * 1024,
+    '100,000 searches into a tied hash whose STORE dies grow the process by less than 4 MB');
+is(Quenra::FindEventRecords(@search, \my %found), 1, 'and the search still stores into a plain hash');
 
 # Outputs into hash and array elements that are not there yet: Perl hands
 # such an element over as a stand-in that makes it only when it is assigned.

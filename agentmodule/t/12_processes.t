@@ -79,4 +79,43 @@ ok(!grep({ $seen{$_}++ } @modules), 'each once');
 no_leaks_ok { my %listed; list_processes(\%listed, $processors) } 'GetProcesses';
 no_leaks_ok { Quenra::GetAllModules(\@modules) } 'GetAllModules';
 
+# A die while the listing writes a line (an output layer whose WRITE dies)
+# leaves the debug privilege as it was before the call. The test takes
+# CAP_SYS_PTRACE out of its effective set for the call and puts it back.
+package Refusing {
+    sub PUSHED { bless {}, $_[0] }
+    sub FILL { undef }
+    sub WRITE { die "WRITE refused\n" }
+}
+package main;
+use constant { SYS_capget => 125, SYS_capset => 126, CAP_VERSION_3 => 0x20080522, CAP_SYS_PTRACE => 19 };
+# syscall hands the kernel the buffers of variables.
+sub capabilities {
+    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), "\0" x 24);
+    syscall(SYS_capget, $header, $data) == 0 or die "capget: $!";
+    return unpack('L6', $data);
+}
+sub set_capabilities {
+    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), pack('L6', @_));
+    syscall(SYS_capset, $header, $data) == 0 or die "capset: $!";
+}
+sub debug_privilege { return ((capabilities())[0] >> CAP_SYS_PTRACE) & 1 }
+{
+    my @held = capabilities();
+    my @without = @held;
+    $without[0] &= ~(1 << CAP_SYS_PTRACE);
+    set_capabilities(@without);
+    open(my $saved, '>&', \*STDOUT) or die $!;
+    open(STDOUT, '>', '/dev/null') or die $!;
+    binmode(STDOUT, ':via(Refusing)') or die "binmode: $!";
+    my $listed = eval { Quenra::GetProcesses(\my %refused, my $count); 1 };
+    my $died = $@;
+    open(STDOUT, '>&', $saved) or die $!;
+    my $after = debug_privilege();
+    set_capabilities(@held);
+    ok(!$listed, 'a listing whose first line cannot be written stops');
+    is($died, "WRITE refused\n", "with the layer's error");
+    is($after, 0, 'and leaves the debug privilege off, as it was');
+}
+
 done_testing();

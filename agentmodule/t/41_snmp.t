@@ -137,6 +137,41 @@ no_leaks_ok {
     Quenra::SNMPGetData($agent, 'public', 65536, ["$names.1"], \@d, \@e, $x);
 } 'no leaks';
 
+# A die while the directive line is written (an output layer whose WRITE
+# dies) leaves none of the lists the library answered with behind.
+package Refusing {
+    sub PUSHED { bless {}, $_[0] }
+    sub FILL { undef }
+    sub WRITE { die "WRITE refused\n" }
+}
+package main;
+sub memory_kib {
+    open(my $status, '<', '/proc/self/status') or die "status: $!";
+    while (<$status>) { return $1 if /^VmRSS:\s+(\d+) kB/ }
+    die 'no VmRSS';
+}
+{
+    my $system = [ map { "1.3.6.1.2.1.1.$_.0" } (1 .. 7) x 8 ];
+    open(my $saved, '>&', \*STDOUT) or die $!;
+    open(STDOUT, '>', '/dev/null') or die $!;
+    binmode(STDOUT, ':via(Refusing)') or die "binmode: $!";
+    my $read = sub { Quenra::SNMPGetData($agent, 'public', 0, $system, \my @d, \my @e, my $x) };
+    my $stopped = !eval { $read->(); 1 };
+    my $died = $@;
+    eval { $read->() } for 1 .. 100;
+    # Perl's own cost of as many deaths in a layer, then the reads'.
+    my $before = memory_kib();
+    eval { print "a line\n" } for 1 .. 1_000;
+    my $allowed = memory_kib() - $before + 1024;
+    $before = memory_kib();
+    eval { $read->() } for 1 .. 1_000;
+    my $grown = memory_kib() - $before;
+    open(STDOUT, '>&', $saved) or die $!;
+    ok($stopped, 'a read whose directive line cannot be written stops');
+    is($died, "WRITE refused\n", "with the layer's error");
+    cmp_ok($grown, '<', $allowed, '1,000 such reads of 56 objects leave no memory behind');
+}
+
 # A copy of the module tree without the library.
 my $tree = tree_without('QUENRA_SNMP');
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;

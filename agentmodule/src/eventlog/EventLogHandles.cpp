@@ -7,6 +7,7 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/PathText.h"
+#include "agentmodule/src/core/PendingHandle.h"
 #include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 #include "platform/registry/Registry.h"
@@ -299,6 +300,8 @@ bool EventLogHandles::WriteEventLog(std::string_view server, std::string_view so
     const std::int64_t handle = RegisterEventSource(server, source);
     if (handle == 0)
         return false;
+    // Deregistered on every way out, also when a write of the trace fails.
+    const PendingHandle registered(handle, [this](std::int64_t id) { DeregisterEventSource(id); });
     output.Write(format("hLog = %08X\n", static_cast<unsigned>(handle)));
     for (std::size_t i = 0; i < strings.size(); ++i)
         output.Write(format("String %u = [%s]\n", static_cast<unsigned>(i), strings[i].c_str()));
@@ -316,7 +319,6 @@ bool EventLogHandles::WriteEventLog(std::string_view server, std::string_view so
         const ErrorText error = FormatErrorText(tw::winerror::GetLastError(), "ReportEvent()");
         output.Write(format("Error: %s\n", error.text.c_str()));
     }
-    DeregisterEventSource(handle);
     return added;
 }
 

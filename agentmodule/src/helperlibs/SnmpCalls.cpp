@@ -94,13 +94,16 @@ SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& 
     else
         outcome.result = entry<GetData>(library, SnmpLibrary::GetData)(
             ip.c_str(), community.c_str(), objects.c_str(), count, mode, &lists[0], &lists[1], &lists[3], error.data());
-    if (lists[0] != nullptr && directive)
-        output.Write("# @{{SNMP_AGENT " + ip + "\n");
+    // The library's lists are taken over before the directive line is
+    // written: the write may die (a layer of the script's output).
+    const bool answered = lists[0] != nullptr;
     outcome.data = take(library, lists[0]);
     outcome.raw = take(library, lists[1]);
     outcome.oids = take(library, lists[2]);
     outcome.errors = take(library, lists[3]);
     outcome.error = error.data();
+    if (answered && directive)
+        output.Write("# @{{SNMP_AGENT " + ip + "\n");
     return outcome;
 }
 

@@ -114,6 +114,20 @@ public:
         , m_output(output)
     {
     }
+    PerfQuery(const PerfQuery&) = delete;
+    PerfQuery& operator=(const PerfQuery&) = delete;
+    // A query still open here was left by a die in the write of a line:
+    // its counters and the query are released without a word.
+    ~PerfQuery()
+    {
+        if (!m_opened)
+            return;
+        for (PdhCounterHandle counter : m_counters) {
+            if (counter != nullptr)
+                m_pdh.removeCounter(counter);
+        }
+        m_pdh.closeQuery(m_query);
+    }
 
     void Say(const std::string& line) const
     {
@@ -131,10 +145,10 @@ public:
     bool Open()
     {
         const PdhStatus status = m_pdh.openQuery(nullptr, 0, &m_query);
+        m_opened = status == kOk;
         Say(format("# ::PdhOpenQuery(), handle = %08X status = %u, %s\n",
             static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_query)), status,
             StatusText(status, "PdhOpenQuery").c_str()));
-        m_opened = status == kOk;
         return m_opened;
     }
 
@@ -176,9 +190,9 @@ public:
             // path names another counter, which is not added.
             status = ArePathTexts({ object, counter, instance }) ? m_pdh.addCounter(m_query, path, 0, &m_counters[i])
                                                                  : kInvalidArgument;
-            Say(format("# ::PdhAddCounter() status = %u, %s\n", status, StatusText(status, "PdhAddCounter").c_str()));
             if (status != kOk)
                 m_counters[i] = nullptr;
+            Say(format("# ::PdhAddCounter() status = %u, %s\n", status, StatusText(status, "PdhAddCounter").c_str()));
             data.valid.emplace_back(status == kOk ? "1" : "0");
             if (status == kOk) {
                 ++m_added;
@@ -248,14 +262,17 @@ public:
             return;
         Say("# Freeing storage\n");
         Say("# Freed storage\n");
-        for (PdhCounterHandle counter : m_counters) {
+        // Each one is forgotten as it goes, so a die in a line between
+        // leaves the destructor only what is still open.
+        for (PdhCounterHandle& counter : m_counters) {
             Say(format("# Removing counter %08X\n", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(counter))));
             const PdhStatus status = counter != nullptr ? m_pdh.removeCounter(counter) : kInvalidHandle;
+            counter = nullptr;
             Say(format("# ::PdhRemoveCounter() status = %u.\n", status));
         }
         Say(format("# Closing query %08X\n", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_query))));
-        Say(format("# ::PdhCloseQuery() status = %u.\n", m_pdh.closeQuery(m_query)));
         m_opened = false;
+        Say(format("# ::PdhCloseQuery() status = %u.\n", m_pdh.closeQuery(m_query)));
     }
 
 private:

@@ -171,14 +171,15 @@ void PerlValues::StoreRecords(HV* hash, const Records& records, Fill fill) const
 void PerlValues::StoreTable(HV* hash, const RecordTable& table, Fill fill) const
 {
     dTHXa(m_perl);
+    // The field keys as shared keys, hashed once: every record's hash takes
+    // each key as it is rather than looking it up. The list lives outside
+    // the trap, so a die in a store (a tied hash) still frees it.
+    const std::vector<std::string>& keys = table.Keys();
+    std::vector<SV*> sharedKeys;
+    sharedKeys.reserve(keys.size());
     RunTrapped(aTHX_[&] {
         if (fill == Fill::Empty)
             hv_clear(hash);
-        // The field keys as shared keys, hashed once: every record's hash
-        // takes each key as it is rather than looking it up.
-        const std::vector<std::string>& keys = table.Keys();
-        std::vector<SV*> sharedKeys;
-        sharedKeys.reserve(keys.size());
         for (const std::string& key : keys)
             sharedKeys.push_back(sv_2mortal(newSVpvn_share(key.data(), static_cast<I32>(key.size()), 0)));
         // Room for every record at once, rather than growing step by step.

@@ -117,6 +117,26 @@ std::vector<pid_t> processIds(const std::filesystem::path& procRoot)
     return ids;
 }
 
+// Puts the thread's capabilities back as they were before the listing, on
+// every way out: a line written to the script's output may die.
+class RestoredCapabilities {
+public:
+    explicit RestoredCapabilities(const Result<privileges::CapabilityState>& previous)
+        : m_previous(previous)
+    {
+    }
+    RestoredCapabilities(const RestoredCapabilities&) = delete;
+    RestoredCapabilities& operator=(const RestoredCapabilities&) = delete;
+    ~RestoredCapabilities()
+    {
+        if (m_previous)
+            (void)privileges::restoreCapabilities(m_previous.value());
+    }
+
+private:
+    const Result<privileges::CapabilityState>& m_previous;
+};
+
 } // namespace
 
 std::optional<int> NiceOfPriorityClass(int priorityClass)
@@ -159,6 +179,7 @@ std::string CpuTimeText(std::uint64_t kernel, std::uint64_t user)
 Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
 {
     const Result<privileges::CapabilityState> previous = privileges::setPrivilege("SeDebugPrivilege", true);
+    const RestoredCapabilities restored(previous);
     if (previous) {
         output.Write("# Enabled SeDebugPrivilege\n");
     } else {
@@ -232,8 +253,6 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
         };
         records.push_back({ std::to_string(records.size()), std::move(fields) });
     }
-    if (previous)
-        (void)privileges::restoreCapabilities(previous.value());
     return records;
 }
 
