@@ -62,7 +62,7 @@ SKIP: {
     # A text with a NUL byte names no server, user or member: the library,
     # which says what it was given, would read it only up to the NUL, as the
     # server srv, the command a or the member m1.
-    my $user = 'old';
+    $user = 'old';
     for my $case (
         [ 'NotesConnect', sub { Quenra::NotesConnect("srv\0other", 'c', 'id', 'pw', $error) } ],
         [ 'NotesRemoteConsole', sub { Quenra::NotesRemoteConsole('srv', "a\0b\r\n", \@output, $error) } ],
