@@ -1,4 +1,5 @@
 #include "console/frame/WindowRegistry.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QMdiSubWindow>
 
@@ -133,7 +134,7 @@ QList<WindowMenuItem> WindowRegistry::BuildWindowMenu()
         const int number = static_cast<int>(m_listed.size()) + 1;
         const QString prefix = number <= 9 ? QStringLiteral("&") : QString();
         // The number is the item's key: an ampersand of the title is shown.
-        const QString title = window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString title = ui::EscapeMnemonics(window->windowTitle());
         items.append({ kFirstListedCommand + static_cast<int>(m_listed.size()),
             QStringLiteral("%1%2 %3").arg(prefix).arg(number).arg(title), window });
         m_listed.append(window);

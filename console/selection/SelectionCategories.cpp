@@ -2,6 +2,7 @@
 
 #include "console/core/SessionPrivileges.h"
 #include "console/selection/SelectionNodes.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <algorithm>
 #include <array>
@@ -92,9 +93,8 @@ ShownCategories ChooseCategories(
 QString CategoryButtonText(int category, const QString& collection, bool simpleUi)
 {
     if (category == kFavoritesCategory) {
-        QString name = collection;
-        name.replace(QLatin1Char('&'), QLatin1StringView("&&"));
-        return (simpleUi ? QStringLiteral("Bookmarks: ") : QStringLiteral("Favorites: ")) + name;
+        return (simpleUi ? QStringLiteral("Bookmarks: ") : QStringLiteral("Favorites: "))
+            + ui::EscapeMnemonics(collection);
     }
     const auto row = std::find_if(kCategories.begin(), kCategories.end(),
         [category](const CategoryRow& entry) { return entry.number == category; });

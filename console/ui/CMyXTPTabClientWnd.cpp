@@ -4,6 +4,7 @@
 #include "console/ui/MdiBackgroundPainter.h"
 #include "console/ui/SysColor.h"
 #include "console/ui/TabTitleSource.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -49,8 +50,7 @@ void CMyXTPTabClientWnd::RenewTabTitles()
         const auto* source = dynamic_cast<const TabTitleSource*>(windows[i]->widget());
         // An ampersand of the window's own title is shown, not taken as the
         // tab's key, which would stand beside the frame's shortcuts.
-        const QString title
-            = source != nullptr ? source->TabTitle().replace(QLatin1Char('&'), QStringLiteral("&&")) : tabs->tabText(i);
+        const QString title = source != nullptr ? ui::EscapeMnemonics(source->TabTitle()) : tabs->tabText(i);
         if (tabs->tabText(i) != title)
             tabs->setTabText(i, title);
     }

@@ -7,6 +7,7 @@
 #include "console/ui/CColorEdit.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/core/EscapeMnemonics.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/CInputFieldGrid.h"
 
@@ -134,7 +135,7 @@ void CParametersDlg::buildPages()
         grid->SetNotifyWindow(this);
         grid->SetGridId(page);
         // A page name is the definition's: its ampersands are shown.
-        m_tabs->addTab(grid, QString(m_pageNames[page]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        m_tabs->addTab(grid, ui::EscapeMnemonics(m_pageNames[page]));
         m_grids << grid;
     }
     m_tabs->tabBar()->setVisible(m_tabsShown);

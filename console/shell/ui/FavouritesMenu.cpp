@@ -1,6 +1,7 @@
 #include "console/shell/ui/FavouritesMenu.h"
 
 #include "console/ui/NumberedResources.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QMenu>
 #include <QProxyStyle>
@@ -86,8 +87,7 @@ void FavouritesMenu::Build(QMenu& popup)
 
 void FavouritesMenu::AddFavouriteMenuItems(QMenu& popup, FavouriteNode& node)
 {
-    QString caption = node.GetCaption();
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString caption = ui::EscapeMnemonics(node.GetCaption());
     const int command = m_nextCommand++;
     if (node.GetType() == FavouriteNode::kFolder) {
         QMenu* folder = popup.addMenu(caption);

@@ -1,4 +1,5 @@
 #include "console/shell/ui/OptionsMenus.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QMenu>
 
@@ -120,7 +121,7 @@ void OptionsMenus::fillLayout(QMenu& layout, const OptionsMenuDisplay* display, 
     const auto add = [&](const QString& name) {
         if (command >= kNoneLayout)
             return;
-        addItem(layout, command++, QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), QString());
+        addItem(layout, command++, ui::EscapeMnemonics(name), QString());
         names << name;
     };
     add(QStringLiteral("Last Saved"));
