@@ -64,6 +64,8 @@ public:
     // The certificate a client trusts for StartTLS (empty without TLS).
     std::string caFile() const;
     std::uint16_t port() const { return m_port; }
+    // slapd's process, for a test that holds it still (-1 when not running).
+    pid_t pid() const { return m_process.pid(); }
     const TempFolder& folder() const { return m_folder; }
 
     // Runs ldapsearch as the administrator over the socket and returns its

@@ -2,45 +2,98 @@
 
 #include "common/net/SocketError.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <thread>
 
 namespace tw::net {
-namespace {
+namespace socket_calls {
 
-template <typename Call> long repeatInterrupted(Call call)
+using Clock = std::chrono::steady_clock;
+
+// Which way a call moves bytes: it names the event a repeat waits for and
+// the socket's time-out (SO_RCVTIMEO or SO_SNDTIMEO) that bounds it.
+enum class Direction { Receive, Send };
+
+std::chrono::milliseconds socketTimeout(Socket socket, Direction direction)
 {
+    const CSocketOptions options(socket);
+    return std::chrono::milliseconds(
+        direction == Direction::Receive ? options.GetRecvTimeoutMs() : options.GetSendTimeoutMs());
+}
+
+// Waits until `socket` is ready for `direction`, at most until `deadline`;
+// false once the deadline has passed.
+bool awaitReady(Socket socket, Direction direction, Clock::time_point deadline)
+{
+    pollfd entry { socket, static_cast<short>(direction == Direction::Receive ? POLLIN : POLLOUT), 0 };
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 0x7fffffff)));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true; // a failed wait is left to the call, which reports it
+        if (ready == 0)
+            return false;
+    }
+}
+
+// Repeats a call a signal interrupted. The system starts a socket's time-out
+// again at every call, so a stream of signals would keep a silent peer
+// waited for without end: the repeats go on only for what is left of the
+// time-out the first call began, and then fail as that call would have.
+template <typename Call> long repeatInterrupted(Socket socket, Direction direction, Call call)
+{
+    const Clock::time_point started = Clock::now();
+    std::optional<std::chrono::milliseconds> timeout;
     long result;
-    do {
+    for (;;) {
         result = call();
-    } while (result < 0 && errno == EINTR);
+        if (result >= 0 || errno != EINTR)
+            break;
+        if (!timeout)
+            timeout = socketTimeout(socket, direction);
+        // Without a time-out the call may wait as long as it takes.
+        if (timeout->count() > 0 && !awaitReady(socket, direction, started + *timeout)) {
+            errno = EAGAIN;
+            break;
+        }
+    }
     if (result < 0)
         SetLastSocketErrorFromErrno();
     return result;
 }
 
-} // namespace
+} // namespace socket_calls
 
 long peekBytes(Socket socket, void* buffer, std::size_t length)
 {
-    return repeatInterrupted([&] { return recv(socket, buffer, length, MSG_PEEK); });
+    return socket_calls::repeatInterrupted(
+        socket, socket_calls::Direction::Receive, [&] { return recv(socket, buffer, length, MSG_PEEK); });
 }
 
 long peekBytesNow(Socket socket, void* buffer, std::size_t length)
 {
-    return repeatInterrupted([&] { return recv(socket, buffer, length, MSG_PEEK | MSG_DONTWAIT); });
+    return socket_calls::repeatInterrupted(socket, socket_calls::Direction::Receive,
+        [&] { return recv(socket, buffer, length, MSG_PEEK | MSG_DONTWAIT); });
 }
 
 long receiveBytes(Socket socket, void* buffer, std::size_t length)
 {
-    return repeatInterrupted([&] { return recv(socket, buffer, length, 0); });
+    return socket_calls::repeatInterrupted(
+        socket, socket_calls::Direction::Receive, [&] { return recv(socket, buffer, length, 0); });
 }
 
 long sendBytes(Socket socket, const void* buffer, std::size_t length)
 {
-    return repeatInterrupted([&] { return send(socket, buffer, length, MSG_NOSIGNAL); });
+    return socket_calls::repeatInterrupted(
+        socket, socket_calls::Direction::Send, [&] { return send(socket, buffer, length, MSG_NOSIGNAL); });
 }
 
 bool lastCallWouldBlock()

@@ -1,8 +1,9 @@
 #pragma once
 // Thin wrappers of the socket calls the transport makes. Each returns the
-// call's result, repeats a call interrupted by a signal, and records a
-// failure as the thread's last socket error (SocketError.h). Sends never
-// raise SIGPIPE.
+// call's result, repeats a call interrupted by a signal (on a socket with a
+// receive or send time-out, within what is left of it, then failing as a
+// call that would block), and records a failure as the thread's last socket
+// error (SocketError.h). Sends never raise SIGPIPE.
 
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"

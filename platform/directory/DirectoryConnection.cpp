@@ -181,6 +181,12 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
         status = connection->statusOf(result);
         return nullptr;
     }
+    // Without it the library takes a wait for an answer that a signal
+    // interrupts (a host's interval timer, a profiler) for a server that went
+    // down; with it the wait goes on for what is left of the answer time-out.
+    // It is set once connected: the connect's own wait would start the whole
+    // network time-out again at every signal.
+    ldap_set_option(handle, LDAP_OPT_RESTART, LDAP_OPT_ON);
     const bool local = isLocalSocket(handle);
     connection->m_protected = local || ldap_tls_inplace(handle) != 0;
     if (logon != nullptr && !connection->m_protected) {

@@ -8,6 +8,7 @@
 #include "common/net/SessionSocket.h"
 #include "common/net/SocketError.h"
 #include "common/net/tests/NetTestSupport.h"
+#include "testing/SignalStream.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace tw::net {
@@ -277,6 +280,61 @@ TEST_F(Transport, ASocketTimeOutCountsTowardTheRetryLimit)
     }
     EXPECT_TRUE(host.hasError("KOR Console", "Error peeking 16 bytes on socket " + socketText));
     EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
+}
+
+// Runs `close` after some seconds unless the object goes first: the end of a
+// wait that would otherwise have none.
+class LateClose {
+public:
+    explicit LateClose(std::function<void()> close)
+        : m_thread([close = std::move(close), ended = m_ended.get_future()] {
+            if (ended.wait_for(std::chrono::seconds(5)) == std::future_status::timeout)
+                close();
+        })
+    {
+    }
+    ~LateClose()
+    {
+        m_ended.set_value();
+        m_thread.join();
+    }
+    LateClose(const LateClose&) = delete;
+    LateClose& operator=(const LateClose&) = delete;
+
+private:
+    std::promise<void> m_ended;
+    std::thread m_thread;
+};
+
+// A host's stream of signals (an interval timer, a profiler) keeps no stalled
+// peer waited for: a call a signal interrupts goes on only for what is left
+// of the socket's time-out. Should each signal start the time-out again, the
+// wait ends only when the peer is closed some seconds later, and the failure
+// is another one.
+TEST_F(Transport, AStreamOfSignalsLeavesTheSocketTimeOutsInForce)
+{
+    // Both connections are made before the signals come.
+    testing::LoopbackPair silent;
+    const testsupport::SignalStream signals(std::chrono::milliseconds(10));
+    ASSERT_TRUE(signals.isRunning());
+    {
+        CAgentMessage receiver(consoleOnBlockingSocket(pair.server(), SO_RCVTIMEO), host);
+        Bytes partial = RawImage().bytes(2, 0, 0, 100);
+        partial.resize(36, 0);
+        const LateClose close([this] { pair.closeClient(); });
+        EXPECT_FALSE(receiveRaw(receiver, partial, holder));
+        EXPECT_TRUE(
+            host.hasError("KOR Console", "Error reading 64 bytes from socket " + std::to_string(pair.server())));
+    }
+    {
+        CAuthSvrMessage console(consoleOnBlockingSocket(silent.client(), SO_SNDTIMEO), host);
+        console.Reset(1);
+        console.PutString(3, std::string(32u << 20, 'x'));
+        const LateClose close([&silent] { silent.closeServer(); });
+        EXPECT_FALSE(console.Send(silent.client(), holder));
+        EXPECT_EQ(holder, "Resource temporarily unavailable.");
+    }
+    EXPECT_GT(signals.delivered(), 0u);
 }
 
 TEST_F(Transport, ModeOneBodiesAreInvertedBack)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ldap.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -17,6 +18,7 @@
 
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
+#include "testing/SignalStream.h"
 #include "testing/SlapdDirectorySuite.h"
 #include "testing/TempFolder.h"
 
@@ -113,6 +115,44 @@ TEST_F(DirectoryConnectionTest, AFilterTheLibraryCannotReadFailsTheSearch)
     }
     EXPECT_EQ(found, 0);
     EXPECT_FALSE(connection->CheckObject("cn=bob,ou=People,dc=example,dc=com").failed());
+}
+
+// A host's stream of signals (an interval timer, a profiler) fails no
+// connection or search whose answer is slow: the library goes on waiting
+// after a signal rather than taking the interrupted wait for a server that
+// went down. slapd is held still for a moment so that the answers are slow.
+TEST_F(DirectoryConnectionTest, AStreamOfSignalsFailsNoSlowAnswer)
+{
+    DirectoryStatus status;
+    std::unique_ptr<DirectoryConnection> opened = DirectoryConnection::Open(s_server->hostPort(), nullptr, status);
+    ASSERT_NE(opened, nullptr) << FormatDirectoryError(status);
+    const pid_t slapd = s_server->pid();
+    ASSERT_GT(slapd, 0);
+    const testsupport::SignalStream signals(std::chrono::milliseconds(10));
+    ASSERT_TRUE(signals.isRunning());
+    // The bind over the socket (SASL EXTERNAL) waits for an answer too.
+    for (const bool binding : { true, false }) {
+        SCOPED_TRACE(binding ? "binding" : "searching");
+        ASSERT_EQ(::kill(slapd, SIGSTOP), 0);
+        std::thread resume([slapd] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(slapd, SIGCONT);
+        });
+        const std::unique_ptr<DirectoryConnection> connection
+            = binding ? DirectoryConnection::Open({}, nullptr, status) : std::move(opened);
+        int found = 0;
+        DirectoryStatus searched = status;
+        if (connection != nullptr) {
+            SearchRequest request;
+            request.base = "cn=alice,ou=People,dc=example,dc=com";
+            request.scope = SearchScope::Base;
+            searched = connection->Search(request, [&](DirectoryEntry&) { ++found; });
+        }
+        resume.join();
+        EXPECT_FALSE(searched.failed()) << FormatDirectoryError(searched);
+        EXPECT_EQ(found, 1);
+    }
+    EXPECT_GT(signals.delivered(), 0u);
 }
 
 TEST_F(DirectoryConnectionTest, TypesComeFromTheSubschema)

@@ -2,9 +2,13 @@
 
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/SignalStream.h"
 
 #include <pty.h>
 #include <unistd.h>
+
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,31 @@ TEST_F(PtyTest, SilentLineReadsNothing)
     ASSERT_TRUE(port.configure(9600));
     char byte = 0;
     EXPECT_EQ(port.readByte(byte), SerialPort::Read::Silent);
+}
+
+// A host's stream of signals keeps no silent line waited for beyond the read
+// wait: should each signal start the wait again, the byte that comes after
+// some seconds ends it, and is read instead of the silence.
+TEST_F(PtyTest, SilentLineReadsNothingUnderAStreamOfSignals)
+{
+    SerialPort port(300ms);
+    ASSERT_TRUE(port.open(m_path));
+    ASSERT_TRUE(port.configure(9600));
+    const testsupport::SignalStream stream(10ms);
+    ASSERT_TRUE(stream.isRunning());
+    std::promise<void> read;
+    std::thread late([this, done = read.get_future()] {
+        if (done.wait_for(5s) == std::future_status::timeout) {
+            EXPECT_EQ(::write(m_master.get(), "!", 1), 1);
+        }
+    });
+    char byte = 0;
+    const SerialPort::Read result = port.readByte(byte);
+    const std::uint64_t signals = stream.delivered();
+    read.set_value();
+    late.join();
+    EXPECT_EQ(result, SerialPort::Read::Silent);
+    EXPECT_GT(signals, 0u);
 }
 
 TEST_F(PtyTest, SecondOpeningOfABusyDeviceFails)
