@@ -24,6 +24,11 @@ constexpr char32_t ToLowerAscii(char32_t c)
     return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
 }
 
+// Equal with the ASCII letters taken without regard to case and every other
+// byte exactly: the rule of names that are ASCII-insensitive by their format
+// (DNS host names, RFC 4343).
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+
 std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view codePoints);
 std::string EncodeUtf8(char32_t c);
