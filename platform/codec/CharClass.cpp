@@ -3,6 +3,7 @@
 #include "platform/codec/TextCodec.h"
 
 #include <locale.h>
+#include <wchar.h>
 #include <wctype.h>
 
 namespace tw::text {
@@ -90,6 +91,27 @@ char32_t ToLower(char32_t c)
     if (const locale_t locale = unicodeLocale())
         return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+int ColumnWidth(char32_t c)
+{
+    const locale_t locale = unicodeLocale();
+    if (!locale)
+        return 1;
+    // wcwidth has no form that takes a locale; the C.UTF-8 one is put in
+    // place for this thread alone and the thread's own one restored.
+    const locale_t previous = uselocale(locale);
+    const int width = wcwidth(static_cast<wchar_t>(c));
+    uselocale(previous);
+    return width < 0 ? 1 : width;
+}
+
+std::size_t ColumnWidth(std::u32string_view codePoints)
+{
+    std::size_t columns = 0;
+    for (const char32_t c : codePoints)
+        columns += static_cast<std::size_t>(ColumnWidth(c));
+    return columns;
 }
 
 std::u32string ToCodePoints(std::string_view utf8)
