@@ -50,14 +50,15 @@ std::optional<std::string> addressBytes(const std::string& host)
 
 // Two numeric addresses are the same host when their bytes are, whichever
 // way each is written ("::ffff:127.0.0.1" is 127.0.0.1, "0::1" is "::1");
-// names are compared as texts, without regard to case.
+// names are compared as DNS compares them: ASCII letters without regard to
+// case, every other byte exactly ("MÜNCHEN" is another name than "münchen").
 bool sameHost(const std::string& first, const std::string& second)
 {
     const std::optional<std::string> firstBytes = addressBytes(first);
     const std::optional<std::string> secondBytes = addressBytes(second);
     if (firstBytes && secondBytes)
         return *firstBytes == *secondBytes;
-    return text::EqualsNoCase(first, second);
+    return text::EqualsNoCaseAscii(first, second);
 }
 
 // Connects one address without blocking past the time-out or the stop event;
@@ -123,7 +124,7 @@ bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_vi
     std::string port;
     const bool split = splitTarget(std::string(target), host, port);
     for (const std::string& listed : relayTargets) {
-        if (text::EqualsNoCase(listed, target))
+        if (text::EqualsNoCaseAscii(listed, target))
             return true;
         std::string listedHost;
         std::string listedPort;

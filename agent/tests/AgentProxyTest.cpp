@@ -209,5 +209,30 @@ TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
     EXPECT_NE(error.find("is not on this proxy's relay list"), std::string::npos);
 }
 
+// Host names are compared as DNS compares them: ASCII letters without regard
+// to case, every other byte exactly, so "MÜNCHEN" is not the listed "münchen".
+TEST(ProxyTest, AHostNameIsListedWithItsAsciiLettersInAnyCase)
+{
+    AgentProcess proxy({ "mode proxy", "relay localhost:1", "relay m\u00fcnchen.invalid:1" });
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    const std::pair<std::string, bool> cases[] = {
+        { "LOCALHOST:1", true },
+        { "m\u00fcnchen.INVALID:1", true },
+        { "M\u00dcNCHEN.invalid:1", false },
+        { "M\u00dcNCHEN.INVALID:1", false },
+    };
+    for (const auto& [asked, listed] : cases) {
+        SCOPED_TRACE(asked);
+        AgentTestClient client(proxy.Port());
+        std::string error;
+        EXPECT_FALSE(client.Relay(asked, &error));
+        const std::string refusal = "The target " + asked + " is not on this proxy's relay list.";
+        if (listed)
+            EXPECT_EQ(error.rfind("Cannot ", 0), 0u) << "tried, not refused: " << error;
+        else
+            EXPECT_EQ(error, refusal);
+    }
+}
+
 } // namespace agent_proxy_test
 } // namespace tw::agent::testing

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -289,7 +288,10 @@ int SetData(const std::string& agent, const std::string& community, const std::s
         // encoder kept its low bits.
         binding.value.integer = text::DecimalNumber(value);
     else
-        binding.value.integer = std::atol(value.c_str());
+        // The counters, gauges and ticks have 32 unsigned bits: a number past
+        // them is clamped, where the encoder kept its low bits and 4294967297
+        // set 1; a negative one gives its 32 bits, as a 32-bit value is read.
+        binding.value.integer = text::DecimalBits(value);
     const Answer answer = session->Request(PduType::Set, { binding });
     if (!answer.sent || answer.status != 0) {
         // noSuchName fails too: nothing was set.

@@ -62,6 +62,24 @@ for my $case ([ 'an ANSI byte', "caf\xE9", 'caf%C3%A9', "caf\xC3\xA9" ],
 }
 Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Text');
 
+# Names fold only their ASCII letters: "Ärger" and "ärger" (as UTF-8 bytes)
+# are two values to the registry, and RegGetValue reads the one the registry
+# calls by the name: [ name asked for, value read back ].
+my ($upperName, $lowerName) = ("\xC3\x84rger", "\xC3\xA4rger");
+for my $name ($upperName, $lowerName) {
+    ok(Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $name, 'REG_SZ', "of $name"), "set $name");
+}
+for my $case ([ $upperName, "of $upperName" ], [ $lowerName, "of $lowerName" ], [ "\xC3\xA4RGER", "of $lowerName" ],
+    [ "\xC3\x84RGER", "of $upperName" ]) {
+    my ($value, $type) = ('old', 'old');
+    ok(Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, $case->[0], $value, $type), "found $case->[0]");
+    is($value, $case->[1], "the value of $case->[0]");
+}
+my ($missing, $missingType) = ('old', 'old');
+ok(!Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, "\xC3\x96rger", $missing, $missingType), 'no such name');
+is($missing, '', 'and no value');
+Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $_) for $upperName, $lowerName;
+
 my %values = (stale => 1);
 ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Count', 'REG_DWORD', '-1', $error), 'a dword');
 is(Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 0, \%values), 2, 'all values');

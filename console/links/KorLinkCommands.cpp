@@ -96,7 +96,8 @@ void KorLinkCommands::DisplayHelp(const QString& arguments)
     display.WriteHtml(writer);
     const QString page = writer.Render(
         m_services.pageContext.styleSheetsFolder + QLatin1String(CHtmlWriter::kHelpStyleSheet), QString());
-    m_services.dialogs.ShowHelpPage(display.GetTitle(), page);
+    if (!page.isEmpty())
+        m_services.dialogs.ShowHelpPage(display.GetTitle(), page);
 }
 
 void KorLinkCommands::Favourites(const QString&)

@@ -1,5 +1,7 @@
 #include "console/ui/CMyXTPCustomizeSheet.h"
 
+#include "console/ui/core/EscapeMnemonics.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QKeySequenceEdit>
@@ -62,7 +64,7 @@ QWidget* CMyXTPCustomizeSheet::BuildKeyboardPage()
     m_commandList = new QListWidget(page);
     commandsLabel->setBuddy(m_commandList);
     for (QAction* command : m_commands)
-        new QListWidgetItem(command->text().remove(QLatin1Char('&')), m_commandList);
+        new QListWidgetItem(WithoutMnemonics(command->text()), m_commandList);
     layout->addWidget(m_commandList);
     auto* shortcutLabel = new QLabel(QStringLiteral("Shortcut &key:"), page);
     layout->addWidget(shortcutLabel);

@@ -2,6 +2,7 @@
 
 #include "platform/codec/TextCodec.h"
 
+#include <algorithm>
 #include <locale.h>
 #include <wchar.h>
 #include <wctype.h>
@@ -91,6 +92,12 @@ char32_t ToLower(char32_t c)
     if (const locale_t locale = unicodeLocale())
         return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
 }
 
 int ColumnWidth(char32_t c)

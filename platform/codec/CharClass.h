@@ -25,6 +25,11 @@ constexpr char32_t ToLowerAscii(char32_t c)
     return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
 }
 
+// Equal with the ASCII letters taken without regard to case and every other
+// byte exactly: the rule of names that are ASCII-insensitive by their format
+// (DNS host names, RFC 4343).
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+
 // The columns a character takes in a fixed-width font, as terminals and
 // monospaced views lay text out: 2 for East Asian wide and full-width
 // characters (most emoji among them), 0 for combining marks and other

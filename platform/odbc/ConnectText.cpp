@@ -1,6 +1,6 @@
 #include "platform/odbc/ConnectText.h"
 
-#include "platform/odbc/OdbcText.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::odbc {
 
@@ -46,7 +46,7 @@ std::string maskPasswords(std::string_view connect)
         while (!key.empty() && key.back() == ' ') {
             key.remove_suffix(1);
         }
-        if (equalsIgnoringCase(key, "PWD") || equalsIgnoringCase(key, "PASSWORD")) {
+        if (text::EqualsNoCaseAscii(key, "PWD") || text::EqualsNoCaseAscii(key, "PASSWORD")) {
             masked.append("********");
         } else {
             masked.append(connect.substr(equals + 1, end - equals - 1));

@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcConnection.h"
 
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/SqlIdentifier.h"
@@ -68,7 +69,7 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
         const SQLULEN use = cursorLibrary == CursorLibrary::Always ? SQL_CUR_USE_ODBC : SQL_CUR_USE_IF_NEEDED;
         SQLSetConnectAttr(m_dbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(use), 0);
     }
-    if (connect.size() >= 5 && equalsIgnoringCase(connect.substr(0, 5), "ODBC;")) {
+    if (connect.size() >= 5 && text::EqualsNoCaseAscii(connect.substr(0, 5), "ODBC;")) {
         connect.remove_prefix(5);
     }
     std::u16string wide = toWide(connect);

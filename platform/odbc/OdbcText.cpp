@@ -79,11 +79,6 @@ std::string cleanText(std::string_view utf8)
     return codec::utf16ToUtf8(codec::utf8ToUtf16(utf8.substr(0, utf8.find('\0'))));
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && toLowerAscii(a) == toLowerAscii(b);
-}
-
 std::string toLowerAscii(std::string_view text)
 {
     std::string lower(text);

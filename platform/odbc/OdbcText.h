@@ -41,7 +41,6 @@ bool isAscii(std::string_view text);
 // NUL and malformed sequences become U+FFFD.
 std::string cleanText(std::string_view utf8);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 std::string toLowerAscii(std::string_view text);
 
 } // namespace tw::odbc

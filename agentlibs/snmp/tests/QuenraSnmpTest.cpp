@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "agentlibs/snmp/tests/SnmpdServer.h"
@@ -468,6 +469,31 @@ TEST_F(QuenraSnmpTest, AnObjectOfTooManyNumbersIsShownInItsRefusalInWholeCharact
     std::string error;
     EXPECT_EQ(Read(m_server.address(), "public", { object }, 0, lists, set, error), 1);
     EXPECT_EQ(error, "Object identifier has more than 256 numbers: " + named.substr(0, 63));
+}
+
+TEST_F(QuenraSnmpTest, AnUnsignedValuePastThirtyTwoBitsSetsNoValueOfItsLowBits)
+{
+    ASSERT_TRUE(m_server.start());
+    const std::string entryLimit = "1.3.6.1.2.1.92.1.1.1.0";
+    // Each value as the object holds it after the set: 4294967297 is 1 in its
+    // low 32 bits, -1 is the 32 bits of a negative number written unsigned.
+    const std::pair<const char*, const char*> cases[] = {
+        { "3000000000", "3000000000" },
+        { "4294967297", "4294967295" },
+        { "-1", "4294967295" },
+        { "99999999999999999999", "4294967295" },
+    };
+    for (const auto& [value, held] : cases) {
+        char buffer[1024] = "";
+        EXPECT_EQ(setData(m_server.address().c_str(), "gauges", entryLimit.c_str(), value, "gauge32", buffer), 1)
+            << buffer;
+        Lists lists;
+        bool set = false;
+        std::string error;
+        Read(m_server.address(), "gauges", { entryLimit }, 0, lists, set, error);
+        ASSERT_TRUE(set) << error;
+        EXPECT_EQ(lists.data, (std::vector<std::string> { held })) << value;
+    }
 }
 
 TEST_F(QuenraSnmpTest, SettingsAreClamped)

@@ -24,8 +24,10 @@ bool SnmpdServer::start()
               "view tw included .1.3.6.1.2.1.2.2.1.2\n"
               "view tw included .1.3.6.1.2.1.11.30\n"
               "view tw included .1.3.6.1.4.1.2021.10.1\n"
+              "view gauges included .1.3.6.1.2.1.92.1.1.1\n"
               "rocommunity public 127.0.0.1 -V tw\n"
               "rwcommunity private 127.0.0.1 -V tw\n"
+              "rwcommunity gauges 127.0.0.1 -V gauges\n"
               "[snmp] persistentDir "
             + m_folder.file("persist") + "\n");
     const std::vector<std::string> environment { "MIBS=", "SNMP_PERSISTENT_DIR=" + m_folder.file("persist"),

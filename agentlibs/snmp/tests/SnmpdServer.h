@@ -8,7 +8,9 @@
 // (1.3.6.1.2.1.2.2.1.1-2), snmpEnableAuthenTraps (1.3.6.1.2.1.11.30) and the
 // UCD load table (1.3.6.1.4.1.2021.10.1: eight columns of three rows, the
 // second laNames "Load-1", "Load-5", "Load-15"), so a walk of everything is
-// short and reaches the last object.
+// short and reaches the last object. "gauges" reads and writes only
+// nlmConfigGlobalEntryLimit (1.3.6.1.2.1.92.1.1.1.0), a Gauge32 outside the
+// others' view.
 
 #include <cstdint>
 #include <string>

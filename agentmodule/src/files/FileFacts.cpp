@@ -86,13 +86,9 @@ std::array<std::uint32_t, 256> crcTable()
 
 bool endsWithNoCase(const std::string& name, const std::string& suffix)
 {
+    // ASCII letters fold alike in every locale; other bytes stay.
     return name.size() >= suffix.size()
-        && std::equal(
-            suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char a, char b) {
-                // ASCII letters fold alike in every locale; other bytes stay.
-                return text::ToLowerAscii(static_cast<unsigned char>(a))
-                    == text::ToLowerAscii(static_cast<unsigned char>(b));
-            });
+        && text::EqualsNoCaseAscii(std::string_view(name).substr(name.size() - suffix.size()), suffix);
 }
 
 // The folder's entries but "." and "..", in the order it lists them; the

@@ -8,7 +8,6 @@
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
-#include "platform/codec/CharClass.h"
 #include "platform/security/FileSecurity.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -38,20 +37,24 @@ struct ValueTexts {
     std::string text;
 };
 
+ValueTexts textsOf(const tw::registry::RegistryValue& value, bool expand)
+{
+    const auto type = static_cast<std::uint32_t>(value.type);
+    // The system hands string data out with its terminating NUL.
+    std::string data = value.data;
+    if (value.type == tw::registry::ValueType::String || value.type == tw::registry::ValueType::ExpandString)
+        data.push_back('\0');
+    return { value.name, type, RegValueText(type, expand, data) };
+}
+
 Result<std::vector<ValueTexts>> valueTexts(const RegistryKey& key, bool expand)
 {
     const auto values = key.registry.values(key.path);
     if (!values)
         return values.status();
     std::vector<ValueTexts> texts;
-    for (const tw::registry::RegistryValue& value : *values) {
-        const auto type = static_cast<std::uint32_t>(value.type);
-        // The system hands string data out with its terminating NUL.
-        std::string data = value.data;
-        if (value.type == tw::registry::ValueType::String || value.type == tw::registry::ValueType::ExpandString)
-            data.push_back('\0');
-        texts.push_back({ value.name, type, RegValueText(type, expand, data) });
-    }
+    for (const tw::registry::RegistryValue& value : *values)
+        texts.push_back(textsOf(value, expand));
     return texts;
 }
 
@@ -91,17 +94,17 @@ int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::s
     value.clear();
     type.clear();
     const Result<RegistryKey> opened = openHandleKey(key);
-    const auto texts = opened ? valueTexts(*opened, expand) : Result<std::vector<ValueTexts>>(opened.status());
-    if (!texts)
+    if (!opened)
         return 0;
-    for (const ValueTexts& each : *texts) {
-        if (text::EqualsNoCase(each.name, name)) {
-            value = each.text;
-            type = RegTypeName(each.type);
-            return 1;
-        }
-    }
-    return 0;
+    // The registry's own rule for names, so that the value read is the one
+    // that setting or deleting by this name reaches.
+    const auto found = opened->registry.value(opened->path, name);
+    if (!found)
+        return 0;
+    const ValueTexts texts = textsOf(*found, expand);
+    value = texts.text;
+    type = RegTypeName(texts.type);
+    return 1;
 }
 
 bool OwnRegEnumKeys(std::string_view root, std::string_view subkey, std::vector<std::string>& names)

@@ -29,8 +29,8 @@ struct HandleKey {
 // "type_text" (name). The number of values; 0 when the key cannot be read.
 int RegEnumAllValues(const HandleKey& key, bool expand, Records& values);
 
-// The value whose name equals `name` without regard to case: its text and
-// type name. 1 when found, else 0 with both texts empty.
+// The value of that name, as the registry compares names (ASCII letters
+// without regard to case, other bytes exactly): its text and type name. 1 when found, else 0 with both texts empty.
 int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::string& value, std::string& type);
 
 // The subkey names; true when there is at least one.

@@ -182,5 +182,22 @@ TEST_F(KorLinkCommandsTest, DisplayHelpWritesTheEscapedDescriptionWithTheHelpShe
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
+// A page that could not be written is no page: the help viewer is not
+// opened on an empty name (the writer has said what went wrong).
+TEST_F(KorLinkCommandsTest, DisplayHelpWithoutAWrittenPageOpensNoViewer)
+{
+    ASSERT_TRUE(LogOnAs(QStringLiteral("viewer")));
+    m_html.write("blocker", { QStringLiteral("a file, not a folder") });
+    customdisplay::CCusDspDef& display = m_libraries.MappedDisplays(0).GetAt(0);
+    display.SetFullyLoaded(true);
+    display.SetDescription({ QStringLiteral("Free space per disk") });
+    for (const QString& folder : { QString(), m_html.path("blocker/tmp") }) {
+        m_html.context.tempFolder = folder;
+        KorLinkCommands commands(LinkServices());
+        commands.Run(QStringLiteral("displayhelp?Lib%20A&Disk%20Usage"));
+        EXPECT_TRUE(m_dialogs.ran.isEmpty()) << folder.toStdString() << ": " << m_dialogs.ran.join(u',').toStdString();
+    }
+}
+
 } // namespace kor_link_commands_test
 } // namespace tw::html

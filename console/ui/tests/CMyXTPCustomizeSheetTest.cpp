@@ -135,3 +135,30 @@ TEST_F(CustomizeTest, AKeyGivenToACommandIsTakenFromTheCommandThatHadIt)
 }
 
 } // namespace c_my_xtp_customize_sheet_test
+
+namespace c_my_xtp_customize_sheet_test {
+
+// A command's text as the menu shows it: a doubled ampersand is one
+// ampersand, a single one marks the mnemonic and is not shown.
+TEST(CustomizeCommandTextTest, CommandsAreListedAsTheirMenusShowThem)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* listed;
+    } cases[] = {
+        { u"&Open", u"Open" },
+        { u"Save && &Close", u"Save & Close" },
+        { u"Search &&&Replace", u"Search &Replace" },
+        { u"Trailing &", u"Trailing " },
+    };
+    QMainWindow frame;
+    QList<QAction*> commands;
+    for (const auto& row : cases)
+        commands << new QAction(QString::fromUtf16(row.text), &frame);
+    CMyXTPCustomizeSheet sheet(frame, commands);
+    ASSERT_EQ(sheet.CommandList()->count(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < sheet.CommandList()->count(); ++i)
+        EXPECT_EQ(sheet.CommandList()->item(i)->text(), QString::fromUtf16(cases[i].listed)) << i;
+}
+
+} // namespace c_my_xtp_customize_sheet_test

@@ -2,6 +2,7 @@
 
 #include "libs/odbc/src/TimestampText.h"
 #include "libs/odbc/src/ValueText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
@@ -240,7 +241,7 @@ int CODBCDynamicField::setText(std::string_view text, std::string& message, bool
     };
     switch (m_kind) {
     case FieldKind::Boolean:
-        value.integer = equalsIgnoringCase(text, "TRUE") ? 1 : 0;
+        value.integer = text::EqualsNoCaseAscii(text, "TRUE") ? 1 : 0;
         break;
     case FieldKind::Byte:
         if (!value.isNull && !setInteger(0, UCHAR_MAX)) {

@@ -1,6 +1,7 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 
 #include "libs/odbc/src/CODBCColumns.h"
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
@@ -18,7 +19,7 @@ namespace codbc_dynamic_recordset {
 SQLSMALLINT bitWhereBoolean(SQLSMALLINT sqlType, std::string_view typeName)
 {
     const bool text = sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR;
-    return text && equalsIgnoringCase(typeName, "bool") ? SQLSMALLINT { SQL_BIT } : sqlType;
+    return text && text::EqualsNoCaseAscii(typeName, "bool") ? SQLSMALLINT { SQL_BIT } : sqlType;
 }
 
 std::string resultTypeName(Statement& statement, SQLUSMALLINT column)
@@ -254,7 +255,7 @@ int CODBCDynamicRecordset::FindField(std::string_view column, bool ignoreCase) c
 {
     const std::string name = "[" + std::string(column) + "]";
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (ignoreCase ? equalsIgnoringCase(m_fields[i].name(), name) : m_fields[i].name() == name) {
+        if (ignoreCase ? text::EqualsNoCaseAscii(m_fields[i].name(), name) : m_fields[i].name() == name) {
             return static_cast<int>(i);
         }
     }

@@ -1,8 +1,8 @@
 #include "libs/odbc/src/CODBCTables.h"
 
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/CatalogueRowReader.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcText.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -39,7 +39,7 @@ std::string CODBCTables::spelling(OdbcConnection& connection, std::string_view t
         if (row.name == table) {
             return name;
         }
-        if (equalsIgnoringCase(row.name, table)) {
+        if (text::EqualsNoCaseAscii(row.name, table)) {
             other = &row.name;
             ++others;
         }

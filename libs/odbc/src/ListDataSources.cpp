@@ -1,7 +1,7 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/DataSourceListing.h"
-#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 
@@ -9,9 +9,9 @@ int listAllDataSources(
     std::string_view kind, std::vector<std::string>& names, std::vector<std::string>& descriptions, std::string& error)
 {
     DataSourceScope scope = DataSourceScope::User;
-    if (equalsIgnoringCase(kind, "system")) {
+    if (text::EqualsNoCaseAscii(kind, "system")) {
         scope = DataSourceScope::System;
-    } else if (!equalsIgnoringCase(kind, "user")) {
+    } else if (!text::EqualsNoCaseAscii(kind, "user")) {
         error = "Type must be \"user\" or \"system\".";
         return -1;
     }

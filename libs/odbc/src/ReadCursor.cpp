@@ -4,6 +4,7 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 #include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/OdbcErrorText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcText.h"
 
@@ -16,7 +17,7 @@ constexpr size_t kMaxBlockUnits = 1048576;
 
 bool startsWithSelect(std::string_view text)
 {
-    return text.size() >= 7 && equalsIgnoringCase(text.substr(0, 7), "select ");
+    return text.size() >= 7 && text::EqualsNoCaseAscii(text.substr(0, 7), "select ");
 }
 
 } // namespace

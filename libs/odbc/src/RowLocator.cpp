@@ -1,8 +1,8 @@
 #include "libs/odbc/src/RowLocator.h"
 
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/CatalogueRowReader.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
 #include <sql.h>
@@ -65,7 +65,7 @@ std::vector<const CODBCDynamicField*> RowLocator::keyOf(
     bool complete = hidden.size() == m_pseudoColumns.size();
     for (const std::string& column : m_keyColumns) {
         const auto found = std::find_if(fields.begin(), fields.end(),
-            [&](const CODBCDynamicField& field) { return equalsIgnoringCase(field.columnName(), column); });
+            [&](const CODBCDynamicField& field) { return text::EqualsNoCaseAscii(field.columnName(), column); });
         complete = complete && found != fields.end();
         if (found != fields.end()) {
             key.push_back(&*found);

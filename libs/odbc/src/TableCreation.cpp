@@ -3,8 +3,8 @@
 #include "libs/odbc/src/ColumnList.h"
 #include "libs/odbc/src/DataSourceTypeMap.h"
 #include "libs/odbc/src/OdbcErrorText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 
@@ -45,7 +45,7 @@ int createTable(const DataSource& source, std::string_view table, std::string_vi
         return 0;
     }
     for (const CODBCTables::Row& row : *tables) {
-        if (equalsIgnoringCase(row.name, table)) {
+        if (text::EqualsNoCaseAscii(row.name, table)) {
             return 1;
         }
     }

@@ -32,6 +32,14 @@ TEST(CharClassTest, CompareIgnoringCaseByUtf16Units)
     EXPECT_EQ(ToLowerUtf16("A\xF0\x90\x90\x80"), u"a\U00010428");
 }
 
+TEST(CharClassTest, EqualIgnoringAsciiCaseOnly)
+{
+    EXPECT_TRUE(EqualsNoCaseAscii("Host.Example", "host.EXAMPLE"));
+    EXPECT_TRUE(EqualsNoCaseAscii("m\xC3\xBCnchen", "M\xC3\xBCNCHEN"));
+    EXPECT_FALSE(EqualsNoCaseAscii("m\xC3\xBCnchen", "M\xC3\x9CNCHEN")); // "ü" and "Ü" differ
+    EXPECT_FALSE(EqualsNoCaseAscii("host", "hosts"));
+}
+
 TEST(CharClassTest, CodePointsAndTrimming)
 {
     EXPECT_EQ(ToCodePoints("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
