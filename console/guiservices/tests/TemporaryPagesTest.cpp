@@ -51,7 +51,7 @@ protected:
     testsupport::EnvironmentOverride environment;
     testsupport::RecordingProgram xdgOpen { folder, environment };
     CProgramFolders folders;
-    test::RecordedBoxes boxes;
+    tw::test::RecordedBoxes boxes;
     desktop::test::RecordedOpener opener;
     ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes, .desktopOpener = &opener } };
 };

@@ -4,6 +4,7 @@
 #include "console/alarms/ui/CCriteriaDlg.h"
 #include "console/alarms/ui/tests/FilterEditorFixture.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,6 +70,14 @@ protected:
         return columns;
     }
 };
+
+// The folder field's label was no buddy and the access button shows a
+// picture only: a screen reader named neither.
+TEST_F(CFilterPropertySheetTest, AScreenReaderNamesEveryControlOfTheGeneralPage)
+{
+    auto sheet = Open(Sample(), false, {});
+    EXPECT_EQ(ui::test::AccessibleFaults(*sheet), "");
+}
 
 TEST_F(CFilterPropertySheetTest, RenamingOntoAnotherTitleIsRefusedAndKeepingItIsNotChecked)
 {
