@@ -52,7 +52,7 @@ public:
 
     // WriteEx without a mark, replacing the file.
     bool Write(const QStringList& lines, bool showErrors);
-    bool WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append);
+    [[nodiscard]] bool WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append);
     // Replaces `lines` with the file's lines. utf8: strict UTF-8, lines that
     // are not valid UTF-8 read as Windows-1252, a leading mark reaches the
     // first line as U+FEFF. Otherwise the bytes are Windows-1252 (the
