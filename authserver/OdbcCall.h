@@ -46,7 +46,7 @@ bool DecodeOdbcReply(std::string_view bytes, OdbcCall& call);
 
 // One message on a stream socket: its length (4 bytes) and its bytes. The
 // read fails at the end of the stream and on messages over 1 GiB.
-bool WriteMessage(int fd, std::string_view message);
+[[nodiscard]] bool WriteMessage(int fd, std::string_view message);
 std::optional<std::string> ReadMessage(int fd);
 
 } // namespace tw::authserver

@@ -76,7 +76,7 @@ public:
         std::string& errorText) const;
     // Writes the bytes at `offset` into the existing file at `path`, which is
     // neither created nor truncated.
-    bool WriteBinaryFile(
+    [[nodiscard]] bool WriteBinaryFile(
         const std::string& path, std::string_view data, std::uint64_t offset, std::string& errorText) const;
     // Deletes those of the named files of the sub-folder that exist (creating
     // the sub-folder when missing). A name that is not a plain path part, or a

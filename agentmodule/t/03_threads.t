@@ -95,6 +95,65 @@ my $answers = `$^X $include -e '$script'`;
 is($?, 0, 'a thread outliving the thread that loaded the module ends cleanly');
 is($answers, "usage\n" x 3 . "Hello, world!\njoined\n", "its calls answer as the loader's would");
 
+# A call that dies while it stores a handle it made (a tied variable whose
+# STORE dies) or while it writes its trace (an output layer whose WRITE
+# dies) closes that handle again as it unwinds. Meanwhile another thread
+# opens and closes keys and event logs: every handle it was given still
+# closes, the ones it holds throughout included, and no table is corrupted
+# (a crash here is the failing test).
+package Refusing {
+    sub TIESCALAR { bless [], $_[0] }
+    sub FETCH { 0 }
+    sub STORE { die "STORE refused\n" }
+    sub PUSHED { bless {}, $_[0] }
+    sub FILL { undef }
+    sub WRITE { die "WRITE refused\n" if $_[1] =~ /^hLog = /; return length $_[1] }
+}
+{
+    my $folder = private_registry();
+    mkdir("$folder/logs") or die "logs: $!";
+    local $ENV{TARNWELL_EVENTLOG_FOLDER} = "$folder/logs";
+    my $machine = 0x80000002;
+    Quenra::RegCreateKeyEx($machine, 'Software\\Raced', 0, '', 0, 0xF003F, '', my $key, my $made) or die "no key\n";
+    Quenra::RegCloseKey($key) or die "not closed\n";
+    my $rounds = 20_000;
+    # Standard output was closed above: the trace goes to /dev/null, and
+    # only the dying thread's copy of the handle gets the refusing layer.
+    open(STDOUT, '>', '/dev/null') or die "/dev/null: $!";
+    Quenra::WriteEventLog('', 'Tester', 'information', 0, 1, [ 'first' ]) or die "no log\n";
+    my $dying = threads->create(sub {
+        binmode(STDOUT, ':via(Refusing)') or die "binmode: $!";
+        tie my $refusing, 'Refusing';
+        my $deaths = 0;
+        for (1 .. $rounds) {
+            eval { Quenra::RegOpenKey($machine, 'Software\\Raced', $refusing) } or ++$deaths;
+            eval { Quenra::OpenEventLog($refusing, '', 'Application') } or ++$deaths;
+            eval { Quenra::WriteEventLog('', 'Tester', 'information', 0, 1, [ 'raced' ]) } or ++$deaths;
+        }
+        return $deaths;
+    });
+    my $opening = threads->create(sub {
+        my (@keys, @logs);
+        for (1 .. 50) {
+            Quenra::RegOpenKey($machine, 'Software\\Raced', my $held) or return 'a key did not open';
+            Quenra::OpenEventLog(my $log, '', 'Application') or return 'a log did not open';
+            push(@keys, $held);
+            push(@logs, $log);
+        }
+        for (1 .. $rounds) {
+            Quenra::RegOpenKey($machine, 'Software\\Raced', my $opened) or return 'a key did not open';
+            Quenra::RegCloseKey($opened) or return "key $opened was gone";
+            Quenra::OpenEventLog(my $log, '', 'Application') or return 'a log did not open';
+            Quenra::CloseEventLog($log) or return "log $log was gone";
+        }
+        for my $held (@keys) { Quenra::RegCloseKey($held) or return "held key $held was gone" }
+        for my $log (@logs) { Quenra::CloseEventLog($log) or return "held log $log was gone" }
+        return 'all closed';
+    });
+    is($dying->join(), 3 * $rounds, 'every call of the dying thread dies');
+    is($opening->join(), 'all closed', "the other thread's keys and logs all close");
+}
+
 # A fork while another thread is inside a long call (a wait for a change
 # of a key, which a process of its own makes a moment later) leaves the
 # child a module its first call can take. The run is a perl of its own; a

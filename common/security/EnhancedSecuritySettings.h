@@ -19,7 +19,8 @@ inline constexpr std::string_view kDefaultDomainName = "Default Quenra Domain";
 
 // Writes the three values (domain 0 stores kDefaultDomainName whatever the
 // name); true only when all three were written, stopping at the first failure.
-bool SaveEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string_view domainName, std::uint32_t domainId);
+[[nodiscard]] bool SaveEnhancedSecuritySettings(
+    const CSecurityKeyStore& store, std::string_view domainName, std::uint32_t domainId);
 
 // Whether Enhanced Security is enabled; the domain starts as kDefaultDomainName
 // and 0 and takes each stored value that has the right type.

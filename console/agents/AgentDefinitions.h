@@ -90,7 +90,7 @@ public:
     // Writes the proxy servers, then the lines as the agent file. False with
     // the first error text when either write failed; the agent file is
     // written also when the proxy servers could not be.
-    bool WriteLines(const QStringList& lines, QString& error) override;
+    [[nodiscard]] bool WriteLines(const QStringList& lines, QString& error) override;
     // Replaces the list by what the lines hold (see the header comment),
     // filtered for the logged-on account.
     bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;

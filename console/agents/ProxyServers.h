@@ -53,7 +53,7 @@ public:
     // and an empty list.
     bool Load(definitions::DefinitionLoadProgress* progress, QString& error) override;
     // Writes the lines the same way; false with the error text.
-    bool WriteLines(const QStringList& lines, QString& error) override;
+    [[nodiscard]] bool WriteLines(const QStringList& lines, QString& error) override;
     // Replaces the list by the blocks of the lines (see the header comment).
     bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     // The complete file text.

@@ -94,9 +94,10 @@ ChartTagsRead ReadChartTags(const QStringList& lines, bool fileFlag)
             read.archiveValues << value;
             break;
         // The numbers are zero-filled to three digits at least and may have
-        // more: each is read up to the blank after it.
+        // more: each is read up to the blank after it. The length is counted
+        // on in 64 bits, so that the largest one leaves the value empty.
         case Column: {
-            const auto length = qint32(LeadingDecimal(value));
+            const qsizetype length = qint32(LeadingDecimal(value));
             if (length == -1)
                 break;
             const QString rest = Value(value);

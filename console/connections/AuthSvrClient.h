@@ -148,7 +148,7 @@ public:
     // Writes the lines; marks the accounts, profiles and tokens files of the
     // system-wide area as security files and names this computer and its
     // user as the writer.
-    bool WriteFile(bool system, const QString& fileName, const QStringList& lines, QString& error);
+    [[nodiscard]] bool WriteFile(bool system, const QString& fileName, const QStringList& lines, QString& error);
 
     // --- logon checks ----------------------------------------------------------
     // Looks the user up in the accounts file of the system-wide area (names
@@ -165,7 +165,7 @@ public:
 
     // --- status reports (opcodes 23 to 25) -------------------------------------
     // True without a request when the server gave no status session.
-    bool SaveStatusReport(const QStringList& lines, QString& error);
+    [[nodiscard]] bool SaveStatusReport(const QStringList& lines, QString& error);
     bool GetStatusSummary(QStringList& lines, QString& error);
     bool GetStatusReport(std::uint32_t sessionId, QStringList& lines, QString& error);
 

@@ -15,6 +15,6 @@ namespace tw {
 bool ReadBinaryFile(const QString& path, QByteArray& buffer, qint64 offset, qint64& length, QString& error);
 // Writes `data` at `offset`, creating the file when missing and never
 // truncating it.
-bool WriteBinaryFile(const QString& path, QByteArrayView data, qint64 offset, QString& error);
+[[nodiscard]] bool WriteBinaryFile(const QString& path, QByteArrayView data, qint64 offset, QString& error);
 
 } // namespace tw

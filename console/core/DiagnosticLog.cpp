@@ -153,8 +153,10 @@ void CDiagnosticLog::logScript(bool sent, const QString& name, const QString& ti
             CTextFile file(m_diagnosticFile.GetFileName(now.date()));
             // The scripts and replies are the user's alone, as the other logs are.
             file.SetPrivate();
-            // The heading is one line; the lines are the script as it was.
-            file.WriteEx(TraceFileBlock(sent, now.time(), ShownLogText(entryTitle), lines), kUtf8WithMark, false, true);
+            // The heading is one line; the lines are the script as it was. A
+            // trace that cannot be appended is lost: the log is where it would be told.
+            (void)file.WriteEx(
+                TraceFileBlock(sent, now.time(), ShownLogText(entryTitle), lines), kUtf8WithMark, false, true);
         }
     }
     if (toWindow) {

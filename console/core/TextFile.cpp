@@ -160,7 +160,13 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     }
     if (!buffer.isEmpty() && !flush())
         return false;
-    if (!append && ::rename(tempPath.constData(), target.constData()) != 0) {
+    // A file another process holds exclusively is being written: replaced
+    // under it, what that process writes would go to a file no name leads to.
+    // The shared lock, held over the rename, also keeps a writer from
+    // starting on the old file meanwhile; readers are not in the way.
+    const UniqueFd previous(append ? -1 : ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const bool held = previous.isValid() && ::flock(previous.get(), LOCK_SH | LOCK_NB) != 0;
+    if (!append && (held || ::rename(tempPath.constData(), target.constData()) != 0)) {
         const int error = errno;
         dropTemporary();
         const QString head = QStringLiteral("Error creating %1").arg(m_fileName);

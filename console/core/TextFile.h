@@ -10,7 +10,9 @@
 // Between the project's own processes a file being written is held with an
 // exclusive advisory lock (flock); a reader that finds it locked tries 100
 // times, 100 ms apart, and logs "File locked for at least %u ms" when it had
-// to wait 1.6 s or more. Files are never written through a symbolic link.
+// to wait 1.6 s or more. A file that another process holds so is not
+// replaced: the write fails as a file in use does. Files are never written
+// through a symbolic link.
 //
 // Every failure is logged to the diagnostic log, its system message kept as
 // the last error, and shown in a warning box titled "Error" (through the
@@ -50,7 +52,7 @@ public:
 
     // WriteEx without a mark, replacing the file.
     bool Write(const QStringList& lines, bool showErrors);
-    bool WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append);
+    [[nodiscard]] bool WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append);
     // Replaces `lines` with the file's lines. utf8: strict UTF-8, lines that
     // are not valid UTF-8 read as Windows-1252, a leading mark reaches the
     // first line as U+FEFF. Otherwise the bytes are Windows-1252 (the

@@ -20,7 +20,8 @@ public:
         std::uint32_t& status) override;
     bool ReadFileBuffer(DefinitionArea area, const QString& fileName, text::CBlockStringArray& buffer, QString& error,
         std::uint32_t& status) override;
-    bool WriteFile(DefinitionArea area, const QString& fileName, const QStringList& lines, QString& error) override;
+    [[nodiscard]] bool WriteFile(
+        DefinitionArea area, const QString& fileName, const QStringList& lines, QString& error) override;
     QString GetUserName() const override;
 
 private:

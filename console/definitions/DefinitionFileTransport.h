@@ -35,7 +35,9 @@ public:
         = 0;
     // Replaces the file by the lines. A failed write leaves the old file as
     // it was and gives false with the error text.
-    virtual bool WriteFile(DefinitionArea area, const QString& fileName, const QStringList& lines, QString& error) = 0;
+    [[nodiscard]] virtual bool WriteFile(
+        DefinitionArea area, const QString& fileName, const QStringList& lines, QString& error)
+        = 0;
     // The name registered for the session: whose area kUserArea addresses.
     virtual QString GetUserName() const = 0;
 };

@@ -101,7 +101,7 @@ public:
 
     // --- the face every kind shows (see the header comment) -----------------
     virtual bool Load(DefinitionLoadProgress* progress, QString& error);
-    virtual bool WriteLines(const QStringList& lines, QString& error);
+    [[nodiscard]] virtual bool WriteLines(const QStringList& lines, QString& error);
     virtual bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) = 0;
     virtual void SerializeAll(QStringList& lines) const = 0;
     virtual void DescribeEntries(QList<EntryFacts>& facts) const = 0;
@@ -117,8 +117,10 @@ public:
         text::CBlockStringArray& buffer, const QString& title, const QString& fileName, QString& error);
     bool LoadFileBuffer(text::CBlockStringArray& buffer, const QString& title, const QString& fileName,
         DefinitionArea area, QString& error);
-    bool SaveUserFile(const QStringList& lines, const QString& title, const QString& fileName, QString& error);
-    bool SaveSystemFile(const QStringList& lines, const QString& title, const QString& fileName, QString& error);
+    [[nodiscard]] bool SaveUserFile(
+        const QStringList& lines, const QString& title, const QString& fileName, QString& error);
+    [[nodiscard]] bool SaveSystemFile(
+        const QStringList& lines, const QString& title, const QString& fileName, QString& error);
     bool SaveFile(
         const QStringList& lines, const QString& title, const QString& fileName, DefinitionArea area, QString& error);
     // With "File Load Status To Logfile" on, logs "Loaded %d %s..." with the

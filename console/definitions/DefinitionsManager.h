@@ -133,7 +133,7 @@ private:
     // to override editing locks the user is told to try again or have the
     // administrator unlock `what` (false); with it, asked `question` (true on Yes).
     bool MayOverrideLock(const QString& title, const QString& held, const QString& what, const QString& question);
-    bool StoreFile(const QStringList& lines, QString& error);
+    [[nodiscard]] bool StoreFile(const QStringList& lines, QString& error);
     void ReleaseFileLock();
 
     Context m_context;

@@ -73,7 +73,7 @@ public:
     // After the working store was replaced by stored definitions.
     virtual void Reloaded() = 0;
     // Writes the lines into a mapping's area (owners above 0).
-    virtual bool StoreMapped(const QStringList& lines, QString& error) = 0;
+    [[nodiscard]] virtual bool StoreMapped(const QStringList& lines, QString& error) = 0;
     // After a successful store: the application's store takes the working
     // copy, the windows that show the kind are told.
     virtual void Stored() = 0;

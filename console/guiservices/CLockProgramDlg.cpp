@@ -41,6 +41,8 @@ CLockProgramDlg::CLockProgramDlg(QWidget* mainWindow, connections::CAuthSvrClien
     picture->setAlignment(Qt::AlignCenter);
     auto* text = new QLabel(QStringLiteral("This program is locked!\n \nEnter your KOR password to continue..."), this);
     text->setTextFormat(Qt::PlainText);
+    // The text asks for the password: it names the field for a screen reader.
+    text->setBuddy(m_password);
     auto* proceed = new QPushButton(QStringLiteral("Continue"), this);
     SetControlId(proceed, IDOK);
     proceed->setDefault(true);

@@ -1,6 +1,7 @@
 #include "console/html/ExportLayouts.h"
 
 #include "common/text/Escaping.h"
+#include "platform/codec/CharClass.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,10 +18,16 @@ void trimEnd(QString& line)
     line.truncate(end);
 }
 
+// The columns a text takes in the fixed-width font the exports are read in.
+qsizetype columnsOf(const QString& text)
+{
+    return qsizetype(text::ColumnWidth(text.toStdU32String()));
+}
+
 void appendPadded(
     QString& line, const QString& text, qsizetype width, ColumnAlignment alignment, QLatin1StringView separator)
 {
-    const qsizetype pad = std::max<qsizetype>(width - text.size(), 0);
+    const qsizetype pad = std::max<qsizetype>(width - columnsOf(text), 0);
     if (alignment == ColumnAlignment::Right) {
         line.append(QString(pad, u' ')).append(text);
     } else if (alignment == ColumnAlignment::Centre) {
@@ -69,7 +76,7 @@ public:
             rows.prepend(std::move(header));
             return rows;
         }
-        const QString border = borderLine(header.size());
+        const QString border = borderLine(columnsOf(header));
         QStringList lines;
         lines.reserve(rows.size() + 4);
         lines << border << header << border;
@@ -176,9 +183,9 @@ QStringList BuildTableLines(const ExportTable& table, int layout, bool selectedO
 
     QList<qsizetype> widths(columns, 0);
     for (qsizetype column = 0; column < columns; ++column)
-        widths[column] = table.headers[column].size();
+        widths[column] = columnsOf(table.headers[column]);
     for (qsizetype index = 0; index < rowCount * columns; ++index)
-        widths[index % columns] = std::max(widths[index % columns], table.cells[index].size());
+        widths[index % columns] = std::max(widths[index % columns], columnsOf(table.cells[index]));
     QList<ColumnAlignment> alignments = table.alignments;
     alignments.resize(columns, ColumnAlignment::Left);
     const PaddedLines padded(layout, std::move(widths), std::move(alignments));
@@ -192,9 +199,9 @@ QStringList BuildTableLines(const ExportTable& table, int layout, bool selectedO
 
 QStringList BuildTextLines(const QString& title, const QStringList& lines, int layout)
 {
-    qsizetype width = title.size();
+    qsizetype width = columnsOf(title);
     for (const QString& line : lines)
-        width = std::max(width, line.size());
+        width = std::max(width, columnsOf(line));
     const PaddedLines padded(layout == kSingleColumnBorder ? kSingleColumnBorder : kSingleColumnNoBorder, { width },
         { ColumnAlignment::Left });
     QStringList rows;

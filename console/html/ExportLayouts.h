@@ -14,8 +14,10 @@
 //    quotes with its double quotes doubled.
 // A column's width is the longest of its header and of all its cells, over
 // all rows, also when only the selected rows are written. Every header and
-// row line loses its trailing blanks and tabs. Lengths count UTF-16 code
-// units. Thread-safe.
+// row line loses its trailing blanks and tabs. Widths and padding count the
+// columns a text takes in a fixed-width font (text::ColumnWidth: a wide
+// character two, a combining mark none), as the texts are read in one.
+// Thread-safe.
 
 #include <QList>
 #include <QString>

@@ -96,7 +96,7 @@ public:
     // Writes one kind's file in the owner's area and, when that succeeded,
     // reads the lines into the kind's list (which keeps its entries
     // otherwise). A bit of no kind of the table writes nothing and gives false.
-    bool SaveDefinitions(std::uint32_t kindBit, const QStringList& lines, QString& error);
+    [[nodiscard]] bool SaveDefinitions(std::uint32_t kindBit, const QStringList& lines, QString& error);
 
     // The kind's list as the mapped-entries rows see it: its file check
     // and its entries' titles, folders and access lines. Empty for a bit of

@@ -22,7 +22,7 @@ public:
 
     bool Load(DefinitionLoadProgress* progress, QString& error) override;
     // Writes nothing: false with the error.
-    bool WriteLines(const QStringList& lines, QString& error) override;
+    [[nodiscard]] bool WriteLines(const QStringList& lines, QString& error) override;
     // Reads nothing: false.
     bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override;
     // No lines: there is nothing to write.

@@ -66,7 +66,7 @@ public:
 private:
     enum class Presence { Present, Missing, Unknown };
     Presence Find(bool system, const QString& fileName, QString& error);
-    bool WriteAccounts(const SetupOptions& options, QStringList& report, QString& error);
+    [[nodiscard]] bool WriteAccounts(const SetupOptions& options, QStringList& report, QString& error);
     bool WriteLocalAgent(const SetupOptions& options, QStringList& report, QString& error);
 
     definitions::CDefinitionServices& m_services;

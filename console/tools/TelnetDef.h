@@ -90,7 +90,7 @@ public:
     // its path in `path`; false when none was written. Writing it is not
     // part of this build: it says so in a "Not available" entry and answers
     // false.
-    bool WriteParameterFile(QString& path) const;
+    [[nodiscard]] bool WriteParameterFile(QString& path) const;
 
 private:
     bool m_backspaceAsDelete = true;

@@ -1,5 +1,6 @@
 #include "console/ui/CFlatHeaderCtrl.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/ui/CHeaderDragWnd.h"
 #include "console/ui/CHeaderDropWnd.h"
 #include "console/ui/COffscreenDC.h"
@@ -146,7 +147,7 @@ QString CFlatHeaderCtrl::SectionText(int section) const
 {
     if (model() == nullptr)
         return {};
-    return model()->headerData(section, orientation(), Qt::DisplayRole).toString().left(kMaxTextLength);
+    return LeftWholeCharacters(model()->headerData(section, orientation(), Qt::DisplayRole).toString(), kMaxTextLength);
 }
 
 int CFlatHeaderCtrl::AutoWidth(int section, bool withArrow) const
@@ -461,7 +462,7 @@ bool CFlatHeaderCtrl::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip && m_toolTips) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int section = logicalIndexAt(help->pos());
-        const QString tip = m_props.value(section).toolTip.left(kMaxTextLength);
+        const QString tip = LeftWholeCharacters(m_props.value(section).toolTip, kMaxTextLength);
         if (section >= 0 && !tip.isEmpty())
             QToolTip::showText(help->globalPos(), tip, viewport());
         else

@@ -35,6 +35,7 @@ public:
     enum HeaderProperty : unsigned { PropNoDropCursor = 4, PropDropTarget = 5, PropToolTips = 6 };
     static constexpr int kSpacing = 6; // between the parts of a section and at its ends
     static constexpr int kArrowSize = 8;
+    // UTF-16 units shown of a section's text and tool tip, without halving a character.
     static constexpr int kMaxTextLength = 79;
 
     explicit CFlatHeaderCtrl(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);

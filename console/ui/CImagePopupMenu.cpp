@@ -1,5 +1,6 @@
 #include "console/ui/CImagePopupMenu.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/ui/CommandMap.h"
 #include "console/ui/DrawingHelpers.h"
 #include "console/ui/MenuCommandOwner.h"
@@ -152,7 +153,7 @@ CImagePopupMenu::MenuItemRecord* CImagePopupMenu::AddItemRecord(const QString& t
     auto record = std::make_unique<MenuItemRecord>();
     record->id = idOrKind;
     record->image = idOrKind < 0 ? idOrKind : FindImage(idOrKind);
-    record->text = text.left(kMaxItemText);
+    record->text = LeftWholeCharacters(text, kMaxItemText);
     m_records.push_back(std::move(record));
     return m_records.back().get();
 }

@@ -8,8 +8,8 @@
 // (UpdateCommandStates) and tracks the menu (TrackPopupMenu), which hands
 // the chosen command to the router like a click on a frame's menu item.
 // One object serves one tracking; records and image mappings only grow
-// while it lives. Item texts are cut to kMaxItemText characters. UI thread
-// only.
+// while it lives. Item texts are cut to kMaxItemText UTF-16 units, a
+// character the cut would halve left out whole. UI thread only.
 
 #include "console/ui/UiResources.h"
 

@@ -71,6 +71,7 @@ void CMultiSelect::Build(const QString& title)
     SetTemplateSize(169, 135);
     m_labelFilter = PlaceControl(new QLabel(QStringLiteral("Select:"), this), IDC_SELECT_LABEL, { 4, 6, 28, 8 });
     m_editFilter = PlaceControl(new QLineEdit(this), IDC_FILTER, { 33, 4, 132, 12 });
+    m_labelFilter->setBuddy(m_editFilter);
     m_listAvailable = PlaceControl(new CColorListCtrl(this), IDC_AVAILABLE, { 4, 4, 62, 106 });
     m_listSelected = PlaceControl(new CColorListCtrl(this), IDC_SELECTED, { 103, 4, 62, 106 });
     const auto button = [this](int id, int bitmap, int y) {

@@ -25,6 +25,10 @@ void CMyXTButton::SetupButton(int imageId)
     if (text().isEmpty()) {
         m_imageGap = 0;
         m_xButtonStyle |= BS_XT_TWOROWS;
+        // The picture is all the button shows; it shows no tooltip either,
+        // so a screen reader would only call it "button".
+        if (accessibleName().isEmpty())
+            setAccessibleName(ButtonPictureName(imageId));
     }
     if (imageId != 0)
         SetButtonIcon(imageId);

@@ -23,7 +23,9 @@ public:
 
     // The console's style and, with a non-zero id, the bitmap resource of
     // that number as the image at its natural size. An id that names no
-    // image leaves the button without one.
+    // image leaves the button without one. A button without text is named
+    // for assistive technology by what its picture stands for
+    // (ButtonPictureName), unless it has an accessible name already.
     void SetupButton(int imageId);
     // The image step of SetupButton alone.
     void SetButtonIcon(int imageId);

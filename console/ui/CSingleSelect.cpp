@@ -32,8 +32,9 @@ CSingleSelect::CSingleSelect(QWidget* parent, SettingsStore* localStore, Setting
     HideSizeGrip();
 
     SetTemplateSize(97, 133);
-    PlaceControl(new QLabel(QStringLiteral("Select:"), this), IDC_SELECT_LABEL, { 4, 6, 28, 8 });
+    auto* label = PlaceControl(new QLabel(QStringLiteral("Select:"), this), IDC_SELECT_LABEL, { 4, 6, 28, 8 });
     m_editFilter = PlaceControl(new QLineEdit(this), IDC_FILTER, { 33, 4, 60, 12 });
+    label->setBuddy(m_editFilter);
     m_list = PlaceControl(new CColorListCtrl(this), IDC_LIST, { 4, 20, 89, 90 });
     auto* ok = PlaceControl(new CMyXTButton(this), IDOK, { 4, 115, 42, 14 });
     auto* cancel = PlaceControl(new CMyXTButton(this), IDCANCEL, { 51, 115, 42, 14 });

@@ -1,5 +1,6 @@
 #include "console/ui/CSpinButtonCtrl.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -12,13 +13,37 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     , m_up(new QToolButton(this))
     , m_down(new QToolButton(this))
 {
-    for (auto [button, arrow, step] :
-        { std::tuple { m_up, Qt::UpArrow, 1 }, std::tuple { m_down, Qt::DownArrow, -1 } }) {
+    for (auto [button, arrow, step, name] : { std::tuple { m_up, Qt::UpArrow, 1, QStringLiteral("Up") },
+             std::tuple { m_down, Qt::DownArrow, -1, QStringLiteral("Down") } }) {
         button->setArrowType(arrow);
+        button->setAccessibleName(name);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [this, step] { StepBy(step); });
     }
+}
+
+void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy)
+{
+    if (m_buddy)
+        m_buddy->removeEventFilter(this);
+    m_buddy = buddy;
+    if (m_buddy)
+        m_buddy->installEventFilter(this);
+}
+
+bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                StepBy(key->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSpinButtonCtrl::SetRange(qint64 lower, qint64 upper)

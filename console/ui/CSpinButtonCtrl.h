@@ -3,7 +3,9 @@
 // A step reads the buddy's number (brought into the range first; no number
 // counts as the lower end), adds or takes one, keeps the result in the
 // range and writes it back as the buddy's text. What is typed into the
-// buddy itself is not checked against the range. UI thread only.
+// buddy itself is not checked against the range. The arrows take no focus:
+// the Up and Down keys in the buddy step as they do, and a screen reader
+// names them "Up" and "Down". UI thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +22,7 @@ public:
     explicit CSpinButtonCtrl(QWidget* parent = nullptr);
 
     // The buddy must outlive the arrows' use of it; null: steps do nothing.
-    void SetBuddy(QLineEdit* buddy) { m_buddy = buddy; }
+    void SetBuddy(QLineEdit* buddy);
     void SetRange(qint64 lower, qint64 upper);
     qint64 Lower() const { return m_lower; }
     qint64 Upper() const { return m_upper; }
@@ -33,6 +35,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QLineEdit> m_buddy;

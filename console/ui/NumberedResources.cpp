@@ -14,6 +14,27 @@ QByteArray LoadBitmapResource(int id)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString ButtonPictureName(int id)
+{
+    switch (id) {
+    case IDB_ADD:
+        return QStringLiteral("Add");
+    case IDB_ADD_ALL:
+        return QStringLiteral("Add All");
+    case IDB_REMOVE:
+        return QStringLiteral("Remove");
+    case IDB_REMOVE_ALL:
+        return QStringLiteral("Remove All");
+    case IDB_FILTER:
+        return QStringLiteral("Filter");
+    // The caption of the dialog the button opens.
+    case IDB_ACCESS:
+        return QStringLiteral("Access Control");
+    default:
+        return {};
+    }
+}
+
 QPixmap LoadMaskedBitmapResource(int id)
 {
     const QImage bitmap = QImage::fromData(LoadBitmapResource(id), "BMP");

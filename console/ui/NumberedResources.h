@@ -147,6 +147,11 @@ enum NumberedResource : int {
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
 QByteArray LoadBitmapResource(int id);
+// What a button that shows bitmap id and no text does ("Add All" for the
+// double arrow right, "Access Control" for the editors' access button), the
+// name a screen reader gives it; empty for a picture that no such button
+// shows.
+QString ButtonPictureName(int id);
 QIcon LoadIconResource(int id);
 // That bitmap as a picture whose magenta (255, 0, 255) pixels are
 // transparent; a null picture when there is none.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <locale.h>
+#include <wchar.h>
 #include <wctype.h>
 
 namespace tw::text {
@@ -97,6 +98,27 @@ bool EqualsNoCaseAscii(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
         [](unsigned char x, unsigned char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
+}
+
+int ColumnWidth(char32_t c)
+{
+    const locale_t locale = unicodeLocale();
+    if (!locale)
+        return 1;
+    // wcwidth has no form that takes a locale; the C.UTF-8 one is put in
+    // place for this thread alone and the thread's own one restored.
+    const locale_t previous = uselocale(locale);
+    const int width = wcwidth(static_cast<wchar_t>(c));
+    uselocale(previous);
+    return width < 0 ? 1 : width;
+}
+
+std::size_t ColumnWidth(std::u32string_view codePoints)
+{
+    std::size_t columns = 0;
+    for (const char32_t c : codePoints)
+        columns += static_cast<std::size_t>(ColumnWidth(c));
+    return columns;
 }
 
 std::u32string ToCodePoints(std::string_view utf8)

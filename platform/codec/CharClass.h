@@ -6,6 +6,7 @@
 // text compares and splits the same everywhere. Malformed UTF-8 decodes as
 // U+FFFD. All functions are pure and thread-safe.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,17 @@ constexpr char32_t ToLowerAscii(char32_t c)
 // byte exactly: the rule of names that are ASCII-insensitive by their format
 // (DNS host names, RFC 4343).
 bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+
+// The columns a character takes in a fixed-width font, as terminals and
+// monospaced views lay text out: 2 for East Asian wide and full-width
+// characters (most emoji among them), 0 for combining marks and other
+// characters of no width, 1 for every other one (a control character too,
+// which such a view shows as one box).
+int ColumnWidth(char32_t c);
+// The columns of a text: the sum of its characters' widths. This, not the
+// count of bytes, UTF-16 units or characters, is what pads or aligns text
+// meant to be read in a fixed-width font.
+std::size_t ColumnWidth(std::u32string_view codePoints);
 
 std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view codePoints);

@@ -34,7 +34,7 @@ Status damaged(const std::filesystem::path& path);
 // The 16 bytes every log file starts with.
 std::string fileHeader();
 bool readAt(int fd, std::string& bytes, std::size_t size, std::uint64_t offset);
-bool writeAt(int fd, std::string_view bytes, std::uint64_t offset);
+[[nodiscard]] bool writeAt(int fd, std::string_view bytes, std::uint64_t offset);
 
 // The offsets of a run of records, from the index file's entries (8 bytes
 // each) or from the offsets found by walking the records' lengths.

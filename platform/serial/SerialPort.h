@@ -50,7 +50,7 @@ public:
     // Discards what is queued in both directions.
     bool purge();
     // Writes every byte, waiting up to 500 ms per byte plus 500 ms in all.
-    bool write(std::string_view bytes);
+    [[nodiscard]] bool write(std::string_view bytes);
     // One byte, waiting up to the read wait.
     Read readByte(char& byte);
     void close() { m_fd.reset(); }

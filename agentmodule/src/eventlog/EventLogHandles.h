@@ -78,7 +78,7 @@ public:
     bool DeregisterEventSource(std::int64_t source);
     // Writes the event through a source of its own and reports each step on
     // `output`, as the scripts' WriteEventLog prints it.
-    bool WriteEventLog(std::string_view server, std::string_view source, std::string_view typeText,
+    [[nodiscard]] bool WriteEventLog(std::string_view server, std::string_view source, std::string_view typeText,
         std::int64_t category, std::int64_t eventId, const std::vector<std::string>& strings, OutputSink& output);
     // Non-zero when the log was cleared; `error` holds the failed clear's
     // text, and stays empty when the log could not be opened.

@@ -44,6 +44,12 @@ std::recursive_mutex& moduleLock()
     return lock;
 }
 
+void lockModule()
+{
+    moduleLock().lock();
+    ++t_lockDepth;
+}
+
 void unlockModule(pTHX_ void*)
 {
     --t_lockDepth;
@@ -53,15 +59,23 @@ void unlockModule(pTHX_ void*)
 // The function of every bound subroutine: runs the subroutine's own
 // function, kept in an anonymous subroutine of its own, and lets a die it
 // caught go on once the function has left its C++ frames.
+// A die unwinds Perl's save stack, and with it the frame's hold on the
+// lock, before the function's C++ values are destroyed; their destructors
+// close handles in the module's tables. So the guard holds the lock once
+// more over the whole call and lets go only when those frames are gone.
+// The call runs trapped, so that also a die no trap inside caught comes
+// here and gives the lock back.
 XS_INTERNAL(guardedFunction)
 {
     CV* function = static_cast<CV*>(CvXSUBANY(cv).any_ptr);
     int died = 0;
+    lockModule();
     try {
-        CvXSUB(function)(aTHX_ function);
+        RunTrapped(aTHX_[&] { CvXSUB(function)(aTHX_ function); });
     } catch (const PerlDeath& death) {
         died = death.code;
     }
+    unlockModule(aTHX_ nullptr);
     if (died != 0)
         ResumeDeath(aTHX_ PerlDeath { died });
 }
@@ -71,8 +85,7 @@ XS_INTERNAL(guardedFunction)
 void EnterModuleLock(pTHX)
 {
     ENTER;
-    moduleLock().lock();
-    ++t_lockDepth;
+    lockModule();
     SAVEDESTRUCTOR_X(unlockModule, nullptr);
 }
 

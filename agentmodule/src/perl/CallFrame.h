@@ -5,7 +5,10 @@
 // recursive lock: every call from every thread and interpreter runs alone)
 // and runs the usage check. The lock is released through Perl's save stack,
 // so it is released on every way out, also when the call dies. Finish()
-// ends a call that returns normally.
+// ends a call that returns normally. The guard that Bind puts around the
+// function holds the lock once more over the whole call: a die unwinds the
+// save stack before the function's C++ values are destroyed, and their
+// destructors (a handle closed again) still run under the lock.
 //
 // Perl's die skips C++ destructors: the frame's deaths, and every call of
 // PerlValues, leave as the exception PerlDeath (PerlTrap.h), which the

@@ -6,11 +6,12 @@
 // every call into Perl that may die runs through RunTrapped: the die is
 // caught right there, with no C++ value of the action alive, and continues
 // as the exception PerlDeath, which unwinds the C++ frames of the call as
-// any exception does. The module's guard around each function (Boot.cpp)
-// catches it once the function's C++ values are gone and lets the die go on
-// where Perl sent it. By then Perl has already unwound its own stacks (the
-// module lock is released), so nothing between the trap and the guard may
-// touch Perl.
+// any exception does. The module's guard around each function
+// (CallFrame.cpp) catches it once the function's C++ values are gone and
+// lets the die go on where Perl sent it. By then Perl has already unwound
+// its own stacks (the call frame's hold on the module lock is released; the
+// guard's own hold keeps the lock until the C++ frames are gone), so nothing
+// between the trap and the guard may touch Perl.
 //
 // An action holds no C++ value that owns memory while it calls Perl: it is
 // skipped when Perl dies.

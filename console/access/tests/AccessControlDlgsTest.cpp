@@ -5,8 +5,10 @@
 
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,23 @@ TEST(CAccessControlEditorDlgTest, ANewEntryIsAUserLineWithEditAndExecute)
     Button(dialog, CAccessControlEditorDlg::IDC_NONE)->click();
     EXPECT_EQ(dialog.GetEntryText(),
         CAccessControlEntry(CAccessControlEntry::kToken, QString(), CAccessControlEntry::kNone).GetText());
+}
+
+// The entry's label was no buddy and the two lists stand beside radio
+// buttons, which cannot be buddies: a screen reader named none of them.
+TEST(CAccessControlEditorDlgTest, AScreenReaderNamesTheEntryAndBothLists)
+{
+    CAccessControlEditorDlg dialog(nullptr, QString(), { QStringLiteral("ann") }, { QStringLiteral("Operators") });
+    dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
+    QAccessibleInterface* entry
+        = QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>(QStringLiteral("1167")));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Entry:"));
+    // On this platform a combo box reports its current item as its name;
+    // the name it is given is what other platforms' readers say.
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("1445"))->accessibleName(), QStringLiteral("User:"));
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("1446"))->accessibleName(), QStringLiteral("Token:"));
 }
 
 TEST(CAccessControlEditorDlgTest, AnExistingLineSetsTheControls)

@@ -2,6 +2,7 @@
 #include "console/access/UserAccounts.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
 
     CPasswordOptionsDlg dialog(nullptr, *m_accounts.FindAccount(QStringLiteral("ann")));
     dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "") << "each number is named by its label";
     EXPECT_FALSE(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->isEnabled()) << "never expires by default";
     Box(dialog, CPasswordOptionsDlg::IDC_NEVER_EXPIRES)->click();
     EXPECT_TRUE(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->isEnabled());

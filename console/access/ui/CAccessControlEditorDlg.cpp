@@ -43,14 +43,18 @@ CAccessControlEditorDlg::CAccessControlEditorDlg(
     }
     setWindowTitle(QStringLiteral("Access Control Editor"));
     SetTemplateSize(200, 130);
-    PlaceControl(new QLabel(QStringLiteral("Entry:"), this), 0, { 7, 7, 30, 8 });
+    auto* entry = PlaceControl(new QLabel(QStringLiteral("Entry:"), this), 0, { 7, 7, 30, 8 });
     m_entryEdit = PlaceControl(new QLineEdit(this), IDC_ENTRY, { 40, 5, 153, 12 });
+    entry->setBuddy(m_entryEdit);
     m_entryEdit->setReadOnly(true);
     PlaceControl(new QGroupBox(this), 0, { 7, 22, 186, 40 });
     m_kinds[0] = PlaceControl(new QRadioButton(QStringLiteral("&User:"), this), IDC_USER_KIND, { 12, 30, 40, 10 });
     m_users = PlaceControl(new QComboBox(this), IDC_USERS, { 55, 28, 132, 14 });
     m_kinds[1] = PlaceControl(new QRadioButton(QStringLiteral("&Token:"), this), IDC_TOKEN_KIND, { 12, 46, 40, 10 });
     m_tokens = PlaceControl(new QComboBox(this), IDC_TOKENS, { 55, 44, 132, 14 });
+    // Each list is named by the choice beside it, which cannot be its buddy.
+    m_users->setAccessibleName(QStringLiteral("User:"));
+    m_tokens->setAccessibleName(QStringLiteral("Token:"));
     PlaceControl(new QGroupBox(QStringLiteral("Access"), this), 0, { 7, 66, 186, 36 });
     const char* levels[] = { "&Edit + execute", "E&xecute", "&None" };
     const int ids[] = { IDC_EDIT_EXECUTE, IDC_EXECUTE, IDC_NONE };

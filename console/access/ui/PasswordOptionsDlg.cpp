@@ -57,6 +57,7 @@ QLineEdit* CPasswordOptionsDlg::AddNumber(
     SetControlId(caption, labelId);
     auto* edit = new QLineEdit(this);
     SetControlId(edit, id);
+    caption->setBuddy(edit);
     // A stored number wider than the field is shown whole, so that OK never
     // writes back a cut form of it the user did not type.
     ui::ShowStoredTextWhole(*edit, limit, QString::number(value));

@@ -122,9 +122,10 @@ CAlarmActionsPage::CAlarmActionsPage(QWidget* parent, const AlarmEditorContext& 
         return std::pair { edit, spin };
     };
     check(IDC_EXPIRATION, QStringLiteral("Expiration"), { 160, 7, 120, 10 });
-    PlaceControl(new QLabel(QStringLiteral("Error automatically expires after:"), this), IDC_EXPIRATION_TEXT,
-        { 172, 20, 140, 8 });
+    auto* expires = PlaceControl(new QLabel(QStringLiteral("Error automatically expires after:"), this),
+        IDC_EXPIRATION_TEXT, { 172, 20, 140, 8 });
     std::tie(m_expirationMinutes, m_expirationSpin) = minutes(IDC_EXPIRATION_MINUTES, IDC_EXPIRATION_SPIN, 31);
+    expires->setBuddy(m_expirationMinutes);
     PlaceControl(new QLabel(QStringLiteral("minutes"), this), IDC_EXPIRATION_UNIT, { 226, 33, 40, 8 });
 
     m_repeats = new QButtonGroup(this);
@@ -136,6 +137,8 @@ CAlarmActionsPage::CAlarmActionsPage(QWidget* parent, const AlarmEditorContext& 
             PlaceControl(new QRadioButton(QString::fromLatin1(text), this), id, { 160, y, 153, 10 }), index);
     }
     std::tie(m_repeatMinutes, m_repeatSpin) = minutes(IDC_REPEAT_MINUTES, IDC_REPEAT_SPIN, 75);
+    // The minutes stand in the sentence of the choice above them.
+    m_repeatMinutes->setAccessibleName(m_repeats->button(1)->text());
     PlaceControl(new QLabel(QStringLiteral("minutes"), this), 0, { 226, 77, 40, 8 });
 
     m_soundGroup = PlaceControl(
@@ -147,8 +150,9 @@ CAlarmActionsPage::CAlarmActionsPage(QWidget* parent, const AlarmEditorContext& 
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("..."), this), IDC_SOUND_BUTTON, { 290, 118, 18, 14 });
     m_soundButton->SetupButton(0);
 
-    PlaceControl(new QGroupBox(QStringLiteral("SMS Recipient"), this), 0, { 160, 144, 153, 32 });
+    auto* recipient = PlaceControl(new QGroupBox(QStringLiteral("SMS Recipient"), this), 0, { 160, 144, 153, 32 });
     m_recipient = PlaceControl(new QComboBox(this), IDC_SMS_RECIPIENT, { 166, 157, 74, 14 });
+    m_recipient->setAccessibleName(recipient->title());
     ui::MakeTypedComboBox(m_recipient);
     m_recipient->setInsertPolicy(QComboBox::NoInsert);
     auto* addresses = PlaceControl(

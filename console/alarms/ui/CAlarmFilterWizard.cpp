@@ -85,6 +85,7 @@ CAlarmFilterWizard::CAlarmFilterWizard(QWidget* parent, const WizardDisplay& dis
     SetTemplateSize(300, 256);
     PlaceControl(new QGroupBox(QStringLiteral("&Title"), this), 0, { 7, 4, 286, 48 });
     m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 14, 16, 272, 14 });
+    m_title->setAccessibleName(QStringLiteral("Title"));
     m_title->setText(title + (alarmMode ? QStringLiteral(": <New Alarm>") : QStringLiteral(": <New Filter>")));
     m_currentDisplay = PlaceControl(new QCheckBox(QStringLiteral("Apply to the current display only"), this),
         IDC_CURRENT_DISPLAY, { 14, 35, 150, 10 });
@@ -93,9 +94,10 @@ CAlarmFilterWizard::CAlarmFilterWizard(QWidget* parent, const WizardDisplay& dis
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Suggest #1"), this), IDC_SUGGEST_1, { 170, 33, 56, 14 });
     auto* suggest2
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Suggest #2"), this), IDC_SUGGEST_2, { 230, 33, 56, 14 });
-    PlaceControl(
+    auto* column = PlaceControl(
         new QLabel(QStringLiteral("The match is made with the value in this column:"), this), 0, { 7, 56, 286, 8 });
     m_column = PlaceControl(new QComboBox(this), IDC_COLUMN, { 7, 66, 286, 14 });
+    column->setBuddy(m_column);
     auto* stringsGroup
         = PlaceControl(new QGroupBox(QStringLiteral("Strings to Test"), this), IDC_STRINGS_GROUP, { 7, 84, 286, 50 });
     auto* stringsLabel

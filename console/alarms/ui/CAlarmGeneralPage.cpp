@@ -41,6 +41,9 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
     auto* folder = PlaceControl(new QLabel(QStringLiteral("&Folder:"), this), 0, { 7, 27, 40, 8 });
     m_folder = PlaceControl(new QLineEdit(this), IDC_FOLDER, { 50, 25, 244, 14 });
     m_folder->setReadOnly(true);
+    // "&Folder:" leads to the button that picks the folder; the field
+    // showing it is named by the label all the same.
+    m_folder->setAccessibleName(QStringLiteral("Folder"));
     auto* folderButton
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("..."), this), IDC_FOLDER_BUTTON, { 297, 24, 16, 14 });
     folder->setBuddy(folderButton);
@@ -48,14 +51,18 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
     m_access = PlaceControl(new QComboBox(this), IDC_ACCESS, { 50, 43, 244, 14 });
     access->setBuddy(m_access);
     auto* accessButton = PlaceControl(new ui::CMyXTButton(this), IDC_ACCESS_BUTTON, { 297, 42, 16, 14 });
-    PlaceControl(new QLabel(QStringLiteral("Description: added to logfile entries and email messages."), this), 0,
-        { 7, 62, 306, 8 });
+    auto* description
+        = PlaceControl(new QLabel(QStringLiteral("Description: added to logfile entries and email messages."), this), 0,
+            { 7, 62, 306, 8 });
     m_description = PlaceControl(new QPlainTextEdit(this), IDC_DESCRIPTION, { 7, 72, 306, 44 });
+    description->setBuddy(m_description);
     // Tab leaves the texts for the next control, as in the page's other fields.
     m_description->setTabChangesFocus(true);
-    PlaceControl(new QLabel(QStringLiteral("Comment: NOT added to logfile entries or email messages."), this),
-        IDC_COMMENT_LABEL, { 7, 120, 306, 8 });
+    auto* comment
+        = PlaceControl(new QLabel(QStringLiteral("Comment: NOT added to logfile entries or email messages."), this),
+            IDC_COMMENT_LABEL, { 7, 120, 306, 8 });
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 130, 286, 54 });
+    comment->setBuddy(m_comment);
     m_comment->setTabChangesFocus(true);
     auto* created = PlaceControl(new ui::CMyXTButton(this), IDC_CREATED, { 297, 130, 16, 14 });
     auto* modified = PlaceControl(new ui::CMyXTButton(this), IDC_MODIFIED, { 297, 146, 16, 14 });
@@ -97,9 +104,12 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
     folderButton->SetupButton(0);
     accessButton->SetupButton(ui::IDB_ACCESS);
     accessButton->setEnabled(static_cast<bool>(m_context.editors.accessEditor));
+    // The stamp buttons show a picture only and no tooltip; a screen reader
+    // names them as the filter editor's stamp buttons read.
     for (auto [button, isModified] : { std::pair { created, false }, std::pair { modified, true } }) {
         button->SetupButton(0);
         button->setIcon(StampIcon(isModified));
+        button->setAccessibleName(isModified ? QStringLiteral("Modified") : QStringLiteral("Created"));
     }
     SetQuarterScreenHeight(m_access);
 

@@ -22,8 +22,9 @@ CFilterGeneralPage::CFilterGeneralPage(QWidget* parent, const FilterEditorContex
     auto* title = PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 9, 40, 8 });
     m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 50, 7, 243, 14 });
     title->setBuddy(m_title);
-    PlaceControl(new QLabel(QStringLiteral("Folder:"), this), 0, { 7, 27, 40, 8 });
+    auto* folder = PlaceControl(new QLabel(QStringLiteral("Folder:"), this), 0, { 7, 27, 40, 8 });
     m_folder = PlaceControl(new QLineEdit(this), IDC_FOLDER, { 50, 25, 222, 14 });
+    folder->setBuddy(m_folder);
     m_folder->setReadOnly(true);
     auto* folderButton
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("..."), this), IDC_FOLDER_BUTTON, { 277, 24, 16, 14 });

@@ -30,7 +30,7 @@ namespace tw::alarms {
 // `kind` is the list's kind for the manager over its working copy. True
 // when the definition was stored.
 template <class Editor, class List, class Record, class Context>
-bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, WizardStoreKind<List>& kind,
+[[nodiscard]] bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, WizardStoreKind<List>& kind,
     const Context& context, const definitions::DefinitionsManager::Context& store)
 {
     QStringList titles;

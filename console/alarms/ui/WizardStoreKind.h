@@ -77,7 +77,7 @@ public:
         Of(into).Copy(static_cast<const List&>(from));
     }
     void Reloaded() override { }
-    bool StoreMapped(const QStringList&, QString& error) override
+    [[nodiscard]] bool StoreMapped(const QStringList&, QString& error) override
     {
         error = QStringLiteral("The wizards store only the user's own definitions.");
         return false;

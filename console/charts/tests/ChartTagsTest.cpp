@@ -91,6 +91,16 @@ TEST(ChartTagsTest, SetNumbersAndTitleLengthsPastThreeDigitsReadBack)
     EXPECT_EQ(read.columnValues, QStringList { QStringLiteral("v;1") });
 }
 
+// A title length as long as a line can be, or longer, leaves the value empty.
+TEST(ChartTagsTest, TitleLengthsPastTheLineLeaveTheValueEmpty)
+{
+    const ChartTagsRead read = ReadChartTags({ QStringLiteral("# @{{COLUMN 2147483647 Disk;C: data"),
+                                                 QStringLiteral("# @{{COLUMN 6442450943 Disk;C: data") },
+        false);
+    EXPECT_EQ(read.columnNames, QStringList({ QStringLiteral("Disk;C: data"), QStringLiteral("Disk;C: data") }));
+    EXPECT_EQ(read.columnValues, QStringList({ QString(), QString() }));
+}
+
 TEST(ChartTagsTest, ReaderEdgeRows)
 {
     const ChartTagsRead read = ReadChartTags(

@@ -8,12 +8,14 @@
 #include "console/connections/ui/SecurityKeysDlg.h"
 
 #include "console/core/tests/RecordedBoxes.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 
 #include "common/security/DomainList.h"
 
 #include "testing/FileSizeLimit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +101,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(control<QLineEdit>(dialog, CInstallationKeyDlg::IDC_SERVER)->text(), QStringLiteral("127.0.0.1"));
             EXPECT_EQ(control<QLineEdit>(dialog, CInstallationKeyDlg::IDC_PORT)->text(), m_bed.Port());
+            EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "") << "every field is named by its label";
             control<QLineEdit>(dialog, CInstallationKeyDlg::IDC_KEY)->setText(m_issued);
             click(dialog, CInstallationKeyDlg::IDOK);
         });
@@ -122,6 +125,15 @@ TEST_F(SecurityKeysDlgTest, TheStandardKeysAreShownSelectedAndEditable)
     EXPECT_EQ(keyEdit(dialog.get(), 1)->text(), QStringLiteral("gamma key"));
     EXPECT_EQ(stateOf(dialog.get(), 0), CSecurityKeysDlg::IDB_KEY_VALID);
     EXPECT_EQ(stateOf(dialog.get(), 2), CSecurityKeysDlg::IDB_KEY_NOT_DEFINED);
+    // The state picture and its tooltip reach only the mouse; the keyboard
+    // reaches the key's field, named by its label and telling the state.
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "");
+    for (const auto& [slot, state] : { std::pair { 0, "Valid" }, std::pair { 2, "Not Defined" } }) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(keyEdit(dialog.get(), slot));
+        ASSERT_NE(field, nullptr) << slot;
+        EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Key %1:").arg(slot));
+        EXPECT_EQ(field->text(QAccessible::Description), QLatin1StringView(state)) << slot;
+    }
     EXPECT_TRUE(keyEdit(dialog.get(), 9)->isEnabled());
     EXPECT_EQ(control<QLabel>(dialog.get(), CSecurityKeysDlg::IDC_HINT)->text(),
         QStringLiteral("Standard security keys can be changed, added or cleared."));

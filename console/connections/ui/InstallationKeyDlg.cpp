@@ -63,7 +63,10 @@ QLineEdit* CInstallationKeyDlg::AddField(int id, const QString& label, const QSt
     auto* row = new QHBoxLayout;
     row->addWidget(edit, 1);
     row->addWidget(new QLabel(hint, this));
-    form->addRow(label, row);
+    // A row of a layout takes no buddy: the label is given the field.
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(edit);
+    form->addRow(caption, row);
     return edit;
 }
 

@@ -74,7 +74,9 @@ CSecurityKeysDlg::CSecurityKeysDlg(QWidget* parent, const CAuthSvrClient& client
         edit->setEchoMode(QLineEdit::Password);
         auto* state = new QLabel(this);
         SetControlId(state, IDC_FIRST_STATE + slot);
-        grid->addWidget(new QLabel(QStringLiteral("Key %1:").arg(slot), this), row, column);
+        auto* label = new QLabel(QStringLiteral("Key %1:").arg(slot), this);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
         grid->addWidget(state, row, column + 2);
         m_edits[std::size_t(slot)] = edit;
@@ -166,11 +168,15 @@ void CSecurityKeysDlg::LoadSlots()
             : bitmap == IDB_KEY_INVALID                             ? QStyle::SP_MessageBoxWarning
                                                                     : QStyle::SP_DialogCancelButton;
         state->setPixmap(style()->standardIcon(look).pixmap(16, 16));
-        state->setToolTip(bitmap == IDB_KEY_VALID ? QStringLiteral("Valid")
-                : bitmap == IDB_KEY_INVALID       ? QStringLiteral("Invalid")
-                                                  : QStringLiteral("Not Defined"));
-
+        const QString stateText = bitmap == IDB_KEY_VALID ? QStringLiteral("Valid")
+            : bitmap == IDB_KEY_INVALID                   ? QStringLiteral("Invalid")
+                                                          : QStringLiteral("Not Defined");
+        state->setToolTip(stateText);
+        // The picture and its tooltip reach only the mouse: the key's field,
+        // which the keyboard reaches, tells a screen reader the state too.
+        state->setAccessibleName(stateText);
         QLineEdit* edit = m_edits[slot];
+        edit->setAccessibleDescription(stateText);
         const QString text = QString::fromStdString(key);
         if (!m_domainSelected) {
             edit->setText(text);

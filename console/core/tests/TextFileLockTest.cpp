@@ -5,76 +5,18 @@
 
 #include "console/core/tests/LogCapture.h"
 
+#include "testing/FileLockHolder.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tw {
 namespace text_file_lock_test {
 
-// A child process that locks a file exclusively until told to let go.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& file)
-    {
-        int toChild[2];
-        int toParent[2];
-        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0)
-            return;
-        const QByteArray path = QFile::encodeName(file);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            char byte = 0;
-            const int fd = ::open(path.constData(), O_RDWR);
-            const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
-            byte = locked ? 'L' : 'E';
-            (void)!::write(toParent[1], &byte, 1);
-            (void)!::read(toChild[0], &byte, 1); // until told, or until the parent is gone
-            ::close(fd);
-            byte = 'R';
-            (void)!::write(toParent[1], &byte, 1);
-            ::_exit(0);
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        m_toChild = toChild[1];
-        m_fromChild = toParent[0];
-        char byte = 0;
-        m_locked = ::read(m_fromChild, &byte, 1) == 1 && byte == 'L';
-    }
-    ~LockHolder()
-    {
-        Release();
-        ::close(m_fromChild);
-        if (m_pid > 0)
-            ::waitpid(m_pid, nullptr, 0);
-    }
-
-    bool IsLocked() const { return m_locked; }
-    // Tells the child to unlock and waits until it has.
-    void Release()
-    {
-        if (m_toChild < 0)
-            return;
-        char byte = 'U';
-        (void)!::write(m_toChild, &byte, 1);
-        ::close(m_toChild);
-        m_toChild = -1;
-        (void)!::read(m_fromChild, &byte, 1);
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
-    bool m_locked = false;
-};
+using testsupport::FileLockHolder;
 
 class TextFileLockTest : public testing::Test {
 protected:
@@ -92,7 +34,7 @@ protected:
 
 TEST_F(TextFileLockTest, ReadsOnceTheOtherProcessLetsGoAndLogsALongWait)
 {
-    LockHolder holder(m_file);
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
     int pauses = 0;
@@ -115,7 +57,7 @@ TEST_F(TextFileLockTest, ReadsOnceTheOtherProcessLetsGoAndLogsALongWait)
 
 TEST_F(TextFileLockTest, AShortLockLeavesNoLogEntry)
 {
-    LockHolder holder(m_file);
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
     file.SetRetryPause([&](int attempt) {
@@ -130,7 +72,7 @@ TEST_F(TextFileLockTest, AShortLockLeavesNoLogEntry)
 
 TEST_F(TextFileLockTest, GivesUpAfterAHundredAttempts)
 {
-    LockHolder holder(m_file);
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
     int pauses = 0;
@@ -146,7 +88,7 @@ TEST_F(TextFileLockTest, GivesUpAfterAHundredAttempts)
 
 TEST_F(TextFileLockTest, AppendingToALockedFileFails)
 {
-    LockHolder holder(m_file);
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
     EXPECT_FALSE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
@@ -154,6 +96,26 @@ TEST_F(TextFileLockTest, AppendingToALockedFileFails)
 
     holder.Release();
     EXPECT_TRUE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
+}
+
+// What the other process writes would otherwise go to a file no longer
+// under the name, and be lost.
+TEST_F(TextFileLockTest, AFileAnotherProcessIsWritingIsNotReplaced)
+{
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
+    ASSERT_TRUE(holder.IsLocked());
+    CTextFile file(m_file);
+    EXPECT_FALSE(file.Write({ QStringLiteral("new") }, false));
+    EXPECT_EQ(m_log.WithTitle(QStringLiteral("Error creating %1").arg(m_file)).size(), 1u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("shared.txt") });
+    QStringList lines;
+    holder.Release();
+    ASSERT_TRUE(file.Read(lines, false, true));
+    EXPECT_EQ(lines, (QStringList { QStringLiteral("line one"), QStringLiteral("line two") }));
+
+    EXPECT_TRUE(file.Write({ QStringLiteral("new") }, false));
+    ASSERT_TRUE(file.Read(lines, false, true));
+    EXPECT_EQ(lines, QStringList { QStringLiteral("new") });
 }
 
 } // namespace text_file_lock_test

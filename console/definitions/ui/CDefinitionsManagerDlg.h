@@ -83,7 +83,7 @@ private:
     void UpdateCaption();
     void UpdateControls();
     void OnDoubleClick();
-    bool SaveDefinitions();
+    [[nodiscard]] bool SaveDefinitions();
 
     DefinitionsManager m_manager;
     Context m_context;

@@ -1,5 +1,6 @@
 #include "console/display/ui/DspCellDelegate.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspColumn.h"
 #include "console/display/ui/CDspGridView.h"
@@ -31,12 +32,12 @@ QString DspCellDelegate::FitText(const QFontMetrics& metrics, const QString& tex
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle) + dots) <= width)
+        if (metrics.horizontalAdvance(LeftWholeCharacters(text, middle) + dots) <= width)
             low = middle;
         else
             high = middle - 1;
     }
-    return text.left(low) + dots;
+    return LeftWholeCharacters(text, low) + dots;
 }
 
 void DspCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -15,7 +15,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The text cut to fit `width` pixels, ending in "..." when it was cut.
+    // The text cut to fit `width` pixels, ending in "..." when it was cut; a
+    // character the cut would halve is left out whole.
     static QString FitText(const QFontMetrics& metrics, const QString& text, int width);
 
 private:

@@ -8,7 +8,9 @@
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/core/VersionInfo.h"
 #include "console/core/tests/RecordedBoxes.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +86,19 @@ TEST_F(CLockProgramDlgTest, OnlyTheRightPasswordUnlocks)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_boxes.boxes().size(), 3);
+}
+
+// The password field stood under the text that asks for it without being
+// its buddy: a screen reader named it nothing.
+TEST_F(CLockProgramDlgTest, AScreenReaderNamesThePasswordFieldByTheTextAskingForIt)
+{
+    CLockProgramDlg dialog(nullptr, *m_client, QStringLiteral("ann"), m_clock, m_boxes);
+    dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Password(dialog));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name),
+        QStringLiteral("This program is locked!\n \nEnter your KOR password to continue..."));
 }
 
 TEST_F(CLockProgramDlgTest, EscapeAndCloseLeaveItOpen)

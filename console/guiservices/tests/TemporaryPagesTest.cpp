@@ -7,6 +7,7 @@
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/FileLockHolder.h"
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
@@ -51,7 +52,7 @@ protected:
     testsupport::EnvironmentOverride environment;
     testsupport::RecordingProgram xdgOpen { folder, environment };
     CProgramFolders folders;
-    test::RecordedBoxes boxes;
+    tw::test::RecordedBoxes boxes;
     desktop::test::RecordedOpener opener;
     ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes, .desktopOpener = &opener } };
 };
@@ -67,6 +68,19 @@ TEST_F(TemporaryPagesTest, PagesUseTheFirstNameThatCanBeWritten)
     ASSERT_TRUE(QFile::remove(first));
     ASSERT_TRUE(QDir().mkpath(first)); // a folder in the way: the name cannot be written
     EXPECT_EQ(WriteTemporaryPage({ u"<p>three</p>"_s }, u"htm"_s, false), TemporaryPageName(1, u"htm"_s));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(TemporaryPagesTest, APageAnotherProcessHoldsIsLeftAndTheNextNameUsed)
+{
+    const QString first = TemporaryPageName(0, u"htm"_s);
+    ASSERT_EQ(WriteTemporaryPage({ u"<p>theirs</p>"_s }, u"htm"_s, false), first);
+    testsupport::FileLockHolder holder(QFile::encodeName(first).toStdString());
+    ASSERT_TRUE(holder.IsLocked());
+    EXPECT_EQ(WriteTemporaryPage({ u"<p>ours</p>"_s }, u"htm"_s, false), TemporaryPageName(1, u"htm"_s));
+    QFile held(first);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    EXPECT_EQ(held.readAll(), "<p>theirs</p>");
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "console/reports/reportctrl/CReportItemModel.h"
 
+#include "console/core/WholeCharacters.h"
+
 #include <algorithm>
 
 namespace tw::reports {
@@ -237,7 +239,7 @@ void CReportItemModel::AskOwner(int item, int subItem, quint32 mask, CReportItem
         cell.image = (answer.mask & RVIM_IMAGE) != 0 ? answer.image : -1;
         cell.check = (answer.mask & RVIM_CHECK) != 0 ? answer.check : -1;
         cell.hasText = (answer.mask & RVIM_TEXT) != 0;
-        cell.text = cell.hasText ? answer.text.left(kTextLimit) : QString();
+        cell.text = cell.hasText ? LeftWholeCharacters(answer.text, kTextLimit) : QString();
         entry.cells[subItem] = cell;
     }
     entry.bkColor = (answer.mask & RVIM_BKCOLOR) != 0 ? answer.bkColor : -1;
@@ -272,7 +274,7 @@ bool CReportItemModel::GetItem(CReportItem& item) const
         mask |= RVIM_BKCOLOR;
     if (item.textSize > 0 && cell.hasText) {
         mask |= RVIM_TEXT;
-        item.text = cell.text.left(item.textSize - 1);
+        item.text = LeftWholeCharacters(cell.text, item.textSize - 1);
     } else {
         item.text.clear();
     }
@@ -318,7 +320,7 @@ bool CReportItemModel::SetItem(const CReportItem& item)
         CReportCell& cell = entry.cells[column];
         if ((item.mask & RVIM_TEXT) != 0) {
             cell.hasText = true;
-            cell.text = item.text.left(kTextLimit);
+            cell.text = LeftWholeCharacters(item.text, kTextLimit);
         }
         if ((item.mask & RVIM_COLOR) != 0)
             cell.color = item.color;

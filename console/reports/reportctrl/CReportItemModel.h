@@ -45,7 +45,9 @@ public:
     };
     static constexpr int kCacheSlots = 128;
     static constexpr int kDefaultWidth = 200;
-    static constexpr int kTextLimit = 255; // characters a cell keeps of a written text
+    // UTF-16 units a cell keeps of a written text; a character that the cut
+    // would halve is left out whole.
+    static constexpr int kTextLimit = 255;
 
     explicit CReportItemModel(QObject* parent = nullptr);
 

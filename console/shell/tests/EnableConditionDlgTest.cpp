@@ -5,6 +5,7 @@
 #include "console/shell/ui/CEnableConditionDlg.h"
 
 #include "console/shell/CMenuApply.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,7 @@ TEST_F(EnableConditionDlgTest, ShowsTheCallersLabelsAndFields)
 {
     const auto dialog = open(0, {});
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Enable"));
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "") << "the Field and Value labels name their fields";
     const int ids[] = { Dlg::IDC_CHOICE_1, Dlg::IDC_CHOICE_2, Dlg::IDC_CHOICE_3, Dlg::IDC_CHOICE_4 };
     for (int i = 0; i < Dlg::kChoices; ++i)
         EXPECT_EQ(control<QRadioButton>(*dialog, ids[i])->text(), kChoices.at(i));

@@ -6,6 +6,7 @@
 
 #include "console/messages/MessageMap.h"
 #include "console/shell/tests/SessionAccountBed.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,7 @@ TEST_F(StressTestSessionDlgTest, OffersTheRunnableSessionsSortedWithTheirIndexes
         { QStringLiteral("Hidden"), test::kAnnMayNotRun }, { QStringLiteral("Daily"), {} } });
     auto* sessions = control<QComboBox>(*dialog, Dlg::IDC_SESSIONS);
     ASSERT_NE(sessions, nullptr);
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "") << "the interval's label names its field and arrows";
     ASSERT_EQ(sessions->count(), 2);
     EXPECT_EQ(sessions->itemText(0), QStringLiteral("Daily"));
     EXPECT_EQ(sessions->itemData(0).toInt(), 2);

@@ -2,6 +2,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/shell/UnattendedOptions.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
@@ -176,6 +177,7 @@ TEST_F(UnattendedOperationDlgTest, TheLabelsMnemonicsReachTheirFields)
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its \"&\"";
     }
     EXPECT_EQ(marked, 7);
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "") << "every field is named by its label";
     // Alt+S is shared by "&Session:" and "&Status", as the dialog's texts have it.
     const struct {
         Qt::Key key;

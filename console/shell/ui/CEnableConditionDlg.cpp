@@ -58,6 +58,8 @@ CEnableConditionDlg::CEnableConditionDlg(QWidget* parent, const QStringList& cho
     SetControlId(m_valueLabel, IDC_VALUE_LABEL);
     m_value = new QLineEdit(this);
     SetControlId(m_value, IDC_VALUE);
+    m_fieldLabel->setBuddy(m_fields);
+    m_valueLabel->setBuddy(m_value);
     m_list = new QCheckBox(QStringLiteral("&List of values separated by semicolons"), this);
     SetControlId(m_list, IDC_LIST);
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -61,7 +62,11 @@ CStressTestSessionDlg::CStressTestSessionDlg(QWidget* parent, const std::vector<
     interval->addWidget(m_spin);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Session:"), m_sessions);
-    fields->addRow(QStringLiteral("Interval (seconds):"), interval);
+    // A row of a layout takes no buddy: the label is given the field.
+    auto* intervalLabel = new QLabel(QStringLiteral("Interval (seconds):"), this);
+    intervalLabel->setBuddy(m_interval);
+    m_spin->setAccessibleName(intervalLabel->text());
+    fields->addRow(intervalLabel, interval);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_start);

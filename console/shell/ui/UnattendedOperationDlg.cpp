@@ -96,8 +96,8 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
     m_scriptsLogging = PlaceControl(new QComboBox(this), IDC_SCRIPTS_LOGGING, { 234, 67, 89, 12 });
     PlaceControl(label(QStringLiteral("Received Data:"), this), 0, { 170, 84, 62, 8 });
     m_receivedLogging = PlaceControl(new QComboBox(this), IDC_RECEIVED_LOGGING, { 234, 82, 89, 12 });
-    PlaceControl(label(QStringLiteral("Log directory:"), this), IDC_LOG_FOLDER_LABEL, { 170, 99, 62, 8 });
     m_logFolder = PlaceControl(new QLineEdit(this), IDC_LOG_FOLDER, { 234, 97, 89, 12 });
+    PlaceControl(label(QStringLiteral("Log directory:"), this, m_logFolder), IDC_LOG_FOLDER_LABEL, { 170, 99, 62, 8 });
     for (QComboBox* list : { m_scriptsLogging, m_receivedLogging })
         list->addItems(kLoggingChoices);
 

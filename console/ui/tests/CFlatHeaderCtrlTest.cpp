@@ -280,6 +280,27 @@ TEST_F(CFlatHeaderCtrlTest, ToolTipsShowTheSectionsTextCut)
     EXPECT_EQ(QToolTip::text(), QString(CFlatHeaderCtrl::kMaxTextLength, QLatin1Char('t')));
 }
 
+// A section's text and tool tip are cut to 79 UTF-16 units; a character
+// beyond the basic plane across the cut is left out whole, so neither the
+// tip nor the width measured for the text holds half of it.
+TEST_F(CFlatHeaderCtrlTest, CutTextsKeepEveryCharacterWhole)
+{
+    const QString kept = QString(CFlatHeaderCtrl::kMaxTextLength - 1, QLatin1Char('t'));
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    HeaderItemProps props;
+    props.toolTip = kept + emoji;
+    ASSERT_TRUE(m_header.SetItemEx(1, props));
+    m_header.EnableToolTips(true);
+    QHelpEvent over(QEvent::ToolTip, QPoint(150, 12), Viewport()->mapToGlobal(QPoint(150, 12)));
+    QApplication::sendEvent(Viewport(), &over);
+    EXPECT_EQ(QToolTip::text().toStdString(), kept.toStdString());
+
+    m_model.setHeaderData(2, Qt::Horizontal, kept);
+    const int keptWidth = m_header.AutoWidth(2, false);
+    m_model.setHeaderData(2, Qt::Horizontal, kept + emoji);
+    EXPECT_EQ(m_header.AutoWidth(2, false), keptWidth);
+}
+
 TEST_F(CFlatHeaderCtrlTest, HeaderPropertiesByNumber)
 {
     QWidget target;

@@ -2,8 +2,10 @@
 #include "console/core/TitleKey.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,25 @@ TEST_F(CMultiSelectTest, EntriesBothAvailableAndSelectedShowOnlyAsSelected)
     EXPECT_EQ(dialog->GetGeometryKey(), key);
     auto untitled = Open(QString(), QString(), QString());
     EXPECT_EQ(untitled->KeyOn(), QStringLiteral("CMultiSelect 00000000 On"));
+}
+
+// The move and filter buttons show a picture only and no tooltip: a screen
+// reader names them by what the picture stands for, and the filter field by
+// its label.
+TEST_F(CMultiSelectTest, ScreenReadersNameEveryButtonAndTheFilterField)
+{
+    auto dialog = Open(QStringLiteral("Pick"), QStringLiteral("a\nb"), QStringLiteral("c"));
+    QTest::mouseClick(Button(*dialog, CMultiSelect::IDC_FILTER_PANEL), Qt::LeftButton);
+    ASSERT_FALSE(Filter(*dialog)->isHidden());
+    EXPECT_EQ(AccessibleFaults(*dialog), "");
+    const std::pair<int, const char*> names[] = { { CMultiSelect::IDC_ADD, "Add" },
+        { CMultiSelect::IDC_ADD_ALL, "Add All" }, { CMultiSelect::IDC_REMOVE, "Remove" },
+        { CMultiSelect::IDC_REMOVE_ALL, "Remove All" }, { CMultiSelect::IDC_FILTER_PANEL, "Filter" } };
+    for (const auto& [id, name] : names) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Button(*dialog, id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->text(QAccessible::Name), QLatin1StringView(name)) << id;
+    }
 }
 
 TEST_F(CMultiSelectTest, MovesSortTheTargetAndDropDuplicates)

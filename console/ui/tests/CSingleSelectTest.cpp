@@ -2,6 +2,7 @@
 #include "console/core/TitleKey.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QLineEdit>
@@ -40,6 +41,7 @@ TEST_F(CSingleSelectTest, OkOnlyWithOneEntrySelected)
     auto dialog = Open(QStringLiteral(" Agent "), QString());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Agent"));
     EXPECT_EQ(dialog->findChild<QSizeGrip*>(), nullptr);
+    EXPECT_EQ(AccessibleFaults(*dialog), "") << "the filter field is named by its label";
     EXPECT_EQ(List(*dialog)->model()->rowCount(), 5);
     EXPECT_FALSE(Ok(*dialog)->isEnabled());
     for (const char* id : { "1", "2" }) {

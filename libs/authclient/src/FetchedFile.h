@@ -10,6 +10,6 @@ namespace tw::authclient {
 // /tmp), created exclusively with mode 0600 under a unique name beginning
 // "KOR". True with its path in `fileName`; false with the reason in
 // `errorText`, and no file left behind.
-bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string& errorText);
+[[nodiscard]] bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string& errorText);
 
 } // namespace tw::authclient

@@ -53,5 +53,26 @@ TEST(CharClassTest, CodePointsAndTrimming)
     EXPECT_EQ(TrimWhiteSpace("\xC3\xA9"), "\xC3\xA9");
 }
 
+TEST(CharClassTest, ColumnsInAFixedWidthFontWhateverTheProcessLocale)
+{
+    std::setlocale(LC_ALL, "C");
+    struct WidthCase {
+        std::u32string_view text;
+        std::size_t columns;
+    };
+    const WidthCase cases[] = {
+        { U"Name", 4 },
+        { U"Caf\u00E9", 4 }, // precomposed
+        { U"Cafe\u0301", 4 }, // combining acute accent
+        { U"\u65E5\u672C", 4 }, // wide
+        { U"\U0001F600", 2 }, // emoji beyond the basic plane
+        { U"\uFF21\u200B", 2 }, // full-width letter, zero-width space
+        { U"a\tb", 3 }, // a control character shows as one box
+        { U"", 0 },
+    };
+    for (const WidthCase& test : cases)
+        EXPECT_EQ(ColumnWidth(test.text), test.columns) << FromCodePoints(test.text);
+}
+
 } // namespace char_class_test
 } // namespace tw::text

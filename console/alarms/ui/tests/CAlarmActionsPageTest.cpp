@@ -5,6 +5,7 @@
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/OwnFileDialog.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,14 @@ protected:
         return items;
     }
 };
+
+// The minutes fields and the recipient list stand beside texts that were
+// not their labels, so a screen reader named none of them.
+TEST_F(CAlarmActionsPageTest, AScreenReaderNamesEveryField)
+{
+    const auto page = Open(CAlarmDefinition());
+    EXPECT_EQ(ui::test::AccessibleFaults(*page), "");
+}
 
 TEST_F(CAlarmActionsPageTest, TheExpirationWordLoadsAsSwitchAndMinutes)
 {

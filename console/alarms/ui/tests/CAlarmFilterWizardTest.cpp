@@ -8,6 +8,7 @@
 #include "console/display/CellPools.h"
 #include "console/display/DspGenericFormat.h"
 #include "console/ui/CMultiSelect.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,6 +62,16 @@ protected:
     display::CellPoolLock m_lock;
     display::CDspGenericFormat m_format;
 };
+
+// The title sits in a group box and the column list under a text that was
+// not its label: a screen reader named neither.
+TEST_F(CAlarmFilterWizardTest, AScreenReaderNamesEveryField)
+{
+    for (const bool alarm : { false, true }) {
+        const auto wizard = Open(Display3(), alarm);
+        EXPECT_EQ(ui::test::AccessibleFaults(*wizard), "") << alarm;
+    }
+}
 
 TEST_F(CAlarmFilterWizardTest, TheSelectedRowsGiveTheStringsAndTheListFlag)
 {

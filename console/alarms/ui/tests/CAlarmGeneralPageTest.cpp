@@ -3,7 +3,9 @@
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
 #include "console/selection/ui/CSelectFolderDlg.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,6 +50,25 @@ TEST_F(CAlarmGeneralPageTest, ANewAlarmShowsItsDefaultsAndSavesThemBack)
     EXPECT_EQ(saved.GetLevel(), 2);
     EXPECT_TRUE(saved.GetAutoCancel());
     EXPECT_TRUE(saved.GetAcl().isEmpty()) << "no entries are stored for an empty list";
+}
+
+// The access and stamp buttons show a picture only and no tooltip, the
+// folder's label leads to its button and the two text labels had no field:
+// a screen reader named none of them.
+TEST_F(CAlarmGeneralPageTest, AScreenReaderNamesEveryFieldAndButton)
+{
+    CAlarmDefinition alarm;
+    const auto page = Open(alarm);
+    EXPECT_EQ(ui::test::AccessibleFaults(*page), "");
+    const std::pair<int, const char*> names[]
+        = { { Page::IDC_FOLDER, "Folder" }, { Page::IDC_ACCESS_BUTTON, "Access Control" },
+              { Page::IDC_CREATED, "Created" }, { Page::IDC_MODIFIED, "Modified" },
+              { Page::IDC_COMMENT, "Comment: NOT added to logfile entries or email messages." } };
+    for (const auto& [id, name] : names) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Get<QWidget>(*page, id));
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(control->text(QAccessible::Name), QLatin1StringView(name)) << id;
+    }
 }
 
 TEST_F(CAlarmGeneralPageTest, TheTitleTakesAtMost254CharactersAndLinesStayAsTyped)

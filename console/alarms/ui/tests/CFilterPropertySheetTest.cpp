@@ -4,6 +4,7 @@
 #include "console/alarms/ui/CCriteriaDlg.h"
 #include "console/alarms/ui/tests/FilterEditorFixture.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 
 #include <QComboBox>
@@ -82,6 +83,14 @@ TEST_F(CFilterPropertySheetTest, TabRunsThroughEachPageAndOutOfTheComment)
         sheet->SetActivePage(page);
         EXPECT_EQ(ui::test::FocusFaults(*sheet), "") << page;
     }
+}
+
+// The folder field's label was no buddy and the access button shows a
+// picture only: a screen reader named neither.
+TEST_F(CFilterPropertySheetTest, AScreenReaderNamesEveryControlOfTheGeneralPage)
+{
+    auto sheet = Open(Sample(), false, {});
+    EXPECT_EQ(ui::test::AccessibleFaults(*sheet), "");
 }
 
 TEST_F(CFilterPropertySheetTest, RenamingOntoAnotherTitleIsRefusedAndKeepingItIsNotChecked)

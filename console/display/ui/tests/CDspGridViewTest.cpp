@@ -229,6 +229,21 @@ TEST_F(CDspGridViewTest, TextThatDoesNotFitEndsInDots)
     EXPECT_EQ(DspCellDelegate::FitText(metrics, text, 1), QStringLiteral("..."));
 }
 
+// The cut that makes a cell text fit, on screen and on the printed page,
+// leaves a character beyond the basic plane out whole: at no width does it
+// keep half of a surrogate pair before the dots.
+TEST_F(CDspGridViewTest, TextCutToFitKeepsEveryCharacterWhole)
+{
+    const QFontMetrics metrics(m_view.font());
+    const QString text
+        = QString::fromUcs4(U"Caf\u00e9 \U0001F600\U0001F600\U0001F600 \u65e5\u672c \U0001D11E\U0001D11E");
+    for (int width = 1; width <= metrics.horizontalAdvance(text); ++width) {
+        const QString cut = DspCellDelegate::FitText(metrics, text, width);
+        ASSERT_TRUE(cut.isValidUtf16()) << "width " << width << ": " << cut.toStdString();
+        ASSERT_TRUE(cut == text || text.startsWith(cut.chopped(3))) << cut.toStdString();
+    }
+}
+
 TEST_F(CDspGridViewTest, ABurstShowsAsOneRepaintAfterItsLastReply)
 {
     m_view.setWindowTitle(QStringLiteral("Disks"));

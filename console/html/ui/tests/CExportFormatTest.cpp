@@ -419,6 +419,32 @@ TEST_F(CExportFormatTest, SelectedRowsKeepTheWidthsOfAllRows)
     EXPECT_EQ(list.OutputLines(), Texts({ "Name   Count", "x      34567" }));
 }
 
+// The single-column layouts are read in a fixed-width font: a column is as
+// wide as the columns its texts take there, so a wide character counts two,
+// a combining accent none, and every "|" of a table stands in one column.
+TEST_F(CExportFormatTest, SingleColumnLayoutsAlignTextsByTheColumnsTheyTake)
+{
+    const QString resume = u"Re\u0301sume\u0301"_s; // accents as combining marks
+    QStandardItemModel model;
+    FillRows(model, { u"Name"_s, u"Size"_s },
+        { { u"Caf\u00e9"_s, u"1"_s }, { u"\u65e5\u672c"_s, u"22"_s }, { u"\U0001F600 ok"_s, u"333"_s },
+            { resume, u"4444"_s } });
+    model.setHeaderData(1, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    CExportFormat grid(nullptr, model, nullptr, m_services);
+    Show(grid);
+    EXPECT_EQ(grid.OutputLines(),
+        (QStringList { u"+---------------+"_s, u"| Name   | Size |"_s, u"+---------------+"_s,
+            u"| Caf\u00e9   |    1 |"_s, u"| \u65e5\u672c   |   22 |"_s, u"| \U0001F600 ok  |  333 |"_s,
+            u"| "_s + resume + u" | 4444 |"_s, u"+---------------+"_s }));
+
+    CExportFormat lines(nullptr, { u"\u65e5\u672c"_s, resume, u"\U0001F600"_s }, u"Name"_s, m_services);
+    Show(lines);
+    Formats(lines)->setCurrentIndex(kSingleColumnBorder);
+    EXPECT_EQ(lines.OutputLines(),
+        (QStringList { u"+--------+"_s, u"| Name   |"_s, u"+--------+"_s, u"| \u65e5\u672c   |"_s,
+            u"| "_s + resume + u" |"_s, u"| \U0001F600     |"_s, u"+--------+"_s }));
+}
+
 TEST_F(CExportFormatTest, DisplayStartsTheDefaultApplicationWithItsArgumentsAndThePath)
 {
     const QString program = InstallViewer();

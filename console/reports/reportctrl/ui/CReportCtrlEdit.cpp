@@ -1,6 +1,7 @@
 // CReportCtrl: in-place editing.
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/reports/reportctrl/ui/CReportEdit.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ void CReportCtrl::EndEdit(bool save, const CReportEditInfo* info)
             text = line->text();
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             text = combo->currentText();
-        SetItemText(m_editItem, m_editSubItem, text.left(CReportItemModel::kTextLimit));
+        SetItemText(m_editItem, m_editSubItem, LeftWholeCharacters(text, CReportItemModel::kTextLimit));
     }
     // Enter, Tab, Escape and callers leave the focus in the control; a
     // click elsewhere has taken it away already.

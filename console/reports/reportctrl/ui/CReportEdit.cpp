@@ -1,5 +1,6 @@
 #include "console/reports/reportctrl/ui/CReportEdit.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ void CReportEdit::Browse()
     info.text = text();
     info.hasText = true;
     if (m_closing.Control()->OnEditorButton(info) == 1)
-        setText(info.text.left(CReportItemModel::kTextLimit));
+        setText(LeftWholeCharacters(info.text, CReportItemModel::kTextLimit));
     setFocus(Qt::OtherFocusReason);
 }
 

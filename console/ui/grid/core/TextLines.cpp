@@ -4,12 +4,15 @@ namespace tw::grid {
 
 namespace TextLinesDetail {
 
-// The longest prefix of `line` from `start` that fits, at least one character.
+// The longest prefix of `line` from `start` that fits, at least one
+// character; a surrogate pair stays whole on one side of the cut.
 qsizetype FittingLength(QStringView line, int width, const MeasureText& measure)
 {
     qsizetype length = line.size();
     while (length > 1 && measure(line.left(length)) > width)
         --length;
+    if (length < line.size() && line[length - 1].isHighSurrogate() && line[length].isLowSurrogate())
+        length += length == 1 ? 1 : -1;
     return length;
 }
 

@@ -3,7 +3,8 @@
 // its value: CR, LF or CR LF end a line; with word break a line wider than
 // the cell breaks after the last blank that fits (a word wider than the cell
 // at its last fitting character); without it the line is cut at the last
-// fitting character. Pure; widths come from the caller's measure.
+// fitting character. A character is never split: a surrogate pair goes
+// whole to one line. Pure; widths come from the caller's measure.
 
 #include <QList>
 #include <QString>

@@ -116,6 +116,35 @@ TEST(CReportCtrlEditTest, TheBrowseButtonNeedsRoomAndTakesTheOwnersText)
     EXPECT_EQ(f.control.GetItemText(0, 0), u"chosen"_s);
 }
 
+// A cell keeps 255 UTF-16 units of a text; a character beyond the basic
+// plane that would be cut in half there is left out whole, whether the text
+// was typed into the editor or handed in by the owner's browse button.
+TEST(CReportCtrlEditTest, ACutTextKeepsEveryCharacterWhole)
+{
+    const QString typed = QString(254, u'a') + u"\U0001F600 ok"_s;
+    const QString browsed = QString(253, u'b') + u"\u65e5\U0001D11E"_s;
+    EditFixture f;
+    f.owner.editAnswer = [&browsed](CReportEditInfo& info) {
+        if (info.code == RVN_BEGINEDIT)
+            info.browseButton = true;
+        if (info.code == RVN_BUTTONCLICK)
+            info.text = browsed;
+    };
+    f.owner.answers[RVN_BUTTONCLICK] = 1;
+    f.control.SetColumnWidth(0, 150);
+
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    f.Editor()->setText(typed);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.control.GetItemText(0, 0).toStdString(), QString(254, u'a').toStdString());
+
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    QTest::mouseClick(f.Editor()->BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(f.Editor()->text().toStdString(), (QString(253, u'b') + u"\u65e5"_s).toStdString());
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.control.GetItemText(0, 0).toStdString(), (QString(253, u'b') + u"\u65e5"_s).toStdString());
+}
+
 TEST(CReportCtrlEditTest, AnOwnerAnsweringEndEditDropsTheEdit)
 {
     EditFixture f;

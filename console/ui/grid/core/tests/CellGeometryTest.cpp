@@ -6,6 +6,7 @@
 namespace cell_geometry_test {
 
 using namespace tw::grid;
+using namespace Qt::StringLiterals;
 
 PlotterHistory Ring(int capacity, std::uint32_t added, std::uint32_t (*sample)(std::uint32_t))
 {
@@ -112,6 +113,33 @@ TEST(TextLines, BreaksKeepLineEndsAndWrapAtBlanks)
     ASSERT_EQ(longWord.size(), 3);
     EXPECT_EQ(longWord[0].length, 4);
     EXPECT_EQ(ComputeLineBreaks(QStringLiteral("a\n\nb"), 80, true, measure).size(), 3);
+}
+
+// A line is cut or broken between characters, never between the halves of
+// a surrogate pair: a character beyond the basic plane goes whole to the
+// line it fits on, or alone to a line of its own when it fits on none.
+TEST(TextLines, BreaksKeepEveryCharacterWhole)
+{
+    const MeasureText measure = [](QStringView text) { return int(text.size()) * 10; };
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct BreakCase {
+        QString text;
+        int width;
+        bool wordBreak;
+        QStringList shown;
+    };
+    const BreakCase cases[] = {
+        { u"ab"_s + emoji + u"cd"_s, 30, true, { u"ab"_s, emoji + u"c"_s, u"d"_s } },
+        { u"ab"_s + emoji + u"cd"_s, 30, false, { u"ab"_s } },
+        { emoji + emoji, 10, true, { emoji, emoji } },
+        { emoji, 10, false, { emoji } },
+    };
+    for (const BreakCase& test : cases) {
+        QStringList shown;
+        for (const TextLine& line : ComputeLineBreaks(test.text, test.width, test.wordBreak, measure))
+            shown << test.text.mid(line.start, line.length);
+        EXPECT_EQ(shown, test.shown) << test.text.toStdString() << " in " << test.width;
+    }
 }
 
 TEST(TextLines, VisibleLinesAndOffsets)
