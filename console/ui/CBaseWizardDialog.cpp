@@ -183,6 +183,18 @@ void CBaseWizardDialog::OnInitDialog()
         page->hide();
         largest = largest.expandedTo(pageSize(page));
     }
+    // A page joins the end of the focus chain when it becomes a child, after
+    // the buttons; they go back to the end, so that Tab runs through the shown
+    // page first and the wizard opens on its first field. setTabOrder moves
+    // nothing after a control that takes no focus, so each button goes after
+    // the last one that takes it.
+    for (CMyXTButton* button : { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel }) {
+        QWidget* last = previousInFocusChain();
+        while (last != this && last->focusPolicy() == Qt::NoFocus)
+            last = last->previousInFocusChain();
+        if (last != this && last != button)
+            setTabOrder(last, button);
+    }
     const QSize area = m_wndPageArea->size();
     const QSize grow(std::max(largest.width() - area.width(), 0), std::max(largest.height() - area.height(), 0));
     if (grow.width() > 0 || grow.height() > 0)

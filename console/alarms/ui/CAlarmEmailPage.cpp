@@ -115,6 +115,8 @@ CAlarmEmailPage::CAlarmEmailPage(QWidget* parent, const AlarmEditorContext& cont
     subject->setBuddy(m_subject);
     auto* text = PlaceControl(new QLabel(QStringLiteral("Message Text:"), this), 0, { 7, 142, 62, 8 });
     m_text = PlaceControl(new QPlainTextEdit(this), IDC_TEXT, { 7, 152, 306, 54 });
+    // Tab leaves the message text for the next control.
+    m_text->setTabChangesFocus(true);
     text->setBuddy(m_text);
     static constexpr ResizeEntry kResize[] = {
         { IDC_GRID, 2, 2, 0, 0 },

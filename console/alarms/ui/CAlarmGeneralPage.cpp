@@ -56,11 +56,14 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
             { 7, 62, 306, 8 });
     m_description = PlaceControl(new QPlainTextEdit(this), IDC_DESCRIPTION, { 7, 72, 306, 44 });
     description->setBuddy(m_description);
+    // Tab leaves the texts for the next control, as in the page's other fields.
+    m_description->setTabChangesFocus(true);
     auto* comment
         = PlaceControl(new QLabel(QStringLiteral("Comment: NOT added to logfile entries or email messages."), this),
             IDC_COMMENT_LABEL, { 7, 120, 306, 8 });
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 130, 286, 54 });
     comment->setBuddy(m_comment);
+    m_comment->setTabChangesFocus(true);
     auto* created = PlaceControl(new ui::CMyXTButton(this), IDC_CREATED, { 297, 130, 16, 14 });
     auto* modified = PlaceControl(new ui::CMyXTButton(this), IDC_MODIFIED, { 297, 146, 16, 14 });
     PlaceControl(new ui::cdxCRotBevelLine(QStringLiteral("Insert"), this), IDC_INSERT_LABEL, { 297, 162, 16, 22 });

@@ -34,6 +34,8 @@ CFilterGeneralPage::CFilterGeneralPage(QWidget* parent, const FilterEditorContex
     auto* accessButton = PlaceControl(new ui::CMyXTButton(this), IDC_ACCESS_BUTTON, { 277, 42, 16, 14 });
     auto* comment = PlaceControl(new QLabel(QStringLiteral("&Comment:"), this), 0, { 7, 63, 60, 8 });
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 73, 234, 90 });
+    // Tab leaves the comment for the next control.
+    m_comment->setTabChangesFocus(true);
     comment->setBuddy(m_comment);
     auto* created
         = PlaceControl(new ui::CMyXTButton(QStringLiteral("Created"), this), IDC_CREATED, { 245, 73, 48, 14 });

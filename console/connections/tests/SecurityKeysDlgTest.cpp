@@ -9,6 +9,7 @@
 
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include "common/security/DomainList.h"
 
@@ -154,6 +155,35 @@ TEST_F(SecurityKeysDlgTest, TheStandardKeysAreShownSelectedAndEditable)
     EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 7), "seventh key");
     EXPECT_EQ(stateOf(dialog.get(), 7), CSecurityKeysDlg::IDB_KEY_VALID);
     EXPECT_EQ(stateOf(dialog.get(), 1), CSecurityKeysDlg::IDB_KEY_NOT_DEFINED);
+}
+
+// Tab runs from the list down the key slots (each column as its numbers go)
+// to the bottom row's buttons from left to right; Enter in a key applies.
+TEST_F(SecurityKeysDlgTest, TabRunsThroughTheKeysToTheButtonsAndEnterApplies)
+{
+    auto dialog = std::make_unique<CSecurityKeysDlg>(nullptr, *m_client, keys(), m_boxes);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(dialog->focusWidget(), control<QComboBox>(dialog.get(), CSecurityKeysDlg::IDC_DOMAINS));
+    // The slots run down the left column before the right one, as numbered.
+    const QString downTheColumns = QStringLiteral("Tab: ") + ui::test::ControlName(keyEdit(dialog.get(), 4))
+        + QStringLiteral(" -> ") + ui::test::ControlName(keyEdit(dialog.get(), 5)) + QStringLiteral(" goes back");
+    EXPECT_EQ(ui::test::FocusFaults(*dialog, { downTheColumns }), "");
+
+    keyEdit(dialog.get(), 7)->setFocus();
+    QTest::keyClicks(keyEdit(dialog.get(), 7), QStringLiteral("seventh key"));
+    EXPECT_EQ(ui::test::DefaultButtonText(*dialog), QStringLiteral("Apply"));
+    QTest::keyClick(keyEdit(dialog.get(), 7), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->IsDirty());
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 7), "seventh key");
+}
+
+TEST_F(SecurityKeysDlgTest, TheInstallationKeyDialogOpensOnItsFieldsWithOkTheDefault)
+{
+    CInstallationKeyDlg dialog(nullptr, *m_client, keys(), m_boxes);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(dialog));
+    EXPECT_EQ(ui::test::FocusFaults(dialog), "");
+    EXPECT_EQ(ui::test::DefaultButtonText(dialog), QStringLiteral("OK"));
 }
 
 TEST_F(SecurityKeysDlgTest, AnInstalledDomainShowsOnlyAsterisksThatCanBeCleared)

@@ -41,14 +41,10 @@ CSecurityKeysDlg::CSecurityKeysDlg(QWidget* parent, const CAuthSvrClient& client
     , m_messageBoxes(messageBoxes)
     , m_domains(new QComboBox(this))
     , m_hint(new QLabel(this))
-    , m_apply(new QPushButton(QStringLiteral("Apply"), this))
-    , m_useInstallationKey(new QPushButton(QStringLiteral("Use Installation Key..."), this))
 {
     HideSizeGrip();
     SetControlId(m_domains, IDC_DOMAINS);
     SetControlId(m_hint, IDC_HINT);
-    SetControlId(m_apply, IDOK);
-    SetControlId(m_useInstallationKey, IDC_USE_INSTALLATION_KEY);
     m_hint->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
@@ -90,7 +86,14 @@ CSecurityKeysDlg::CSecurityKeysDlg(QWidget* parent, const CAuthSvrClient& client
     layout->addLayout(grid);
     layout->addWidget(m_hint);
 
+    // Made after the key edits and from left to right, so that Tab reaches
+    // them last and in the order they stand.
     auto* buttons = new QHBoxLayout;
+    m_useInstallationKey = new QPushButton(QStringLiteral("Use Installation Key..."), this);
+    SetControlId(m_useInstallationKey, IDC_USE_INSTALLATION_KEY);
+    m_apply = new QPushButton(QStringLiteral("Apply"), this);
+    SetControlId(m_apply, IDOK);
+    m_apply->setDefault(true);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     SetControlId(close, IDCANCEL);
     buttons->addWidget(m_useInstallationKey);

@@ -89,8 +89,8 @@ private:
     std::array<QLineEdit*, 10> m_edits {};
     std::array<QLabel*, 10> m_states {};
     QLabel* m_hint;
-    QPushButton* m_apply;
-    QPushButton* m_useInstallationKey;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_useInstallationKey = nullptr;
     bool m_domainSelected = false;
     std::uint32_t m_domainId = 0;
     bool m_dirty = false;

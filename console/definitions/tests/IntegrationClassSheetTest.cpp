@@ -13,6 +13,7 @@
 #include "console/ui/CColorEdit.h"
 #include "console/ui/EditorWaitDialog.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
@@ -163,6 +164,24 @@ TEST_F(IntegrationClassSheetTest, EveryPagesMnemonicsReachOneFieldEach)
         { std::pair { Qt::Key_T, Routines::IDC_TITLE }, std::pair { Qt::Key_C, Routines::IDC_CODE } }) {
         QTest::keyClick(sheet.get(), key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), routines.findChild<QWidget*>(QString::number(id))) << id;
+    }
+}
+
+// The sheet opens on the title; on every page Tab runs through the page's
+// controls, out of the comment, and then to the sheet's buttons. The common
+// code is Perl in a code editor, where Tab is a character.
+TEST_F(IntegrationClassSheetTest, TabRunsThroughEachPageBeforeTheButtons)
+{
+    auto sheet = std::make_unique<Sheet>(nullptr, Sample(), false, QStringList(), m_context);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(*sheet));
+    EXPECT_EQ(
+        sheet->focusWidget(), sheet->findChild<QLineEdit*>(QString::number(CIntegrationClassGeneralPage::IDC_TITLE)));
+    const QString codeKeepsTab = QStringLiteral("Tab stays in ")
+        + ui::test::ControlName(
+            sheet->CommonPage().findChild<QWidget*>(QString::number(CIntegrationClassCommonPage::IDC_CODE)));
+    for (const int page : { Sheet::kGeneralPage, Sheet::kCommonPage, Sheet::kRoutinesPage }) {
+        sheet->SetActivePage(page);
+        EXPECT_EQ(ui::test::FocusFaults(*sheet, { codeKeepsTab }), "") << "page " << page;
     }
 }
 

@@ -29,6 +29,8 @@ CIntegrationClassGeneralPage::CIntegrationClassGeneralPage(QWidget* parent, cons
     line->setFrameShadow(QFrame::Sunken);
     auto* comment = PlaceControl(new QLabel(QStringLiteral("&Comment:"), this), 0, { 7, 52, 60, 8 });
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 62, 286, 101 });
+    // Tab leaves the comment for the next control.
+    m_comment->setTabChangesFocus(true);
     comment->setBuddy(m_comment);
     static constexpr ResizeEntry kResize[] = { { IDC_ETCHED, 2, 0, 0, 0 }, { IDC_COMMENT, 2, 2, 0, 0 } };
     SetResizeTable(kResize, int(std::size(kResize)));

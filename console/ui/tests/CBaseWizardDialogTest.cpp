@@ -7,6 +7,7 @@
 #include "console/ui/KitColors.h"
 #include "console/ui/WizardRequests.h"
 #include "console/ui/tests/DialogTestSupport.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include "console/core/HelpService.h"
 #include "console/core/ProgramFolders.h"
@@ -35,7 +36,8 @@ using namespace tw::ui::test;
 constexpr quint32 kGeometryKey = 0x80000003u;
 constexpr int kPages = 5;
 
-// A page of 150 x 100 units with a name field and a button of its own.
+// A page of 150 x 100 units with a name field, a button of its own and a
+// note below them (the last control takes no focus, as many pages' last do).
 class TestPage : public CBaseWizardPage {
 public:
     TestPage(quint32 templateId, QWidget* parent)
@@ -44,6 +46,7 @@ public:
         SetTemplateSize(150, 100);
         name = PlaceControl(new QLineEdit(this), 1001, { 4, 4, 100, 12 });
         apply = PlaceControl(new QPushButton(QStringLiteral("&Apply"), this), 1002, { 4, 20, 50, 14 });
+        PlaceControl(new QLabel(QStringLiteral("Note"), this), 1003, { 4, 38, 100, 8 });
     }
 
     bool TakeData() override { return takes; }
@@ -383,6 +386,26 @@ TEST_F(CBaseWizardDialogTest, EnterAndEscapeInsideAPageDoNotCloseTheWizard)
     QTest::keyClick(wizard->pages[0]->apply, Qt::Key_Return);
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(wizard->isVisible());
+}
+
+// The wizard opens on the shown page's first field; Tab runs through that
+// page and then OK, Prev, Next and Cancel, and back to the page.
+TEST_F(CBaseWizardDialogTest, TabRunsThroughTheShownPageBeforeTheButtons)
+{
+    for (const bool okShown : { false, true }) {
+        auto wizard = std::make_unique<TestWizard>(&mainWindow, boxes, &store);
+        wizard->ShowOK(okShown);
+        wizard->EnableOK(okShown);
+        ASSERT_TRUE(OpenForKeyboard(*wizard));
+        EXPECT_EQ(wizard->focusWidget(), wizard->pages[0]->name) << okShown;
+        EXPECT_EQ(FocusFaults(*wizard), "") << okShown;
+        wizard->Button(TestWizard::IDC_NEXT)->click();
+        const QList<QWidget*> stops = TabStops(*wizard);
+        ASSERT_FALSE(stops.isEmpty());
+        EXPECT_EQ(stops.front(), wizard->pages[1]->name) << okShown;
+        EXPECT_EQ(stops.back(), wizard->Button(TestWizard::IDCANCEL)) << okShown;
+        EXPECT_EQ(FocusFaults(*wizard), "") << okShown;
+    }
 }
 
 TEST_F(CBaseWizardDialogTest, APageAsksToBeShown)

@@ -25,8 +25,8 @@ CSendSMS::CSendSMS(QWidget* parent, const SendSmsContext& context)
     : CBaseDialog(IDD, parent, nullptr)
     , m_context(context)
     , m_chars(new QLabel(this))
-    , m_text(new QPlainTextEdit(this))
     , m_address(new QComboBox(this))
+    , m_text(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("SMS Message"));
     SetControlId(m_chars, IDC_CHARS);
@@ -34,6 +34,8 @@ CSendSMS::CSendSMS(QWidget* parent, const SendSmsContext& context)
     SetControlId(m_address, IDC_ADDRESS);
     ui::MakeTypedComboBox(m_address);
     m_address->setInsertPolicy(QComboBox::NoInsert);
+    // Tab leaves the text for the buttons.
+    m_text->setTabChangesFocus(true);
     m_text->setPlainText(context.settings.GetString(QLatin1StringView(kTextKey), QString::fromLatin1(kDefaultText)));
 
     auto* buttons = new QDialogButtonBox(this);

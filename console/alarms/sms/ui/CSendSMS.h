@@ -64,8 +64,9 @@ private:
 
     SendSmsContext m_context;
     QLabel* m_chars;
-    QPlainTextEdit* m_text;
+    // The address is made before the text: Tab runs in the order they stand.
     QComboBox* m_address;
+    QPlainTextEdit* m_text;
     QString m_port;
     // The running send's cancel flag; null while none runs.
     std::atomic<bool>* m_cancel = nullptr;

@@ -10,6 +10,7 @@
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/grid/CColumnDefnGridWnd.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,27 @@ TEST_F(CAlarmCreateTest, EightPagesThatWrapAround)
         << "the report describes what OK would store";
     Button(*wizard, Wizard::IDC_NEXT)->click();
     EXPECT_EQ(wizard->GetActivePage(), 0);
+}
+
+// The wizard opens on the title; on every page Tab runs through the page's
+// controls before the wizard's buttons and leaves each text of several
+// lines (the scripts' texts keep Tab as a character), and the Actions page
+// runs down its left column before its right one.
+TEST_F(CAlarmCreateTest, TabRunsThroughEachPageAndOutOfItsTexts)
+{
+    auto wizard = std::make_unique<Wizard>(nullptr, NewAlarm(), true, QStringList(), QStringList(), false, m_alarms);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(*wizard));
+    EXPECT_EQ(wizard->focusWidget(), Get<QLineEdit>(wizard->GeneralPage(), CAlarmGeneralPage::IDC_TITLE));
+    const auto name = [&wizard](int page, const char* id) {
+        return ui::test::ControlName(wizard->GetPage(page)->findChild<QWidget*>(QString::fromLatin1(id)));
+    };
+    const QStringList kept = { QStringLiteral("Tab: Run script -> Expiration goes back"),
+        QStringLiteral("Tab: Never - runs once only -> ") + name(2, "1041") + QStringLiteral(" goes back"),
+        QStringLiteral("Tab stays in ") + name(5, "1040") };
+    for (int page = 0; page < wizard->GetPageCount(); ++page) {
+        wizard->SetActivePage(page);
+        EXPECT_EQ(ui::test::FocusFaults(*wizard, kept), "") << page;
+    }
 }
 
 TEST_F(CAlarmCreateTest, TheSimpleInterfaceHasFivePagesAndStoresNoPage)

@@ -5,6 +5,7 @@
 #include "console/alarms/ui/tests/FilterEditorFixture.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -70,6 +71,19 @@ protected:
         return columns;
     }
 };
+
+// The sheet opens on the title; on every page Tab runs through the page's
+// controls, out of the comment, and then to the sheet's buttons.
+TEST_F(CFilterPropertySheetTest, TabRunsThroughEachPageAndOutOfTheComment)
+{
+    auto sheet = std::make_unique<Sheet>(nullptr, Sample(), false, QStringList(), QStringList(), false, m_context);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(*sheet));
+    EXPECT_EQ(sheet->focusWidget(), Get<QLineEdit>(sheet->GeneralPage(), CFilterGeneralPage::IDC_TITLE));
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        sheet->SetActivePage(page);
+        EXPECT_EQ(ui::test::FocusFaults(*sheet), "") << page;
+    }
+}
 
 // The folder field's label was no buddy and the access button shows a
 // picture only: a screen reader named neither.

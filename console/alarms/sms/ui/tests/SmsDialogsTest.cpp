@@ -13,6 +13,7 @@
 #include "console/html/OpenCommandTable.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/tests/DialogTestSupport.h"
+#include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include "platform/desktop/ProcessOpener.h"
@@ -131,6 +132,30 @@ TEST_F(SmsDialogsTest, TestDialogOpensWithTheDefaultTextAndTheBookNames)
 
     dialog.accept();
     EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Send|All fields are required.") });
+}
+
+// Each dialog opens on the field a user fills first, Tab runs down its
+// fields to its buttons and out of the message text, and Enter presses the
+// dialog's own action.
+TEST_F(SmsDialogsTest, TabRunsDownTheFieldsToTheButtonsAndEnterPressesTheAction)
+{
+    CSendSMS test(nullptr, { m_sms, m_services, m_settings, m_boxes });
+    CGsmAddressDlg entry(nullptr, QString(), QString(), m_boxes);
+    CGsmAddressBookDlg book(nullptr, BookContext());
+    const struct {
+        ui::CBaseDialog* dialog;
+        int first;
+        QString action;
+    } cases[] = { { &test, CSendSMS::IDC_ADDRESS, QStringLiteral("Send") },
+        { &entry, CGsmAddressDlg::IDC_NAME, QStringLiteral("OK") },
+        { &book, CGsmAddressBookDlg::IDC_LIST, QStringLiteral("OK") } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ui::test::OpenForKeyboard(*c.dialog)) << c.action.toStdString();
+        EXPECT_EQ(c.dialog->focusWidget(), c.dialog->GetDlgItem(c.first)) << c.first;
+        EXPECT_EQ(ui::test::FocusFaults(*c.dialog), "") << c.first;
+        EXPECT_EQ(ui::test::DefaultButtonText(*c.dialog), c.action) << c.first;
+        c.dialog->hide();
+    }
 }
 
 TEST_F(SmsDialogsTest, TestDialogSendsToATypedAddressAsTyped)
