@@ -160,6 +160,8 @@ bool OdbcConnection::narrowTextIsUtf8()
 {
     if (!m_narrowTextIsUtf8) {
         std::string state = m_lastErrorState;
+        // A failure of the probe's own statement asks again while it runs.
+        m_narrowTextIsUtf8 = false;
         m_narrowTextIsUtf8 = isOpen()
             && odbc_connection::givesNarrowTextAsStored(infoText(SQL_DRIVER_NAME).value_or(""))
             && odbc_connection::readsProbeAsUtf8(*this);

@@ -73,7 +73,8 @@ Status Statement::check(SQLRETURN rc)
         return databaseError(SQL_ERROR, SQL_HANDLE_DBC, m_connection.handle());
     }
     std::string state;
-    Status status = databaseError(rc, SQL_HANDLE_STMT, m_handle, &state);
+    const DiagnosticText form = m_connection.narrowTextIsUtf8() ? DiagnosticText::NarrowUtf8 : DiagnosticText::Wide;
+    Status status = databaseError(rc, SQL_HANDLE_STMT, m_handle, &state, form);
     m_connection.rememberState(std::move(state));
     return status;
 }

@@ -236,6 +236,28 @@ TEST_F(OdbcProxyTest, CreatesFillsAndQueriesATable)
     EXPECT_GT(CallOdbc(15, { kDsn, "" }).Entries(0).size(), 3u);
 }
 
+TEST_F(OdbcProxyTest, ADriversErrorTextArrivesInUtf8)
+{
+    // Failing calls on a table whose name the driver's message repeats.
+    const std::string table = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    const std::string missing = "no such table: " + table + " (1)";
+    const struct {
+        std::uint32_t op;
+        std::vector<std::string> parameters;
+        std::string text;
+    } cases[] = {
+        { 7, { kDsn, "", "SELECT * FROM \"" + table + "\"" },
+            "SQL Error - [Failed to Execute SQL Statement - " + missing + "]" },
+        { 20, { kDsn, "", "SELECT * FROM \"" + table + "\"", "" }, missing },
+        { 14, { kDsn, "", "\"" + table + "\"", "a = 1" }, missing },
+    };
+    for (const auto& c : cases) {
+        const OdbcAnswer answer = CallOdbc(c.op, c.parameters);
+        EXPECT_EQ(answer.result, 0) << c.op;
+        EXPECT_EQ(answer.text, c.text) << c.op;
+    }
+}
+
 TEST_F(OdbcProxyTest, ReadLoop)
 {
     CreatePeople();
