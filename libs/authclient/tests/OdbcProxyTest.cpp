@@ -199,6 +199,18 @@ TEST_F(OdbcProxyTest, ListsTheServersDataSources)
     EXPECT_EQ(wrong.text, "Type must be \"user\" or \"system\".");
 }
 
+TEST_F(OdbcProxyTest, DataSourcesNamedBeyondAsciiAreListedAsWritten)
+{
+    const std::string name = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    m_server.Folder().write("odbc/odbc.ini",
+        std::string("[") + kDsn + "]\nDriver=SQLite3\nDatabase=" + DatabaseFile() + "\n[" + name
+            + "]\nDriver=SQLite3\nDatabase=" + DatabaseFile() + "\n");
+    const OdbcAnswer system = CallOdbc(12, { "system" });
+    EXPECT_EQ(system.result, 2) << system.text;
+    EXPECT_EQ(system.Entries(0), (std::vector<std::string> { kDsn, name }));
+    EXPECT_EQ(system.Entries(1), (std::vector<std::string> { "SQLite3", "SQLite3" }));
+}
+
 TEST_F(OdbcProxyTest, CreatesFillsAndQueriesATable)
 {
     CreatePeople();
