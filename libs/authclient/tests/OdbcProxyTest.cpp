@@ -270,6 +270,24 @@ TEST_F(OdbcProxyTest, ADriversErrorTextArrivesInUtf8)
     }
 }
 
+TEST_F(OdbcProxyTest, DataSourceInformationNamesADatabaseBeyondAsciiAsWritten)
+{
+    const std::string file
+        = (m_server.Folder().path() / "databases" / "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80.db").string();
+    m_server.Folder().write("odbc/odbc.ini", std::string("[") + kDsn + "]\nDriver=SQLite3\nDatabase=" + file + "\n");
+    const OdbcAnswer info = CallOdbc(9, { kDsn, "0" });
+    ASSERT_EQ(info.result, 19) << info.text;
+    const std::vector<std::string> labels = info.Entries(0);
+    const std::vector<std::string> values = info.Entries(1);
+    ASSERT_EQ(values.size(), labels.size());
+    std::map<std::string, std::string> shown;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        shown[labels[i]] = values[i];
+    EXPECT_EQ(shown["Database name"], file);
+    EXPECT_EQ(shown["Server name"], file);
+    EXPECT_EQ(shown["Data source name"], kDsn);
+}
+
 TEST_F(OdbcProxyTest, ReadLoop)
 {
     CreatePeople();
