@@ -317,6 +317,18 @@ TEST_F(OdbcProxyTest, ReadLoop)
     EXPECT_EQ(CallOdbc(21, {}).text, kSequenceError);
 }
 
+TEST_F(OdbcProxyTest, TheReadLoopNamesColumnsBeyondAsciiAsCreated)
+{
+    const std::string name = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    ASSERT_EQ(CallOdbc(7, { kDsn, "", "CREATE TABLE t (\"" + name + "\" INTEGER, plain INTEGER)" }).result, 1);
+    const OdbcAnswer prepared = CallOdbc(20, { kDsn, "", "t", "" });
+    ASSERT_EQ(prepared.result, 1) << prepared.text;
+    const OdbcAnswer columns = CallOdbc(17, {});
+    EXPECT_EQ(columns.Entries(0), std::vector<std::string> { "2" });
+    EXPECT_EQ(columns.Entries(1), (std::vector<std::string> { "[" + name + "]", "[plain]" }));
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
+}
+
 TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
 {
     CreatePeople();
