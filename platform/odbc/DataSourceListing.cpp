@@ -4,7 +4,6 @@
 
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlucode.h>
 
 #include <utility>
 #include <vector>
@@ -38,8 +37,8 @@ private:
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// Grows `buffer` when `length` units did not fit; true when it grew.
-bool grow(std::vector<SQLWCHAR>& buffer, SQLSMALLINT length)
+// Grows `buffer` when `length` bytes did not fit; true when it grew.
+bool grow(std::vector<SQLCHAR>& buffer, SQLSMALLINT length)
 {
     if (length < 0 || static_cast<size_t>(length) < buffer.size()) {
         return false;
@@ -50,22 +49,33 @@ bool grow(std::vector<SQLWCHAR>& buffer, SQLSMALLINT length)
 
 // Grows each of the two buffers whose value did not fit; true when either grew.
 bool growBoth(
-    std::vector<SQLWCHAR>& first, SQLSMALLINT firstLength, std::vector<SQLWCHAR>& second, SQLSMALLINT secondLength)
+    std::vector<SQLCHAR>& first, SQLSMALLINT firstLength, std::vector<SQLCHAR>& second, SQLSMALLINT secondLength)
 {
     const bool firstGrew = grow(first, firstLength);
     const bool secondGrew = grow(second, secondLength);
     return firstGrew || secondGrew;
 }
 
+// The text of a filled buffer: the configuration files' bytes, UTF-8 where
+// they are well-formed.
+std::string textOf(const std::vector<SQLCHAR>& buffer)
+{
+    std::string text;
+    assignFromNarrow(text, reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    return text;
+}
+
 // Reads an enumeration (SQLDataSources, SQLDrivers) into `entries` until
 // `enough` says stop or a call fails; returns the last code. The enumeration
 // only goes forward, so a value longer than its buffer grows the buffer and
 // starts the enumeration again past the entries already read.
+// The narrow calls give the names as the configuration files hold them; the
+// wide ones would widen each of their bytes, UTF-8 read as Latin-1.
 template <typename Call, typename Enough>
 SQLRETURN readWhole(SQLUSMALLINT firstDirection, Call call, Entries& entries, Enough enough)
 {
-    std::vector<SQLWCHAR> first(256);
-    std::vector<SQLWCHAR> second(4096);
+    std::vector<SQLCHAR> first(256);
+    std::vector<SQLCHAR> second(4096);
     size_t passed = 0;
     for (;;) {
         SQLSMALLINT firstLength = 0;
@@ -84,7 +94,7 @@ SQLRETURN readWhole(SQLUSMALLINT firstDirection, Call call, Entries& entries, En
         if (!SQL_SUCCEEDED(rc)) {
             return rc;
         }
-        entries.emplace_back(fromWide(first.data()), fromWide(second.data()));
+        entries.emplace_back(textOf(first), textOf(second));
         ++passed;
         if (enough(entries.back())) {
             return rc;
@@ -116,9 +126,9 @@ DataSourceListing listDataSources(DataSourceScope scope)
     const SQLHENV handle = environment.handle();
     rc = readWhole(
         first,
-        [handle](SQLUSMALLINT direction, std::vector<SQLWCHAR>& name, SQLSMALLINT& nameLength,
-            std::vector<SQLWCHAR>& description, SQLSMALLINT& descriptionLength) {
-            return SQLDataSourcesW(handle, direction, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength,
+        [handle](SQLUSMALLINT direction, std::vector<SQLCHAR>& name, SQLSMALLINT& nameLength,
+            std::vector<SQLCHAR>& description, SQLSMALLINT& descriptionLength) {
+            return SQLDataSources(handle, direction, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength,
                 description.data(), static_cast<SQLSMALLINT>(description.size()), &descriptionLength);
         },
         entries, [](const auto&) { return false; });
@@ -144,9 +154,9 @@ std::optional<std::string> findDriver(std::string_view fragment)
     Entries entries;
     readWhole(
         SQL_FETCH_FIRST,
-        [&environment](SQLUSMALLINT direction, std::vector<SQLWCHAR>& description, SQLSMALLINT& descriptionLength,
-            std::vector<SQLWCHAR>& attributes, SQLSMALLINT& attributesLength) {
-            return SQLDriversW(environment.handle(), direction, description.data(),
+        [&environment](SQLUSMALLINT direction, std::vector<SQLCHAR>& description, SQLSMALLINT& descriptionLength,
+            std::vector<SQLCHAR>& attributes, SQLSMALLINT& attributesLength) {
+            return SQLDrivers(environment.handle(), direction, description.data(),
                 static_cast<SQLSMALLINT>(description.size()), &descriptionLength, attributes.data(),
                 static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
         },

@@ -124,6 +124,18 @@ Status OdbcConnection::executeDirect(std::string_view sql)
 
 std::optional<std::string> OdbcConnection::infoText(SQLUSMALLINT infoType)
 {
+    // A driver without wide functions gives its texts (database and server
+    // names, which may be file paths) narrow; the driver manager would widen
+    // each of their bytes, UTF-8 read as Latin-1.
+    if (narrowTextIsUtf8()) {
+        char narrow[1024] = {};
+        if (!succeeded(SQLGetInfo(m_dbc, infoType, narrow, sizeof(narrow), nullptr))) {
+            return std::nullopt;
+        }
+        std::string text;
+        assignFromNarrow(text, narrow, sizeof(narrow));
+        return text;
+    }
     SQLWCHAR buffer[1024] = {};
     SQLSMALLINT length = 0;
     if (!succeeded(SQLGetInfoW(m_dbc, infoType, buffer, sizeof(buffer), &length))) {
@@ -160,6 +172,8 @@ bool OdbcConnection::narrowTextIsUtf8()
 {
     if (!m_narrowTextIsUtf8) {
         std::string state = m_lastErrorState;
+        // A failure of the probe's own statement asks again while it runs.
+        m_narrowTextIsUtf8 = false;
         m_narrowTextIsUtf8 = isOpen()
             && odbc_connection::givesNarrowTextAsStored(infoText(SQL_DRIVER_NAME).value_or(""))
             && odbc_connection::readsProbeAsUtf8(*this);

@@ -56,7 +56,8 @@ public:
     // Runs one statement directly. "No rows affected" counts as success.
     Status executeDirect(std::string_view sql);
 
-    // SQLGetInfo answers; nullopt when the driver gives none.
+    // SQLGetInfo answers; nullopt when the driver gives none. Texts are read
+    // narrow where narrowTextIsUtf8 says so (asked first, once).
     std::optional<std::string> infoText(SQLUSMALLINT infoType);
     std::optional<unsigned short> infoShort(SQLUSMALLINT infoType);
     std::optional<SQLUINTEGER> infoInteger(SQLUSMALLINT infoType);

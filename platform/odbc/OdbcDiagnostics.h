@@ -17,11 +17,19 @@ struct OdbcDiagnostics {
     std::string state; // "State:%s,Native:%ld,Origin:%s\n" per record
 };
 
-OdbcDiagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+// How the records are read. A driver without wide functions (SQLite's)
+// writes its messages narrow, and the driver manager widens them byte by
+// byte for SQLGetDiagRecW, so that UTF-8 would come back as its bytes read
+// as Latin-1; where the connection's narrow text is UTF-8
+// (OdbcConnection::narrowTextIsUtf8), the records are read narrow instead.
+enum class DiagnosticText { Wide, NarrowUtf8 };
+
+OdbcDiagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, DiagnosticText form = DiagnosticText::Wide);
 
 // The failure of a call on `handle` that returned `rc`; `state` (optional)
 // receives the state text of the records.
-Status databaseError(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string* state = nullptr);
+Status databaseError(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, std::string* state = nullptr,
+    DiagnosticText form = DiagnosticText::Wide);
 
 inline bool succeeded(SQLRETURN rc)
 {

@@ -73,7 +73,8 @@ Status Statement::check(SQLRETURN rc)
         return databaseError(SQL_ERROR, SQL_HANDLE_DBC, m_connection.handle());
     }
     std::string state;
-    Status status = databaseError(rc, SQL_HANDLE_STMT, m_handle, &state);
+    const DiagnosticText form = m_connection.narrowTextIsUtf8() ? DiagnosticText::NarrowUtf8 : DiagnosticText::Wide;
+    Status status = databaseError(rc, SQL_HANDLE_STMT, m_handle, &state, form);
     m_connection.rememberState(std::move(state));
     return status;
 }
@@ -240,10 +241,24 @@ Result<SQLSMALLINT> Statement::resultColumns()
 
 Result<ColumnDescription> Statement::describe(SQLUSMALLINT column)
 {
-    SQLWCHAR name[256] = {};
+    constexpr SQLSMALLINT kNameUnits = 256;
     SQLSMALLINT nameLength = 0;
     ColumnDescription description;
-    if (Status status = check(SQLDescribeColW(m_handle, column, name, 256, &nameLength, &description.sqlType,
+    // A driver without wide functions gives the names narrow; the driver
+    // manager would widen each of their bytes, UTF-8 read as Latin-1.
+    if (m_connection.narrowTextIsUtf8()) {
+        // Room for as many characters as the wide form holds.
+        SQLCHAR name[4 * kNameUnits] = {};
+        if (Status status = check(SQLDescribeCol(m_handle, column, name, sizeof(name), &nameLength,
+                &description.sqlType, &description.columnSize, &description.decimalDigits, &description.nullable));
+            !status) {
+            return status;
+        }
+        assignFromNarrow(description.name, reinterpret_cast<const char*>(name), kNameUnits - 1);
+        return description;
+    }
+    SQLWCHAR name[kNameUnits] = {};
+    if (Status status = check(SQLDescribeColW(m_handle, column, name, kNameUnits, &nameLength, &description.sqlType,
             &description.columnSize, &description.decimalDigits, &description.nullable));
         !status) {
         return status;

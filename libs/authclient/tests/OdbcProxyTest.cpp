@@ -199,6 +199,18 @@ TEST_F(OdbcProxyTest, ListsTheServersDataSources)
     EXPECT_EQ(wrong.text, "Type must be \"user\" or \"system\".");
 }
 
+TEST_F(OdbcProxyTest, DataSourcesNamedBeyondAsciiAreListedAsWritten)
+{
+    const std::string name = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    m_server.Folder().write("odbc/odbc.ini",
+        std::string("[") + kDsn + "]\nDriver=SQLite3\nDatabase=" + DatabaseFile() + "\n[" + name
+            + "]\nDriver=SQLite3\nDatabase=" + DatabaseFile() + "\n");
+    const OdbcAnswer system = CallOdbc(12, { "system" });
+    EXPECT_EQ(system.result, 2) << system.text;
+    EXPECT_EQ(system.Entries(0), (std::vector<std::string> { kDsn, name }));
+    EXPECT_EQ(system.Entries(1), (std::vector<std::string> { "SQLite3", "SQLite3" }));
+}
+
 TEST_F(OdbcProxyTest, CreatesFillsAndQueriesATable)
 {
     CreatePeople();
@@ -236,6 +248,46 @@ TEST_F(OdbcProxyTest, CreatesFillsAndQueriesATable)
     EXPECT_GT(CallOdbc(15, { kDsn, "" }).Entries(0).size(), 3u);
 }
 
+TEST_F(OdbcProxyTest, ADriversErrorTextArrivesInUtf8)
+{
+    // Failing calls on a table whose name the driver's message repeats.
+    const std::string table = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    const std::string missing = "no such table: " + table + " (1)";
+    const struct {
+        std::uint32_t op;
+        std::vector<std::string> parameters;
+        std::string text;
+    } cases[] = {
+        { 7, { kDsn, "", "SELECT * FROM \"" + table + "\"" },
+            "SQL Error - [Failed to Execute SQL Statement - " + missing + "]" },
+        { 20, { kDsn, "", "SELECT * FROM \"" + table + "\"", "" }, missing },
+        { 14, { kDsn, "", "\"" + table + "\"", "a = 1" }, missing },
+    };
+    for (const auto& c : cases) {
+        const OdbcAnswer answer = CallOdbc(c.op, c.parameters);
+        EXPECT_EQ(answer.result, 0) << c.op;
+        EXPECT_EQ(answer.text, c.text) << c.op;
+    }
+}
+
+TEST_F(OdbcProxyTest, DataSourceInformationNamesADatabaseBeyondAsciiAsWritten)
+{
+    const std::string file
+        = (m_server.Folder().path() / "databases" / "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80.db").string();
+    m_server.Folder().write("odbc/odbc.ini", std::string("[") + kDsn + "]\nDriver=SQLite3\nDatabase=" + file + "\n");
+    const OdbcAnswer info = CallOdbc(9, { kDsn, "0" });
+    ASSERT_EQ(info.result, 19) << info.text;
+    const std::vector<std::string> labels = info.Entries(0);
+    const std::vector<std::string> values = info.Entries(1);
+    ASSERT_EQ(values.size(), labels.size());
+    std::map<std::string, std::string> shown;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        shown[labels[i]] = values[i];
+    EXPECT_EQ(shown["Database name"], file);
+    EXPECT_EQ(shown["Server name"], file);
+    EXPECT_EQ(shown["Data source name"], kDsn);
+}
+
 TEST_F(OdbcProxyTest, ReadLoop)
 {
     CreatePeople();
@@ -263,6 +315,18 @@ TEST_F(OdbcProxyTest, ReadLoop)
     EXPECT_EQ(rows.Entries(1), std::vector<std::string> { "2" });
     EXPECT_EQ(CallOdbc(18, {}).result, 1);
     EXPECT_EQ(CallOdbc(21, {}).text, kSequenceError);
+}
+
+TEST_F(OdbcProxyTest, TheReadLoopNamesColumnsBeyondAsciiAsCreated)
+{
+    const std::string name = "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
+    ASSERT_EQ(CallOdbc(7, { kDsn, "", "CREATE TABLE t (\"" + name + "\" INTEGER, plain INTEGER)" }).result, 1);
+    const OdbcAnswer prepared = CallOdbc(20, { kDsn, "", "t", "" });
+    ASSERT_EQ(prepared.result, 1) << prepared.text;
+    const OdbcAnswer columns = CallOdbc(17, {});
+    EXPECT_EQ(columns.Entries(0), std::vector<std::string> { "2" });
+    EXPECT_EQ(columns.Entries(1), (std::vector<std::string> { "[" + name + "]", "[plain]" }));
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
 }
 
 TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
