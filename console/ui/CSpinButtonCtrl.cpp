@@ -34,7 +34,10 @@ void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy)
 
 bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The event's type first: the buddy's own destructor sends events too,
+    // and a QPointer read then would take the half-destroyed widget for a
+    // QLineEdit.
+    if (event->type() == QEvent::KeyPress && watched == m_buddy && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
