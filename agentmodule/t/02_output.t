@@ -6,7 +6,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(private_registry);
+use QuenraTest qw(private_registry skip_growth_under_sanitizer);
 use Test::More;
 
 my $folder;
@@ -86,10 +86,13 @@ for my $case (
         eval { $call->() } for 1 .. $repeats;
         is(descriptors(), $before, "$name: $repeats deaths leave no descriptor open");
     } else {
+      SKIP: {
+        skip_growth_under_sanitizer(1);
         my $allowed = perl_own_growth($repeats) + 1024;
         my $before = memory_kib();
         eval { $call->() } for 1 .. $repeats;
         cmp_ok(memory_kib() - $before, '<', $allowed, "$name: $repeats deaths leave no memory behind");
+      }
     }
 }
 ok(sample(), 'the counters are read once the layer takes the lines');

@@ -7,7 +7,7 @@ use IO::Socket::INET;
 use POSIX qw(WNOHANG);
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder tree_without);
+use QuenraTest qw(module_folder tree_without skip_growth_under_sanitizer);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -169,7 +169,10 @@ sub memory_kib {
     open(STDOUT, '>&', $saved) or die $!;
     ok($stopped, 'a read whose directive line cannot be written stops');
     is($died, "WRITE refused\n", "with the layer's error");
-    cmp_ok($grown, '<', $allowed, '1,000 such reads of 56 objects leave no memory behind');
+    SKIP: {
+        skip_growth_under_sanitizer(1);
+        cmp_ok($grown, '<', $allowed, '1,000 such reads of 56 objects leave no memory behind');
+    }
 }
 
 # A copy of the module tree without the library.

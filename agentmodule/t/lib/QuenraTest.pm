@@ -9,7 +9,8 @@ use File::Temp qw(tempdir);
 use IPC::Open2;
 use Test::More;
 
-our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale);
+our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale
+    skip_growth_under_sanitizer);
 
 # The folder in @INC that holds Quenra.pm and its libraries.
 sub module_folder {
@@ -26,6 +27,16 @@ sub tree_without {
     system('cp', '-a', "$module/Quenra.pm", "$module/auto", $tree) == 0 or die "copy: $?";
     unlink(map { "$tree/auto/Quenra/lib$_.so" } @libraries) == @libraries or die "unlink: $!";
     return $tree;
+}
+
+# Skips a SKIP block's `$count` growth checks when this Perl runs the
+# module built with the address sanitizer (its wrapper loads
+# TarnwellSanitizedPerl): the process then grows under the sanitizer's
+# runtime with each die that unwinds the module's frames, quarantine or not,
+# and the plain build's run holds the bound.
+sub skip_growth_under_sanitizer {
+    my ($count) = @_;
+    skip('the address sanitizer keeps memory for each die', $count) if exists $INC{'TarnwellSanitizedPerl.pm'};
 }
 
 # Points the registry at a private folder whose machine hive exists; its path,
