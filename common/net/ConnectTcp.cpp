@@ -1,6 +1,7 @@
 #include "common/net/ConnectTcp.h"
 
 #include "common/net/SocketError.h"
+#include "platform/posix/PollUntil.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -8,7 +9,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -73,15 +73,7 @@ void applyOptions(Socket socket, const TcpOptions& options)
 int awaitConnected(Socket socket, std::chrono::milliseconds limit)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + limit;
-    pollfd waiting { socket, POLLOUT, 0 };
-    int ready = 0;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-        ready = ::poll(&waiting, 1, limit.count() > 0 ? static_cast<int>(std::max<std::int64_t>(left.count(), 0)) : -1);
-        if (ready >= 0 || errno != EINTR)
-            break;
-    }
+    const int ready = pollUntil(socket, POLLOUT, limit.count() > 0 ? Clock::now() + limit : Clock::time_point::max());
     if (ready == 0) {
         errno = ETIMEDOUT;
         return -1;

@@ -1,13 +1,12 @@
 #include "common/net/SocketCalls.h"
 
 #include "common/net/SocketError.h"
+#include "platform/posix/PollUntil.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <optional>
 #include <thread>
 
@@ -31,17 +30,8 @@ std::chrono::milliseconds socketTimeout(Socket socket, Direction direction)
 // false once the deadline has passed.
 bool awaitReady(Socket socket, Direction direction, Clock::time_point deadline)
 {
-    pollfd entry { socket, static_cast<short>(direction == Direction::Receive ? POLLIN : POLLOUT), 0 };
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 0x7fffffff)));
-        if (ready > 0 || (ready < 0 && errno != EINTR))
-            return true; // a failed wait is left to the call, which reports it
-        if (ready == 0)
-            return false;
-    }
+    // A failed wait is left to the call, which reports it.
+    return pollUntil(socket, direction == Direction::Receive ? POLLIN : POLLOUT, deadline) != 0;
 }
 
 // Repeats a call a signal interrupted. The system starts a socket's time-out

@@ -1,5 +1,6 @@
 #include "platform/serial/SerialPort.h"
 
+#include "platform/posix/PollUntil.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -10,7 +11,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 
@@ -43,18 +43,9 @@ std::optional<speed_t> speedOf(int baud)
 }
 
 // Waits until the descriptor is ready for `events`; 0 on time-out, -1 on error.
-// A wait a signal interrupts goes on for what is left of it, so that a
-// stream of signals does not keep a silent line waited for without end.
 int waitFor(int fd, short events, std::chrono::milliseconds wait)
 {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + wait;
-    pollfd entry { fd, events, 0 };
-    for (auto left = wait;; left = duration_cast<milliseconds>(deadline - steady_clock::now())) {
-        const int ready = ::poll(&entry, 1, int(std::max(left, milliseconds(0)).count()));
-        if (ready >= 0 || errno != EINTR)
-            return ready;
-    }
+    return pollUntil(fd, events, std::chrono::steady_clock::now() + wait);
 }
 
 } // namespace serial_port

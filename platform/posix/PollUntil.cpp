@@ -1,0 +1,27 @@
+#include "platform/posix/PollUntil.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace tw {
+
+int pollUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    pollfd entry { fd, events, 0 };
+    for (;;) {
+        int wait = -1;
+        if (deadline != steady_clock::time_point::max()) {
+            const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            wait = static_cast<int>(std::clamp<std::int64_t>(left, 0, 0x7fffffff));
+        }
+        const int ready = ::poll(&entry, 1, wait);
+        if (ready >= 0 || errno != EINTR)
+            return ready;
+    }
+}
+
+} // namespace tw
