@@ -21,6 +21,7 @@
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/core/EscapeMnemonics.h"
 #include "platform/hostinfo/HostInfo.h"
 #include "platform/service/ServiceControl.h"
 
@@ -46,12 +47,6 @@ constexpr int kFirstIconCommand = 32960;
 constexpr int kIconCommandCount = 4;
 constexpr int kCommandIconSize = 20;
 constexpr std::uint32_t kLocalAgentIcon = 8;
-
-QString withoutMnemonic(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    return caption;
-}
 
 } // namespace
 
@@ -184,7 +179,7 @@ QMenu* CMainFrame::FindMenuBarPopup(const QString& caption) const
 {
     const QList<QAction*> popups = menuBar()->actions();
     for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-        if ((*it)->menu() != nullptr && withoutMnemonic((*it)->text()).compare(caption, Qt::CaseInsensitive) == 0)
+        if ((*it)->menu() != nullptr && ui::WithoutMnemonics((*it)->text()).compare(caption, Qt::CaseInsensitive) == 0)
             return (*it)->menu();
     }
     return nullptr;
@@ -212,7 +207,7 @@ void CMainFrame::BuildFavouritesMenu()
     QMenu* popup = nullptr;
     const QList<QAction*> popups = menuBar()->actions();
     for (auto it = popups.rbegin(); it != popups.rend() && popup == nullptr; ++it) {
-        const QString caption = withoutMnemonic((*it)->text());
+        const QString caption = ui::WithoutMnemonics((*it)->text());
         if ((*it)->menu() != nullptr
             && (caption.compare(QStringLiteral("Favourites"), Qt::CaseInsensitive) == 0
                 || caption.compare(QStringLiteral("Favorites"), Qt::CaseInsensitive) == 0))
