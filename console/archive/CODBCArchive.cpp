@@ -259,10 +259,10 @@ bool CODBCArchive::ArchiveScriptAction(
         }
         BoundParameters values;
         values.Text(consoleUser())
-            .Text(serverName)
+            .Text(serverName, 255)
             .Text(serverAddress(serverName))
-            .Text(scriptTitle)
-            .Text(dataType)
+            .Text(scriptTitle, 255)
+            .Text(dataType, 255)
             .Bytes(LinesToBytes(lines, true))
             .Timestamp(ToTimestamp(m_services.clock.now(), true));
         stored = InsertReported(QStringLiteral("Archive Script Action"), "SCRIPTACTION_EX",

@@ -111,6 +111,7 @@ void OdbcConnection::close()
     m_connected = false;
     m_connect.clear();
     m_quote.reset();
+    m_identifierCase.reset();
     m_escape.reset();
     m_narrowTextIsUtf8.reset();
     m_environment.reset();
@@ -184,10 +185,26 @@ bool OdbcConnection::narrowTextIsUtf8()
 
 std::string OdbcConnection::quoteIdentifier(std::string_view name)
 {
+    return quoted(name, IdentifierCase::AsWritten);
+}
+
+std::string OdbcConnection::quoteNewIdentifier(std::string_view name)
+{
+    if (!m_identifierCase) {
+        const unsigned short folding = infoShort(SQL_IDENTIFIER_CASE).value_or(SQL_IC_MIXED);
+        m_identifierCase = folding == SQL_IC_UPPER ? IdentifierCase::Upper
+            : folding == SQL_IC_LOWER              ? IdentifierCase::Lower
+                                                   : IdentifierCase::AsWritten;
+    }
+    return quoted(name, *m_identifierCase);
+}
+
+std::string OdbcConnection::quoted(std::string_view name, IdentifierCase folding)
+{
     if (!m_quote) {
         m_quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).value_or("");
     }
-    return tw::odbc::quoteIdentifier(name, *m_quote);
+    return tw::odbc::quoteIdentifier(name, *m_quote, folding);
 }
 
 std::string OdbcConnection::literalPattern(std::string_view name)

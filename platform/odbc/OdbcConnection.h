@@ -6,6 +6,7 @@
 
 #include "base/Result.h"
 #include "platform/odbc/OdbcEnvironment.h"
+#include "platform/odbc/SqlIdentifier.h"
 
 #include <sqltypes.h>
 
@@ -78,6 +79,10 @@ public:
     // names quote each part; a part already in [brackets] or quotes is
     // unwrapped first. Drivers without a quote character get the name as is.
     std::string quoteIdentifier(std::string_view name);
+    // `name` quoted for an object the system creates: parts written plain
+    // are first folded as the database folds plain names
+    // (SQL_IDENTIFIER_CASE), so that plain SQL naming the object finds it.
+    std::string quoteNewIdentifier(std::string_view name);
     // `name` with the driver's search-pattern escape before "_" and "%", so
     // catalogue functions match it literally.
     std::string literalPattern(std::string_view name);
@@ -89,6 +94,8 @@ public:
     void rememberState(std::string state) { m_lastErrorState = std::move(state); }
 
 private:
+    std::string quoted(std::string_view name, IdentifierCase folding);
+
     std::shared_ptr<OdbcEnvironment> m_environment;
     SQLHDBC m_dbc = nullptr;
     bool m_connected = false;
@@ -96,6 +103,7 @@ private:
     unsigned m_loginTimeout = 15;
     unsigned m_queryTimeout = 0;
     std::optional<std::string> m_quote;
+    std::optional<IdentifierCase> m_identifierCase;
     std::optional<std::string> m_escape;
     std::optional<bool> m_narrowTextIsUtf8;
     std::string m_lastErrorState;

@@ -40,9 +40,25 @@ std::string_view unwrap(std::string_view part, char quote)
     return part;
 }
 
+char folded(char c, IdentifierCase folding)
+{
+    if (folding == IdentifierCase::Upper && c >= 'a' && c <= 'z') {
+        return static_cast<char>(c - 'a' + 'A');
+    }
+    if (folding == IdentifierCase::Lower && c >= 'A' && c <= 'Z') {
+        return static_cast<char>(c - 'A' + 'a');
+    }
+    return c;
+}
+
 } // namespace
 
 std::string quoteIdentifier(std::string_view name, std::string_view quote)
+{
+    return quoteIdentifier(name, quote, IdentifierCase::AsWritten);
+}
+
+std::string quoteIdentifier(std::string_view name, std::string_view quote, IdentifierCase folding)
 {
     if (quote.empty() || quote == " ") {
         return std::string(name);
@@ -54,11 +70,13 @@ std::string quoteIdentifier(std::string_view name, std::string_view quote)
             quoted += '.';
         }
         quoted += q;
-        for (const char c : unwrap(part, q)) {
+        const std::string_view inner = unwrap(part, q);
+        const IdentifierCase partFolding = inner.size() == part.size() ? folding : IdentifierCase::AsWritten;
+        for (const char c : inner) {
             if (c == q) {
                 quoted += q;
             }
-            quoted += c;
+            quoted += folded(c, partFolding);
         }
         quoted += q;
     }

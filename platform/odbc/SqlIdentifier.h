@@ -12,6 +12,14 @@ namespace tw::odbc {
 // same text. An empty or blank `quote` (no quoting support) returns `name`.
 std::string quoteIdentifier(std::string_view name, std::string_view quote);
 
+// How a database keeps a name written without quotes (SQL_IDENTIFIER_CASE).
+enum class IdentifierCase { AsWritten, Upper, Lower };
+
+// As above, but each part not already written quoted or in brackets has its
+// ASCII letters folded to `folding` first: the quoted name is the one the
+// database keeps for the name written plain, so plain SQL still finds it.
+std::string quoteIdentifier(std::string_view name, std::string_view quote, IdentifierCase folding);
+
 // `name` with `escape` before every "_" and "%" (and before `escape` itself).
 std::string escapePattern(std::string_view name, std::string_view escape);
 

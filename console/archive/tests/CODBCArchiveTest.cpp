@@ -171,7 +171,11 @@ TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
         EXPECT_EQ(Rows("SELECT ENTRYDESCR FROM REPORTDATA_EX"), stored) << stored;
         ASSERT_TRUE(Archive().AddTrendingData(text, u"C:"_s, u"Used"_s, 1, m_clock.now(), false));
         EXPECT_EQ(Rows("SELECT TRENDINGDISPLAY FROM TRENDING_EX"), stored) << stored;
-        for (const char* table : { "ALARMDATA_EX", "REPORTDATA_EX", "TRENDING_EX" })
+        ASSERT_TRUE(Archive().ArchiveScriptAction(text, text, text, { u"ok"_s }));
+        EXPECT_EQ(
+            Rows("SELECT SERVERNAME, SCRIPTTITLE, DATATYPE FROM SCRIPTACTION_EX"), stored + "|" + stored + "|" + stored)
+            << stored;
+        for (const char* table : { "ALARMDATA_EX", "REPORTDATA_EX", "TRENDING_EX", "SCRIPTACTION_EX" })
             Rows(std::string("DELETE FROM ") + table);
     }
 }

@@ -56,10 +56,10 @@ int createTable(const DataSource& source, std::string_view table, std::string_vi
     }
     std::string definitions;
     for (const ColumnDefinition& column : columns) {
-        definitions += (definitions.empty() ? "" : ", ") + connection.quoteIdentifier(column.name) + " "
+        definitions += (definitions.empty() ? "" : ", ") + connection.quoteNewIdentifier(column.name) + " "
             + sizedType((*types)->typeFor(column.type), column.size);
     }
-    statement = "CREATE TABLE " + connection.quoteIdentifier(table) + " (" + definitions + ")";
+    statement = "CREATE TABLE " + connection.quoteNewIdentifier(table) + " (" + definitions + ")";
     std::string message;
     if (!ExecuteStatement(connection, "Create Table", statement, message)) {
         error = "Error creating table \"" + std::string(table) + "\" - " + message;

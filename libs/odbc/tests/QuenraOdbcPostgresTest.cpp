@@ -253,6 +253,26 @@ TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
         "\"price\" numeric(10,2), \"born\" timestamptz)");
 }
 
+// A table the library creates keeps the names a plain CREATE TABLE would
+// give it: PostgreSQL folds unquoted names to lower case, so statements and
+// filters that name the table and its columns without quotes find them. The
+// names are still quoted, so a keyword is a name like any other.
+TEST_F(QuenraOdbcPostgresTest, ACreatedTableIsFoundByItsUnquotedNames)
+{
+    pgExecute("DROP TABLE IF EXISTS customers");
+    const char* connect = m_connect.c_str();
+    Returned statement;
+    ASSERT_EQ(
+        api().createTable("pg", connect, "Customers", "Name=varchar=40 Order=integer", m_error, statement.out()), 1)
+        << m_error;
+    EXPECT_STREQ(statement.get(), "CREATE TABLE \"customers\" (\"name\" varchar(40), \"order\" int4)");
+    pgExecute("INSERT INTO Customers (Name) VALUES ('Zoe')");
+    const std::string record = multiString({ "Name=Ann", "Order=2" });
+    ASSERT_EQ(api().addRecord("pg", connect, "Customers", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("Customers", 2, "Name = 'Ann'"), (Rows { { "Ann", "2" } }));
+    EXPECT_EQ(pgRead("select Name from Customers order by Name", 1), (Rows { { "Ann" }, { "Zoe" } }));
+}
+
 // PostgreSQL folds the names of a plain CREATE TABLE to lower case and holds
 // quoted names in their case. The library quotes the names it is given, so
 // it takes a table that differs only in case for the name, as SQLite matches

@@ -25,6 +25,14 @@ TEST(SqlIdentifierTest, QuotesEachPartOfAName)
     }
 }
 
+TEST(SqlIdentifierTest, FoldsOnlyThePartsWrittenPlain)
+{
+    EXPECT_EQ(quoteIdentifier("Main.\"Order Lines\".[Zo\u00EB]", "\"", IdentifierCase::Lower),
+        "\"main\".\"Order Lines\".\"Zo\u00EB\"");
+    EXPECT_EQ(quoteIdentifier("Zo\u00EB", "\"", IdentifierCase::Upper), "\"ZO\u00EB\"");
+    EXPECT_EQ(quoteIdentifier("Zo\u00EB", "\"", IdentifierCase::AsWritten), "\"Zo\u00EB\"");
+}
+
 TEST(SqlIdentifierTest, LeavesNamesAloneWhenTheDriverCannotQuote)
 {
     EXPECT_EQ(quoteIdentifier("[People]", " "), "[People]");
