@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
@@ -29,6 +30,8 @@ constexpr std::uint32_t kRecords = 100000;
 constexpr std::int64_t kNow = 1800000000;
 // The records span 200 days, so a day holds 500 of them.
 constexpr std::int64_t kSpacing = 200 * 86400 / kRecords;
+// The size of the pieces FindEventRecordsEx2 reads a log in.
+constexpr std::size_t kPieceSize = 1 << 18;
 
 struct BenchLog {
     tw::testsupport::TempFolder folder { "tw-eventlog-bench" };
@@ -57,8 +60,11 @@ const BenchLog& benchLog()
     return *log;
 }
 
-// The baseline: the whole file read, then every record's fixed fields
-// decoded and its length checked, as a reader that hands out records does.
+// The baseline: the file read as the search reads it, from its first record
+// on in pieces of 256 KiB into one buffer made for the walk (a record that
+// runs past a piece's end starts the next piece), and every record's
+// length, signature and closing length checked and its fixed fields
+// decoded, as a reader that hands out records does.
 void ReadAndDecodeFixedFields(benchmark::State& state)
 {
     const BenchLog& log = benchLog();
@@ -66,32 +72,48 @@ void ReadAndDecodeFixedFields(benchmark::State& state)
         state.SkipWithError("the log could not be written");
         return;
     }
+    using tw::eventlog::kRecordFixedSize;
     using tw::eventlog::LoadU32;
     auto load16 = [](std::string_view bytes, std::size_t at) {
         return static_cast<std::uint16_t>(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8));
     };
-    std::string bytes;
     for (auto _ : state) {
         tw::UniqueFd fd(::open(log.folder.file("bench.evt").c_str(), O_RDONLY | O_CLOEXEC));
         struct stat info { };
-        if (!fd.isValid() || ::fstat(fd.get(), &info) != 0
-            || !tw::readWhole(fd.get(), bytes, static_cast<std::size_t>(info.st_size))) {
-            state.SkipWithError("the log could not be read");
+        if (!fd.isValid() || ::fstat(fd.get(), &info) != 0) {
+            state.SkipWithError("the log could not be opened");
             return;
         }
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
         std::uint64_t sum = 0;
         std::uint32_t records = 0;
-        std::string_view rest = std::string_view(bytes).substr(tw::eventlog::kFileHeaderSize);
-        while (rest.size() >= tw::eventlog::kRecordFixedSize + 4) {
-            const std::uint32_t length = LoadU32(rest, 0);
-            if (length < tw::eventlog::kRecordFixedSize + 4 || length > rest.size()
-                || LoadU32(rest, 4) != tw::eventlog::kRecordSignature || LoadU32(rest, length - 4) != length)
-                break;
-            sum += LoadU32(rest, 8) + LoadU32(rest, 12) + LoadU32(rest, 16) + LoadU32(rest, 20);
-            sum += load16(rest, 24) + load16(rest, 26) + load16(rest, 28);
-            sum += LoadU32(rest, 36) + LoadU32(rest, 40) + LoadU32(rest, 44) + LoadU32(rest, 48) + LoadU32(rest, 52);
-            ++records;
-            rest.remove_prefix(length);
+        bool sound = true;
+        for (std::uint64_t offset = tw::eventlog::kFileHeaderSize; sound && offset < size;) {
+            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, size - offset));
+            if (!tw::readExactlyAt(fd.get(), piece.get(), length, offset)) {
+                state.SkipWithError("the log could not be read");
+                return;
+            }
+            std::string_view rest(piece.get(), length);
+            while (rest.size() >= kRecordFixedSize + 4) {
+                const std::uint32_t recordLength = LoadU32(rest, 0);
+                if (recordLength > rest.size() && recordLength <= kPieceSize && offset + length < size)
+                    break; // it starts the next piece
+                sound = recordLength >= kRecordFixedSize + 4 && recordLength <= rest.size()
+                    && LoadU32(rest, 4) == tw::eventlog::kRecordSignature
+                    && LoadU32(rest, recordLength - 4) == recordLength;
+                if (!sound)
+                    break;
+                sum += LoadU32(rest, 8) + LoadU32(rest, 12) + LoadU32(rest, 16) + LoadU32(rest, 20);
+                sum += load16(rest, 24) + load16(rest, 26) + load16(rest, 28);
+                sum += LoadU32(rest, 36) + LoadU32(rest, 40) + LoadU32(rest, 44) + LoadU32(rest, 48)
+                    + LoadU32(rest, 52);
+                ++records;
+                rest.remove_prefix(recordLength);
+            }
+            sound = sound && rest.size() < length;
+            offset += length - rest.size();
         }
         if (records != kRecords)
             state.SkipWithError("not every record was decoded");
