@@ -18,7 +18,7 @@ AgentServer::AgentServer(AgentConfig config, const AgentKeySource* keys, ClockSe
     , m_log(m_config.logFile, true)
     , m_store(keys ? nullptr : std::make_unique<security::CSecurityKeyStore>())
     , m_storedKeys(keys ? nullptr : std::make_unique<StoredAgentKeys>(*m_store))
-    , m_recorder(m_config.recordFolder)
+    , m_recorder(m_config.recordFolder, m_log)
     , m_keepers(m_config.runKeepers ? RunStart::ThroughKeeper : RunStart::DirectWherePossible)
     , m_context { m_config, m_log, keys ? *keys : *m_storedKeys, m_recorder, m_keepers, m_sessions, m_tracing,
         clock ? *clock : m_systemClock, m_config.title.empty() ? HostTitle() : m_config.title,

@@ -1,5 +1,6 @@
 #include "agent/MessageRecorder.h"
 
+#include "agent/AgentLog.h"
 #include "agent/WriteAll.h"
 #include "common/net/AgentMessage.h"
 #include "common/text/Format.h"
@@ -16,8 +17,9 @@
 
 namespace tw::agent {
 
-MessageRecorder::MessageRecorder(std::string folder)
+MessageRecorder::MessageRecorder(std::string folder, AgentLog& log)
     : m_folder(std::move(folder))
+    , m_log(log)
 {
 }
 
@@ -72,12 +74,15 @@ void MessageRecorder::write(const std::string& nameTail, const std::vector<std::
     // A number another agent recording into the folder took first is
     // never written over: the numbering goes on after the folder's files.
     UniqueFd fd;
+    std::string path;
     while (!fd.isValid()) {
-        const std::string path
+        path
             = text::FormatText("%s/%06llu", m_folder.c_str(), static_cast<unsigned long long>(++m_sequence)) + nameTail;
         fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.isValid() && errno != EEXIST)
+        if (!fd.isValid() && errno != EEXIST) {
+            m_log.Info("Cannot create the record file " + path + ": " + std::strerror(errno));
             return;
+        }
         if (!fd.isValid())
             numberOnAfterFolder();
     }
@@ -86,7 +91,12 @@ void MessageRecorder::write(const std::string& nameTail, const std::vector<std::
         content += line;
         content += '\n';
     }
-    WriteAll(fd.get(), content.data(), content.size());
+    if (!WriteAll(fd.get(), content.data(), content.size())) {
+        // A cut record would read as the whole message.
+        const int error = errno;
+        ::unlink(path.c_str());
+        m_log.Info("Cannot write the record file " + path + ": " + std::strerror(error));
+    }
 }
 
 } // namespace tw::agent

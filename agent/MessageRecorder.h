@@ -7,7 +7,8 @@
 // agent's recording there), so that no record is lost or written over. The
 // sequence is at least six digits and 64-bit, so it never starts again below
 // the folder's records. The folder is created with mode 0700 and the files
-// with mode 0600.
+// with mode 0600. A record that cannot be written (a full disk) is removed
+// and told in the agent's log with its name and cause; the message goes on.
 // Thread-safe; with no folder configured every call does nothing.
 
 #include "base/Result.h"
@@ -23,10 +24,12 @@ class CAgentMessage;
 
 namespace tw::agent {
 
+class AgentLog;
+
 class MessageRecorder {
 public:
-    // `folder` empty: record mode off.
-    explicit MessageRecorder(std::string folder);
+    // `folder` empty: record mode off. `log` outlives the recorder.
+    MessageRecorder(std::string folder, AgentLog& log);
 
     bool IsOn() const { return !m_folder.empty(); }
     // Creates the folder when record mode is on; an error when the name holds
@@ -44,6 +47,7 @@ private:
     void write(const std::string& nameTail, const std::vector<std::string>& lines);
 
     std::string m_folder;
+    AgentLog& m_log;
     std::atomic<std::uint64_t> m_sequence { 0 };
 };
 

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,6 +260,41 @@ TEST(AgentRequestsTest, RecordModeKeepsEveryRecordOfTwoAgentsSharingAFolder)
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                   [](const std::string& name) { return name.find("-in-22.txt") != std::string::npos; }),
         2);
+}
+
+// A record that cannot be written (a full disk) is told in the agent's log
+// by its name, and no cut record stays behind in its place.
+TEST(AgentRequestsTest, RecordModeTellsARecordThatCannotBeWritten)
+{
+    testsupport::TempFolder records;
+    const std::string folder = records.file("messages");
+    AgentProcess agent({ "record_folder " + folder });
+    // A log file past the size limit below: the log goes to standard error.
+    agent.Folder().write("agent.log", std::string(65536, '#') + "\n");
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    agent.StartThroughEnv("--ignore-signal=XFSZ");
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured) << agent.Output();
+    // Room for what standard error is told, not for the stored script.
+    rlimit full {};
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_FSIZE, nullptr, &full), 0) << std::strerror(errno);
+    full.rlim_cur = std::filesystem::file_size(agent.Folder().file("output.txt")) + 4096;
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_FSIZE, &full, nullptr), 0) << std::strerror(errno);
+
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names, std::vector<std::string>(2000, "echo " + std::string(60, 'r')), {}, true);
+    EXPECT_TRUE(client.Transact()) << agent.Output();
+    EXPECT_EQ(agent.Stop(), 0);
+    const std::string output = agent.Output();
+    EXPECT_NE(output.find("Cannot write the record file " + folder + "/000006-c1-file-" + names.scriptInput + ": "
+                  + std::strerror(EFBIG)),
+        std::string::npos)
+        << output;
+    const std::vector<std::string> kept = SortedNames(folder);
+    EXPECT_EQ(kept.size(), 6u);
+    EXPECT_TRUE(std::none_of(
+        kept.begin(), kept.end(), [](const std::string& name) { return name.find("-c1-file-") != std::string::npos; }));
 }
 
 // A record folder named in a shared folder, where another user has put a

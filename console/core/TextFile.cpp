@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace tw {
@@ -79,6 +80,39 @@ QString decodeLine(QByteArrayView bytes, bool utf8)
 
 } // namespace
 
+namespace text_file {
+
+// Opens the file through `open` (a descriptor, or -1 with errno set) and
+// takes its flock in `lockMode`, trying again after `pause` while another
+// process holds it, kOpenAttempts times in all; a failed open is tried again
+// at once when `retryFailedOpen`, else it ends the tries. `attempt` is the
+// index of the try that succeeded; on failure `error` is the last errno.
+UniqueFd openWhenFree(const std::function<int()>& open, int lockMode, bool retryFailedOpen,
+    const CTextFile::RetryPause& pause, int& attempt, int& error)
+{
+    for (attempt = 0; attempt < CTextFile::kOpenAttempts; ++attempt) {
+        UniqueFd fd(open());
+        if (!fd.isValid()) {
+            error = errno;
+            if (retryFailedOpen)
+                continue;
+            break;
+        }
+        if (::flock(fd.get(), lockMode | LOCK_NB) == 0)
+            return fd;
+        error = errno;
+        if (error == EWOULDBLOCK && attempt + 1 < CTextFile::kOpenAttempts) {
+            if (pause)
+                pause(attempt);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(CTextFile::kLockedRetryMs));
+        }
+    }
+    return UniqueFd();
+}
+
+} // namespace text_file
+
 CTextFile::CTextFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
@@ -114,19 +148,33 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     const QByteArray target = QFile::encodeName(m_fileName);
     QByteArray tempPath;
     const mode_t mode = m_private ? 0600 : 0666;
-    UniqueFd fd(append ? ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode)
-                       : createBeside(target, tempPath, mode));
     const auto dropTemporary = [&tempPath] {
         if (!tempPath.isEmpty())
             ::unlink(tempPath.constData());
     };
     // The lock makes readers of the project's own processes wait until the
-    // file is complete; for a replacement it moves with the rename.
-    if (!fd.isValid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
-        if (fd.isValid())
+    // file is complete; for a replacement it moves with the rename. An
+    // appender waits, as a reader does, for another process to finish its
+    // block: refused at once, its own block would be lost.
+    int error = 0;
+    int attempt = 0;
+    UniqueFd fd;
+    if (append) {
+        fd = text_file::openWhenFree(
+            [&] { return ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode); },
+            LOCK_EX, false, m_retryPause, attempt, error);
+    } else {
+        fd.reset(createBeside(target, tempPath, mode));
+        if (!fd.isValid()) {
+            error = errno;
+        } else if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
             dropTemporary();
+            fd.reset();
+        }
+    }
+    if (!fd.isValid()) {
+        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
         failed(head, head, showErrors, error);
         return false;
     }
@@ -198,27 +246,18 @@ void CTextFile::waitUntilClosed() const
 int CTextFile::openForReading(bool showErrors)
 {
     const QByteArray path = QFile::encodeName(m_fileName);
-    int error = holdsLostBytes(m_fileName) ? EILSEQ : 0;
-    for (int attempt = 0; error != EILSEQ && attempt < kOpenAttempts; ++attempt) {
-        UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-        if (!fd.isValid()) {
-            error = errno;
-            continue;
-        }
-        if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
+    int error = EILSEQ;
+    if (!holdsLostBytes(m_fileName)) {
+        int attempt = 0;
+        UniqueFd fd = text_file::openWhenFree([&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC); }, LOCK_SH,
+            true, m_retryPause, attempt, error);
+        if (fd.isValid()) {
             if (attempt >= kLockedLogFromAttempt) {
                 LogLine(QStringLiteral("Opened %1 -").arg(m_fileName),
                     QStringLiteral("File locked for at least %1 ms").arg(attempt * kLockedRetryMs), kLogGeneral,
                     kStatusWarning);
             }
             return fd.release();
-        }
-        error = errno;
-        if (error == EWOULDBLOCK && attempt + 1 < kOpenAttempts) {
-            if (m_retryPause)
-                m_retryPause(attempt);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(kLockedRetryMs));
         }
     }
     const QString head = QStringLiteral("Error opening %1").arg(m_fileName);

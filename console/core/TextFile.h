@@ -8,9 +8,9 @@
 // appends. Read lines end at CR, LF or CR LF, and are never cut.
 //
 // Between the project's own processes a file being written is held with an
-// exclusive advisory lock (flock); a reader that finds it locked tries 100
-// times, 100 ms apart, and logs "File locked for at least %u ms" when it had
-// to wait 1.6 s or more. A file that another process holds so is not
+// exclusive advisory lock (flock); a reader or an appender that finds it
+// locked tries 100 times, 100 ms apart (a reader logs "File locked for at
+// least %u ms" when it had to wait 1.6 s or more), and then fails. A file that another process holds so is not
 // replaced: the write fails as a file in use does. Files are never written
 // through a symbolic link.
 //

@@ -27,6 +27,17 @@ protected:
         file.write("line one\r\nline two");
     }
 
+    // Counts the pauses of `file` in `pauses` and lets the holder go at the
+    // pause of attempt `releaseAt`.
+    static void ReleaseAtPause(CTextFile& file, FileLockHolder& holder, int releaseAt, int& pauses)
+    {
+        file.SetRetryPause([&holder, releaseAt, &pauses](int attempt) {
+            ++pauses;
+            if (attempt == releaseAt)
+                holder.Release();
+        });
+    }
+
     QTemporaryDir m_dir;
     const QString m_file = m_dir.filePath(QStringLiteral("shared.txt"));
     test::LogCapture m_log;
@@ -38,11 +49,7 @@ TEST_F(TextFileLockTest, ReadsOnceTheOtherProcessLetsGoAndLogsALongWait)
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
     int pauses = 0;
-    file.SetRetryPause([&](int attempt) {
-        ++pauses;
-        if (attempt == 19)
-            holder.Release();
-    });
+    ReleaseAtPause(file, holder, 19, pauses);
     QStringList lines;
     ASSERT_TRUE(file.Read(lines, false, true));
     EXPECT_EQ(lines, (QStringList { QStringLiteral("line one"), QStringLiteral("line two") }));
@@ -86,13 +93,33 @@ TEST_F(TextFileLockTest, GivesUpAfterAHundredAttempts)
     EXPECT_FALSE(file.GetLastError().isEmpty());
 }
 
+// Two consoles tracing into one diagnostic file at the same instant: the
+// second waits for the first to finish its block instead of losing its own.
+TEST_F(TextFileLockTest, AnAppendWaitsWhileAnotherProcessFinishesItsBlock)
+{
+    FileLockHolder holder(QFile::encodeName(m_file).toStdString());
+    ASSERT_TRUE(holder.IsLocked());
+    CTextFile file(m_file);
+    int pauses = 0;
+    ReleaseAtPause(file, holder, 2, pauses);
+    ASSERT_TRUE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
+    EXPECT_EQ(pauses, 3);
+    EXPECT_TRUE(m_log.Entries().empty());
+    QStringList lines;
+    ASSERT_TRUE(file.Read(lines, false, true));
+    EXPECT_EQ(lines, (QStringList { QStringLiteral("line one"), QStringLiteral("line twomore") }));
+}
+
 TEST_F(TextFileLockTest, AppendingToALockedFileFails)
 {
     FileLockHolder holder(QFile::encodeName(m_file).toStdString());
     ASSERT_TRUE(holder.IsLocked());
     CTextFile file(m_file);
+    int pauses = 0;
+    file.SetRetryPause([&pauses](int) { ++pauses; });
     EXPECT_FALSE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
     EXPECT_EQ(m_log.WithTitle(QStringLiteral("Error creating %1").arg(m_file)).size(), 1u);
+    EXPECT_EQ(pauses, CTextFile::kOpenAttempts - 1);
 
     holder.Release();
     EXPECT_TRUE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
