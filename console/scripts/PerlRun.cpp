@@ -118,12 +118,15 @@ public:
     }
 };
 
+// The console's environment without the variables that put the host's
+// folders on @INC: PERL5OPT's -I and -M switches act as PERL5LIB does, and
+// go before the launcher's own folder.
 std::vector<std::string> childEnvironment()
 {
     std::vector<std::string> variables;
     for (char** entry = environ; entry && *entry; ++entry) {
         const std::string text(*entry);
-        if (text.rfind("PERL5LIB=", 0) == 0 || text.rfind("PERLLIB=", 0) == 0)
+        if (text.rfind("PERL5LIB=", 0) == 0 || text.rfind("PERLLIB=", 0) == 0 || text.rfind("PERL5OPT=", 0) == 0)
             continue;
         variables.push_back(text);
     }
