@@ -130,6 +130,24 @@ TEST_F(PerlRunTest, HostPerlOptionsPutNoFolderBeforeTheLaunchersOwn)
     EXPECT_TRUE(run.GetErrors().isEmpty()) << run.GetErrors().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(PerlRunTest, ALocaleTheSystemLacksAddsNoWarningToTheErrors)
+{
+    // A session from another computer may name a locale this one has not
+    // installed; perl would warn about it on every run.
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.perlFlags = QStringLiteral("-l");
+    environment.set("LC_ALL", "xx_YY.UTF-8");
+    environment.set("LC_CTYPE", "UTF-8");
+    environment.set("LANG", "C");
+    const QStringList script { QStringLiteral(
+                                   "print exists $ENV{LC_ALL} || exists $ENV{LC_CTYPE} ? 'lacking' : 'none';"),
+        QStringLiteral("print $ENV{LANG};") };
+    CPerlRun run(t.context, QStringLiteral("Locale"), QString(), script, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), (QStringList { QStringLiteral("none"), QStringLiteral("C") }));
+    EXPECT_TRUE(run.GetErrors().isEmpty()) << run.GetErrors().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PerlRunTest, ErrorLinesReadTheScriptsTextsAsTheOutputDoes)
 {
     // The script file is UTF-8, so a die with a literal "ü" writes its UTF-8
