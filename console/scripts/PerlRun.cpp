@@ -22,8 +22,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <optional>
 #include <spawn.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -118,12 +120,33 @@ public:
     }
 };
 
+// Whether `entry` ("NAME=value") names a locale this computer lacks in LANG
+// or an LC_ variable. A session opened from another computer may carry one;
+// perl would write its locale warnings into every run's errors, where the
+// C library simply falls back.
+bool namesLackingLocale(const std::string& entry)
+{
+    const std::size_t equals = entry.find('=');
+    const std::string_view name = std::string_view(entry).substr(0, equals);
+    if (equals == std::string::npos || equals + 1 == entry.size() || (name != "LANG" && !name.starts_with("LC_")))
+        return false;
+    const locale_t locale = ::newlocale(LC_ALL_MASK, entry.c_str() + equals + 1, locale_t {});
+    if (locale == locale_t {})
+        return true;
+    ::freelocale(locale);
+    return false;
+}
+
+// The console's environment without the variables that put the host's
+// folders on @INC (PERL5OPT's -I and -M switches act as PERL5LIB does, and
+// go before the launcher's own folder) and without lacking locales.
 std::vector<std::string> childEnvironment()
 {
     std::vector<std::string> variables;
     for (char** entry = environ; entry && *entry; ++entry) {
         const std::string text(*entry);
-        if (text.rfind("PERL5LIB=", 0) == 0 || text.rfind("PERLLIB=", 0) == 0)
+        if (text.rfind("PERL5LIB=", 0) == 0 || text.rfind("PERLLIB=", 0) == 0 || text.rfind("PERL5OPT=", 0) == 0
+            || namesLackingLocale(text))
             continue;
         variables.push_back(text);
     }

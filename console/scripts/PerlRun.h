@@ -17,7 +17,8 @@
 // from an argument vector (the launcher, the trimmed "Perl Flags" split at
 // blanks, the script path) with standard input on /dev/null, in a session
 // of its own (no controlling terminal), and the console's environment
-// without PERL5LIB and PERLLIB. While the script file
+// without PERL5LIB, PERLLIB and PERL5OPT, and without a LANG or LC_
+// variable that names a locale the system lacks. While the script file
 // is reported locked the run is tried again, 100 ms apart, 100 times at
 // most. On the thread of the application object the wait keeps the event
 // loop running (user input is held back); on other threads it simply waits.

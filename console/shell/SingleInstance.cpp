@@ -3,6 +3,7 @@
 #include "console/shell/SingleInstanceApp.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -12,8 +13,11 @@ namespace tw {
 
 QString SessionRuntimeFolder()
 {
+    // A folder that is gone (its session has ended) holds no lock of another
+    // console: Qt's runtime location makes it again where it may, or gives
+    // a folder of its own.
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
+    return QFileInfo(folder).isDir() ? folder : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 CSingleInstance::CSingleInstance(QString runtimeFolder)

@@ -33,8 +33,8 @@ private:
     int m_index = -1;
 };
 
-// The login session's runtime folder: $XDG_RUNTIME_DIR, or Qt's runtime
-// location.
+// The login session's runtime folder: $XDG_RUNTIME_DIR when it names a
+// folder, else Qt's runtime location (empty when Qt can make none).
 QString SessionRuntimeFolder();
 
 } // namespace tw

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <spawn.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -15,15 +17,26 @@ extern char** environ;
 namespace tw::accounts {
 namespace {
 
-// The tool's file: found on PATH by posix_spawnp, or, in a process without
-// PATH, in the system's folders (posix_spawnp would look in /bin and
-// /usr/bin only).
+// The tool's file: in the absolute folders of PATH, then in the system's
+// folders, which a process without PATH or with cron's short one
+// (/usr/bin:/bin) lacks; posix_spawnp would look only on PATH, or in /bin and
+// /usr/bin without it. The bare name when none holds it, for posix_spawnp's
+// own search.
 std::string toolFile(const std::string& tool)
 {
-    if (std::getenv("PATH") != nullptr)
-        return tool;
-    for (const char* folder : { "/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/" }) {
-        const std::string file = folder + tool;
+    std::vector<std::string> folders;
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view entries(path);
+        while (!entries.empty()) {
+            const std::size_t colon = entries.find(':');
+            if (const std::string_view folder = entries.substr(0, colon); folder.starts_with('/'))
+                folders.emplace_back(folder);
+            entries.remove_prefix(colon == std::string_view::npos ? entries.size() : colon + 1);
+        }
+    }
+    folders.insert(folders.end(), { "/usr/sbin", "/usr/bin", "/sbin", "/bin" });
+    for (const std::string& folder : folders) {
+        const std::string file = folder + "/" + tool;
         if (::access(file.c_str(), X_OK) == 0)
             return file;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Runs one of the account tools (useradd, chpasswd, ...) found on PATH, from
-// an argument vector, never through a shell. Secrets travel on standard
-// input only; standard output and error go to /dev/null, so nothing the
-// tool prints reaches a log or an error text. Blocks until the tool ends.
+// Runs one of the account tools (useradd, chpasswd, ...) found on PATH or in
+// the system's folders (/usr/sbin, /usr/bin, /sbin, /bin), from an argument
+// vector, never through a shell. Secrets travel on standard input only;
+// standard output and error go to /dev/null, so nothing the tool prints
+// reaches a log or an error text. Blocks until the tool ends.
 
 #include <string>
 #include <string_view>

@@ -112,6 +112,42 @@ TEST_F(PerlRunTest, RealPerlGivesOutputAndErrorsAndLeavesNoFile)
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
+TEST_F(PerlRunTest, HostPerlOptionsPutNoFolderBeforeTheLaunchersOwn)
+{
+    // The launcher's -I folder must come first on @INC; PERL5OPT's -I would
+    // go before it and -M would load a module before the script runs.
+    installLauncher("exec perl -I/launcher/lib \"$@\"\n");
+    environment.set("PERL5OPT", "-I/planted/opt -Mstrict");
+    t.inputs.perlFlags = QStringLiteral("-l");
+    const QStringList script { QStringLiteral("print $INC[0];"),
+        QStringLiteral("print exists $ENV{PERL5OPT} ? 'perl options' : 'no perl options';"),
+        QStringLiteral("$undeclared = 1; print 'no strict';") };
+    CPerlRun run(t.context, QStringLiteral("Options"), QString(), script, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(),
+        (QStringList {
+            QStringLiteral("/launcher/lib"), QStringLiteral("no perl options"), QStringLiteral("no strict") }));
+    EXPECT_TRUE(run.GetErrors().isEmpty()) << run.GetErrors().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PerlRunTest, ALocaleTheSystemLacksAddsNoWarningToTheErrors)
+{
+    // A session from another computer may name a locale this one has not
+    // installed; perl would warn about it on every run.
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.perlFlags = QStringLiteral("-l");
+    environment.set("LC_ALL", "xx_YY.UTF-8");
+    environment.set("LC_CTYPE", "UTF-8");
+    environment.set("LANG", "C");
+    const QStringList script { QStringLiteral(
+                                   "print exists $ENV{LC_ALL} || exists $ENV{LC_CTYPE} ? 'lacking' : 'none';"),
+        QStringLiteral("print $ENV{LANG};") };
+    CPerlRun run(t.context, QStringLiteral("Locale"), QString(), script, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), (QStringList { QStringLiteral("none"), QStringLiteral("C") }));
+    EXPECT_TRUE(run.GetErrors().isEmpty()) << run.GetErrors().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PerlRunTest, ErrorLinesReadTheScriptsTextsAsTheOutputDoes)
 {
     // The script file is UTF-8, so a die with a literal "ü" writes its UTF-8

@@ -227,6 +227,21 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderNoSlotOrTicketFileIsMadeInTheRoo
     EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
 }
 
+// A session's XDG_RUNTIME_DIR that is gone (a console started from a
+// session that has ended) is no other console: Qt's runtime location holds
+// the lock then, and one console still keeps out a second.
+TEST_F(SingleInstanceTest, ARuntimeFolderThatIsGoneIsNoOtherConsole)
+{
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    testsupport::EnvironmentOverride environment;
+    environment.set("TMPDIR", path("tmp").toStdString());
+    environment.set("XDG_RUNTIME_DIR", path("gone").toStdString());
+    CSingleInstanceApp first;
+    EXPECT_TRUE(first.CheckSingleInstance(false, nullptr));
+    CSingleInstanceApp second;
+    EXPECT_FALSE(second.CheckSingleInstance(false, nullptr));
+}
+
 TEST_F(SingleInstanceTest, ARuntimeFolderWithAPercentSignHoldsTheLocks)
 {
     const QString runtime = path("run%1 %2");

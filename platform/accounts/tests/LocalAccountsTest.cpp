@@ -150,6 +150,24 @@ TEST_F(LocalAccountsTest, AFailedDeletionLeavesTheAccountWhole)
     EXPECT_TRUE(m_accounts.user("dan"));
 }
 
+// cron starts its jobs with PATH=/usr/bin:/bin, and a process may have no
+// PATH at all: the tools in /usr/sbin are found all the same.
+TEST_F(LocalAccountsTest, ToolsOutsideAShortPathAreFound)
+{
+    for (const char* path : { "/usr/bin:/bin", "" }) {
+        tw::testsupport::EnvironmentOverride environment;
+        if (*path != '\0')
+            environment.set("PATH", path);
+        else
+            environment.unset("PATH");
+        NewUser eve;
+        eve.name = "eve";
+        EXPECT_TRUE(m_accounts.createUser(eve)) << path;
+        EXPECT_TRUE(m_accounts.user("eve")) << path;
+        EXPECT_TRUE(m_accounts.deleteUser("eve")) << path;
+    }
+}
+
 TEST_F(LocalAccountsTest, HostileNamesNeverReachATool)
 {
     NewUser hostile;
