@@ -1,5 +1,7 @@
 #include "platform/mail/SmtpSender.h"
 
+#include "platform/mail/MimeText.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -70,13 +72,14 @@ std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& m
 std::string messageBytes(const SmtpMessage& mail)
 {
     std::string bytes = "From: ";
-    bytes += mail.fromName.empty() ? "<" + mail.fromAddress + ">" : mail.fromName + " <" + mail.fromAddress + ">";
+    bytes += mail.fromName.empty() ? "<" + mail.fromAddress + ">"
+                                   : DisplayName(mail.fromName) + " <" + mail.fromAddress + ">";
     bytes += "\r\n";
     if (const auto to = present(mail.to); !to.empty())
         bytes += "To: " + headerList(to) + "\r\n";
     if (const auto cc = present(mail.cc); !cc.empty())
         bytes += "Cc: " + headerList(cc) + "\r\n";
-    bytes += "Subject: " + mail.subject + "\r\n";
+    bytes += "Subject: " + HeaderText(mail.subject) + "\r\n";
     bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
     // A line break inside a body line goes as CR LF too: a bare CR or LF
     // would pass the mail library's dot escaping, so that a "." between two

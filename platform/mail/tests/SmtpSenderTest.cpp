@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -78,6 +79,53 @@ TEST(SmtpSenderTest, LineBreaksInsideABodyLineCannotEndTheMessage)
     EXPECT_NE(
         server.mails.front().data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos)
         << server.mails.front().data;
+}
+
+// Header fields are ASCII: other texts go as UTF-8 encoded words, folded
+// between words, and a display name with a separator goes quoted, so a
+// comma in it does not make two senders.
+TEST(SmtpSenderTest, SubjectsAndSenderNamesReachTheServerInTheirHeaderForms)
+{
+    struct Case {
+        const char* name;
+        const char* subject;
+        const char* from;
+        const char* subjectLine;
+    };
+    const Case cases[] = {
+        { "Console", "Disk", "From: Console <console@example.test>\n", "Subject: Disk\n" },
+        { "J\xC3\xB6rg M\xC3\xBCller",
+            "Plattenplatz knapp: Gr\xC3\xBC\xC3\x9F"
+            "e",
+            "From: =?UTF-8?B?SsO2cmcgTcO8bGxlcg==?= <console@example.test>\n",
+            "Subject: =?UTF-8?B?UGxhdHRlbnBsYXR6IGtuYXBwOiBHcsO8w59l?=\n" },
+        { "Ops, Team", "", "From: \"Ops, Team\" <console@example.test>\n", "Subject: \n" },
+        { "A \"B\" \\C.", "Disk", "From: \"A \\\"B\\\" \\\\C.\" <console@example.test>\n", "Subject: Disk\n" },
+        { "Console",
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1"
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1"
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1",
+            "From: Console <console@example.test>\n",
+            "Subject: =?UTF-8?B?6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx?=\n"
+            " =?UTF-8?B?6K2m5aCx6K2m5aCx6K2m5aCx?=\n" },
+    };
+    SmtpListener server({ .conversations = static_cast<int>(std::size(cases)) });
+    for (const Case& each : cases) {
+        SmtpMessage message = Message();
+        message.fromName = each.name;
+        message.subject = each.subject;
+        const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
+    server.Finish();
+    ASSERT_EQ(server.mails.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& data = server.mails[i].data;
+        EXPECT_NE(data.find(cases[i].from), std::string::npos) << data;
+        EXPECT_NE(data.find(cases[i].subjectLine), std::string::npos) << data;
+        const std::string head = data.substr(0, data.find("\n\n"));
+        EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return c > 0 && c < 0x7F; })) << head;
+    }
 }
 
 TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
