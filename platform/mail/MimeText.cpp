@@ -11,6 +11,9 @@ namespace mime_text {
 // 42 bytes are 56 base64 characters, which with "=?UTF-8?B?" and "?=" and
 // a field name of ten keep each folded line within 78.
 constexpr std::size_t kWordBytes = 42;
+constexpr std::size_t kMaxLine = 998;
+// 76 characters with the soft break.
+constexpr std::size_t kQuotedLine = 75;
 
 bool printable(std::string_view text)
 {
@@ -63,6 +66,34 @@ std::string DisplayName(std::string_view name)
         quoted += c;
     }
     return quoted + '"';
+}
+
+bool NeedsQuotedPrintable(const std::vector<std::string>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.size() > mime_text::kMaxLine || !mime_text::printable(line); });
+}
+
+std::string QuotedPrintable(std::string_view line)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        // A blank that ends the line would be dropped on the way.
+        const bool blank = byte == ' ' || byte == '\t';
+        const bool literal = (byte > ' ' && byte < 0x7F && byte != '=') || (blank && i + 1 < line.size());
+        const std::string piece
+            = literal ? std::string(1, line[i]) : std::string { '=', digits[byte >> 4], digits[byte & 0x0F] };
+        if (column + piece.size() > mime_text::kQuotedLine) {
+            text += "=\r\n";
+            column = 0;
+        }
+        text += piece;
+        column += piece.size();
+    }
+    return text;
 }
 
 } // namespace tw::mail

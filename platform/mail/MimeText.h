@@ -1,11 +1,13 @@
 #pragma once
 // Texts of a mail in the forms its headers and body allow: header texts
 // stay ASCII (other texts become UTF-8 encoded words), a display name that
-// holds separators goes quoted. Texts are UTF-8; none may hold a line end
-// (the sender refuses those first).
+// holds separators goes quoted, a body that is not short ASCII lines goes
+// quoted-printable. Texts are UTF-8; none may hold a line end (the sender
+// refuses those in headers and splits body lines at them first).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::mail {
 
@@ -18,5 +20,15 @@ std::string HeaderText(std::string_view text);
 // when it holds a separator (a comma would make it two addresses), encoded
 // words when it is not ASCII.
 std::string DisplayName(std::string_view name);
+
+// True when a body of these lines cannot go as it stands: a byte that is
+// not printable ASCII (7-bit text is what a mail without a transfer
+// encoding says it holds), or a line longer than the 998 characters SMTP
+// allows.
+bool NeedsQuotedPrintable(const std::vector<std::string>& lines);
+
+// One body line quoted-printable: lines of at most 76 characters, all but
+// the last ended by a soft break "=", to be joined by CR LF.
+std::string QuotedPrintable(std::string_view line);
 
 } // namespace tw::mail

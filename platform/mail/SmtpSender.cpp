@@ -80,22 +80,27 @@ std::string messageBytes(const SmtpMessage& mail)
     if (const auto cc = present(mail.cc); !cc.empty())
         bytes += "Cc: " + headerList(cc) + "\r\n";
     bytes += "Subject: " + HeaderText(mail.subject) + "\r\n";
-    bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
     // A line break inside a body line goes as CR LF too: a bare CR or LF
     // would pass the mail library's dot escaping, so that a "." between two
     // of them could end the message and the rest run as commands.
+    std::vector<std::string> lines;
     for (const std::string& line : mail.body) {
+        lines.emplace_back();
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '\r' || line[i] == '\n') {
-                bytes += "\r\n";
+                lines.emplace_back();
                 if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
                     ++i;
             } else {
-                bytes += line[i];
+                lines.back() += line[i];
             }
         }
-        bytes += "\r\n";
     }
+    const bool encoded = NeedsQuotedPrintable(lines);
+    bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n";
+    bytes += encoded ? "Content-Transfer-Encoding: quoted-printable\r\n\r\n" : "\r\n";
+    for (const std::string& line : lines)
+        bytes += (encoded ? QuotedPrintable(line) : line) + "\r\n";
     return bytes;
 }
 

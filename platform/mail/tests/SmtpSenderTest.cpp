@@ -1,5 +1,6 @@
 #include "platform/mail/SmtpSender.h"
 
+#include "platform/codec/HexDigits.h"
 #include "platform/mail/tests/SmtpListener.h"
 #include "testing/EnvironmentOverride.h"
 
@@ -126,6 +127,68 @@ TEST(SmtpSenderTest, SubjectsAndSenderNamesReachTheServerInTheirHeaderForms)
         const std::string head = data.substr(0, data.find("\n\n"));
         EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return c > 0 && c < 0x7F; })) << head;
     }
+}
+
+// What a reader of the mail gets from a quoted-printable body as the
+// listener took it off the wire: dots unstuffed, soft breaks joined,
+// "=XX" turned back into bytes.
+std::vector<std::string> DecodedBody(const std::string& body)
+{
+    std::vector<std::string> lines { "" };
+    std::size_t at = 0;
+    while (at < body.size()) {
+        std::size_t end = body.find('\n', at);
+        std::string line = body.substr(at, end - at);
+        at = end + 1;
+        if (line.starts_with(".."))
+            line.erase(0, 1);
+        const bool soft = line.ends_with('=');
+        if (soft)
+            line.pop_back();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '=' && i + 2 < line.size()) {
+                lines.back() += static_cast<char>(
+                    tw::codec::hexDigitValue(line[i + 1]) * 16 + tw::codec::hexDigitValue(line[i + 2]));
+                i += 2;
+            } else {
+                lines.back() += line[i];
+            }
+        }
+        if (!soft)
+            lines.emplace_back();
+    }
+    lines.pop_back();
+    return lines;
+}
+
+// SMTP carries lines of at most 998 characters, and a mail that says no
+// transfer encoding holds 7-bit text: a body of other text goes
+// quoted-printable, and comes back as it was.
+TEST(SmtpSenderTest, ABodyOfLongOrNonAsciiLinesGoesQuotedPrintableAndReadsBackAsSent)
+{
+    SmtpListener server;
+    SmtpMessage message = Message();
+    message.body = { "Gr\xC3\xBC\xC3\x9F"
+                     "e aus K\xC3\xB6ln",
+        ".", std::string(2000, 'x'), "blank at the end ", "a=b\tc", "", "." + std::string(80, '.'), "last" };
+    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    const std::string& data = server.mails.front().data;
+    const std::size_t split = data.find("\n\n");
+    ASSERT_NE(split, std::string::npos) << data;
+    EXPECT_NE(data.substr(0, split + 1).find("\nContent-Transfer-Encoding: quoted-printable\n"), std::string::npos)
+        << data;
+    const std::string body = data.substr(split + 2);
+    for (std::size_t at = 0, end = 0; at < body.size(); at = end + 1) {
+        end = body.find('\n', at);
+        const std::string line = body.substr(at, end - at);
+        EXPECT_LE(line.size(), 77u) << line; // 76 and a stuffed dot
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c > 0 && c < 0x7F; })) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+    }
+    EXPECT_EQ(DecodedBody(body), message.body);
 }
 
 TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
