@@ -35,6 +35,19 @@ std::string base64(std::string_view bytes)
     return text;
 }
 
+std::string unquoted(std::string_view name)
+{
+    if (name.size() < 2 || !name.starts_with('"') || !name.ends_with('"'))
+        return std::string(name);
+    std::string text;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+        if (name[i] == '\\' && i + 2 < name.size())
+            ++i;
+        text += name[i];
+    }
+    return text;
+}
+
 } // namespace mime_text
 
 std::string HeaderText(std::string_view text)
@@ -66,6 +79,22 @@ std::string DisplayName(std::string_view name)
         quoted += c;
     }
     return quoted + '"';
+}
+
+Mailbox SplitMailbox(std::string_view text)
+{
+    using namespace mime_text;
+    text = tw::text::TrimBlanks(text);
+    const auto open = text.rfind('<');
+    if (!text.ends_with('>') || open == std::string_view::npos)
+        return { {}, std::string(text) };
+    return { unquoted(tw::text::TrimBlanks(text.substr(0, open))),
+        std::string(text.substr(open + 1, text.size() - open - 2)) };
+}
+
+std::string HeaderMailbox(const Mailbox& mailbox)
+{
+    return mailbox.name.empty() ? mailbox.address : DisplayName(mailbox.name) + " <" + mailbox.address + ">";
 }
 
 bool NeedsQuotedPrintable(const std::vector<std::string>& lines)

@@ -21,6 +21,16 @@ std::string HeaderText(std::string_view text);
 // words when it is not ASCII.
 std::string DisplayName(std::string_view name);
 
+// An address as the user gives it: "address" or "Name <address>", the name
+// plain or quoted.
+struct Mailbox {
+    std::string name; // unquoted; empty when none was given
+    std::string address; // what the envelope takes, without brackets
+};
+Mailbox SplitMailbox(std::string_view text);
+// "address", or the name in its header form and "<address>".
+std::string HeaderMailbox(const Mailbox& mailbox);
+
 // True when a body of these lines cannot go as it stands: a byte that is
 // not printable ASCII (7-bit text is what a mail without a transfer
 // encoding says it holds), or a line longer than the 998 characters SMTP

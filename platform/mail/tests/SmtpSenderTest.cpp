@@ -191,6 +191,32 @@ TEST(SmtpSenderTest, ABodyOfLongOrNonAsciiLinesGoesQuotedPrintableAndReadsBackAs
     EXPECT_EQ(DecodedBody(body), message.body);
 }
 
+// An address may come with its owner's name, "Name <address>": the
+// envelope takes the address, the header the name in its header form.
+TEST(SmtpSenderTest, AnAddressWithANameGoesToItsAddressWithTheNameInTheHeader)
+{
+    SmtpListener server;
+    SmtpMessage message = Message();
+    message.fromAddress = "Console <console@example.test>";
+    message.fromName.clear();
+    message.to = { "Jane Doe <jane@example.test>", "J\xC3\xB6rg <joerg@example.test>" };
+    message.cc = { "\"Ops, Team\" <ops@example.test>" };
+    message.bcc.clear();
+    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    const auto& mail = server.mails.front();
+    EXPECT_EQ(mail.from, "<console@example.test>");
+    EXPECT_EQ(mail.recipients,
+        (std::vector<std::string> { "<jane@example.test>", "<joerg@example.test>", "<ops@example.test>" }));
+    EXPECT_NE(mail.data.find("From: Console <console@example.test>\n"
+                             "To: Jane Doe <jane@example.test>, =?UTF-8?B?SsO2cmc=?= <joerg@example.test>\n"
+                             "Cc: \"Ops, Team\" <ops@example.test>\n"),
+        std::string::npos)
+        << mail.data;
+}
+
 TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
 {
     struct Case {
@@ -205,6 +231,11 @@ TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAny
             { "Line ends are not allowed in the copies" } },
         { "sender", [](SmtpServer&, SmtpMessage& m) { m.fromName = "A\nB"; },
             { "Line ends are not allowed in the sender" } },
+        { "recipient's parameters",
+            [](SmtpServer&, SmtpMessage& m) { m.to.push_back("x@example.test> NOTIFY=SUCCESS ORCPT=rfc822;y"); },
+            { "Not an e-mail address in the recipients" } },
+        { "sender's parameters", [](SmtpServer&, SmtpMessage& m) { m.fromAddress = "Ops <o@example.test> SIZE=1>"; },
+            { "Not an e-mail address: the sender's address" } },
         { "host", [](SmtpServer& s, SmtpMessage&) { s.host.clear(); }, { "No SMTP server" } },
         { "nobody", [](SmtpServer&, SmtpMessage& m) { m.to = { "" }, m.cc.clear(), m.bcc.clear(); },
             { "No recipients" } },
