@@ -31,14 +31,21 @@ SmtpMessage Message()
     return message;
 }
 
-TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelope)
+// Sends the message to a listener of its own and gives what that server
+// took; a failed send, or other than one conversation, fails the test.
+SmtpListener::Mail SentMail(const SmtpMessage& message)
 {
     SmtpListener server;
-    const auto failures = SmtpSender({ .host = server.host() }).Send(Message());
+    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
     server.Finish();
     EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    const auto& mail = server.mails.front();
+    EXPECT_EQ(server.mails.size(), 1u);
+    return server.mails.empty() ? SmtpListener::Mail {} : server.mails.front();
+}
+
+TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelope)
+{
+    const SmtpListener::Mail mail = SentMail(Message());
     EXPECT_EQ(mail.from, "<console@example.test>");
     EXPECT_EQ(mail.recipients,
         (std::vector<std::string> { "<a@example.test>", "<b@example.test>", "<c@example.test>", "<d@example.test>" }));
@@ -70,16 +77,10 @@ TEST(SmtpSenderTest, AnIpv6ServerIsReachedByItsAddressWithOrWithoutBrackets)
 
 TEST(SmtpSenderTest, LineBreaksInsideABodyLineCannotEndTheMessage)
 {
-    SmtpListener server;
     SmtpMessage message = Message();
     message.body = { "first\n.\nRSET", "cr\r.\rlf", "crlf\r\n.\r\nend", "last" };
-    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
-    server.Finish();
-    EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    EXPECT_NE(
-        server.mails.front().data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos)
-        << server.mails.front().data;
+    const std::string data = SentMail(message).data;
+    EXPECT_NE(data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos) << data;
 }
 
 // Header fields are ASCII: other texts go as UTF-8 encoded words, folded
@@ -166,16 +167,11 @@ std::vector<std::string> DecodedBody(const std::string& body)
 // quoted-printable, and comes back as it was.
 TEST(SmtpSenderTest, ABodyOfLongOrNonAsciiLinesGoesQuotedPrintableAndReadsBackAsSent)
 {
-    SmtpListener server;
     SmtpMessage message = Message();
     message.body = { "Gr\xC3\xBC\xC3\x9F"
                      "e aus K\xC3\xB6ln",
         ".", std::string(2000, 'x'), "blank at the end ", "a=b\tc", "", "." + std::string(80, '.'), "last" };
-    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
-    server.Finish();
-    EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    const std::string& data = server.mails.front().data;
+    const std::string data = SentMail(message).data;
     const std::size_t split = data.find("\n\n");
     ASSERT_NE(split, std::string::npos) << data;
     EXPECT_NE(data.substr(0, split + 1).find("\nContent-Transfer-Encoding: quoted-printable\n"), std::string::npos)
@@ -195,18 +191,13 @@ TEST(SmtpSenderTest, ABodyOfLongOrNonAsciiLinesGoesQuotedPrintableAndReadsBackAs
 // envelope takes the address, the header the name in its header form.
 TEST(SmtpSenderTest, AnAddressWithANameGoesToItsAddressWithTheNameInTheHeader)
 {
-    SmtpListener server;
     SmtpMessage message = Message();
     message.fromAddress = "Console <console@example.test>";
     message.fromName.clear();
     message.to = { "Jane Doe <jane@example.test>", "J\xC3\xB6rg <joerg@example.test>" };
     message.cc = { "\"Ops, Team\" <ops@example.test>" };
     message.bcc.clear();
-    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
-    server.Finish();
-    EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    const auto& mail = server.mails.front();
+    const SmtpListener::Mail mail = SentMail(message);
     EXPECT_EQ(mail.from, "<console@example.test>");
     EXPECT_EQ(mail.recipients,
         (std::vector<std::string> { "<jane@example.test>", "<joerg@example.test>", "<ops@example.test>" }));
