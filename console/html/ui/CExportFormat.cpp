@@ -75,6 +75,9 @@ CExportFormat::CExportFormat(QWidget* parent, Source source, const QString& titl
     m_rangeGroup->addButton(m_all, kAll);
     m_rangeGroup->addButton(m_selected, kSelected);
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The preview has no label; "Display As" heads the application list.
+    m_preview->setAccessibleName(QStringLiteral("Preview"));
+    m_displayAs->setBuddy(m_applications);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);
