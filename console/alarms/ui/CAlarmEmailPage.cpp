@@ -96,6 +96,8 @@ CAlarmEmailPage::CAlarmEmailPage(QWidget* parent, const AlarmEditorContext& cont
 {
     SetTemplateSize(320, 212);
     m_grid = PlaceControl(new grid::CColumnDefnGridWnd(context.grid, this), IDC_GRID, { 7, 7, 306, 80 });
+    // The rule grid has no label.
+    m_grid->setAccessibleName(QStringLiteral("Email rules"));
     PlaceControl(new QLabel(QStringLiteral("Entry selection:"), this), 0, { 7, 93, 72, 8 });
     m_selection = new QButtonGroup(this);
     m_selection->addButton(

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader says of a window's controls: every visible button,
-// field, combo box, spin box and slider needs a name from its text, its
-// buddy label or an accessible name, or at least a tool tip; a list, tree or
+// field, combo box, spin box, slider, list, tree and table needs a name from
+// its text, its buddy label (a list, tree or table takes none from one) or
+// an accessible name, or at least a tool tip; a list, tree or
 // table that shows its header needs a text, a tool tip or an accessible text
 // (what a screen reader reads for a heading) on every visible column. Qt's own
 // parts of a window (a tool bar's extension button) are left out. A window
@@ -63,7 +64,8 @@ inline bool NeedsName(const QWidget& control)
         || qobject_cast<const QAbstractSpinBox*>(&control) != nullptr
         || qobject_cast<const QAbstractSlider*>(&control) != nullptr
         || (qobject_cast<const QTextEdit*>(&control) != nullptr && !static_cast<const QTextEdit&>(control).isReadOnly())
-        || qobject_cast<const QPlainTextEdit*>(&control) != nullptr;
+        || qobject_cast<const QPlainTextEdit*>(&control) != nullptr
+        || qobject_cast<const QAbstractItemView*>(&control) != nullptr;
 }
 
 inline QString SpokenName(QWidget& control)
