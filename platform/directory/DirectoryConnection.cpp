@@ -190,8 +190,12 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     const bool local = isLocalSocket(handle);
     connection->m_protected = local || ldap_tls_inplace(handle) != 0;
     if (logon != nullptr && !connection->m_protected) {
-        if (ldap_start_tls_s(handle, nullptr, nullptr) != LDAP_SUCCESS) {
-            status = { Win32Result(8237), {}, kNotProtectedText };
+        if (const int result = ldap_start_tls_s(handle, nullptr, nullptr); result != LDAP_SUCCESS) {
+            // A connect error comes after the server granted StartTLS: the
+            // server does offer TLS, the handshake failed.
+            status = result == LDAP_CONNECT_ERROR
+                ? DirectoryStatus { connection->statusOf(result).code, {}, kTlsHandshakeFailedText }
+                : DirectoryStatus { Win32Result(8237), {}, kNotProtectedText };
             return nullptr;
         }
         connection->m_protected = true;

@@ -188,6 +188,21 @@ TEST_F(DirectoryConnectionTest, ALogonBindsOverStartTlsOnly)
     EXPECT_EQ(FormatDirectoryError(status), kNotProtectedText);
 }
 
+// A server that offers StartTLS with a certificate of its own, which this
+// process does not trust: the logon fails before its bind, and the reason
+// names the certificate rather than a server without TLS.
+TEST_F(DirectoryConnectionTest, AnUntrustedCertificateFailsTheLogonAndTheReasonSaysSo)
+{
+    testsupport::SlapdServer stranger;
+    std::string error;
+    ASSERT_TRUE(stranger.start(error)) << error;
+    DirectoryStatus status;
+    const Logon bob { "cn=bob,ou=People,dc=example,dc=com", "old-secret" };
+    EXPECT_EQ(DirectoryConnection::Open(stranger.hostPort(), &bob, status), nullptr);
+    EXPECT_TRUE(status.failed());
+    EXPECT_EQ(FormatDirectoryError(status), kTlsHandshakeFailedText);
+}
+
 TEST_F(DirectoryConnectionTest, PasswordsChangeOnlyOnProtectedConnections)
 {
     DirectoryStatus status;
