@@ -179,6 +179,10 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     ldap_set_option(handle, LDAP_OPT_CONNECT_CB, &handshakeCallbacks);
     if (const int result = ldap_connect(handle); result != LDAP_SUCCESS) {
         status = connection->statusOf(result);
+        // libldap reports an ldaps:// handshake that failed as a server it
+        // cannot reach; the socket that connected tells them apart.
+        if (uri->starts_with("ldaps://") && handshakes.Watched())
+            status = { status.code, {}, kTlsHandshakeFailedText };
         return nullptr;
     }
     // Without it the library takes a wait for an answer that a signal

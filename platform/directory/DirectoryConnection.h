@@ -32,9 +32,10 @@ namespace tw::directory {
 // The text of a logon or password change refused on an unprotected connection.
 inline constexpr const char* kNotProtectedText
     = "The connection is not protected: passwords are sent only over TLS or a local socket.";
-// The text of a logon whose StartTLS the server granted but whose TLS
-// handshake failed: libldap tells no more (its GnuTLS build reports an
-// untrusted certificate as "(unknown error code)").
+// The text of a connection whose TLS handshake failed (after StartTLS, or on
+// an ldaps:// connect): libldap tells no more (its GnuTLS build reports an
+// untrusted certificate as "(unknown error code)", an ldaps:// one as a
+// server it cannot reach).
 inline constexpr const char* kTlsHandshakeFailedText
     = "The TLS handshake with the server failed: its certificate is not trusted or does not name the server, or the "
       "server broke off the handshake.";
