@@ -60,6 +60,13 @@ void Connection::ShutDown()
         ::shutdown(socket, SHUT_RDWR);
 }
 
+void Connection::ShutDownReading()
+{
+    const net::Socket socket = m_socket;
+    if (socket != net::kInvalidSocket)
+        ::shutdown(socket, SHUT_RD);
+}
+
 void Connection::Register(std::string computerName, std::string userName)
 {
     m_computerName = std::move(computerName);

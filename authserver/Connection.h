@@ -50,6 +50,9 @@ public:
     // receive or send fails. The caller holds the connections lock, or knows
     // otherwise that the socket is not closed meanwhile (ReplyDeadlines.h).
     void ShutDown();
+    // Shuts the reading side down alike: a pending or next receive fails,
+    // while a reply in hand is still sent. Same rule for the caller.
+    void ShutDownReading();
 
     std::uint32_t Number() const { return m_number; }
     net::Socket Socket() const { return m_socket; }

@@ -93,8 +93,8 @@ Listener::~Listener()
     Stop();
     if (m_thread.joinable())
         m_thread.join();
-    // The accept loop has shut every active socket down, so every connection
-    // thread ends on its own; none outlives the listener.
+    // Every connection left is shut down entirely, so its thread ends;
+    // none outlives the listener.
     std::unique_lock lock(GetServerLocks().connections);
     for (const auto& connection : m_active)
         connection->ShutDown();
@@ -197,9 +197,12 @@ void Listener::threadMain(std::promise<bool>& listening)
         deleteFinished();
     }
 
+    // Idle connections end at once; a request in hand still sends its reply
+    // whole while the service waits for the connections to end, and the
+    // destructor cuts off what is left after that.
     std::lock_guard lock(GetServerLocks().connections);
     for (const auto& connection : m_active)
-        connection->ShutDown();
+        connection->ShutDownReading();
     deleteFinished();
 }
 

@@ -159,9 +159,10 @@ std::string SlapdServer::SeedLdif()
            "dn: cn=Empty,ou=Groups,dc=example,dc=com\nobjectClass: group\ncn: Empty\n\n";
 }
 
-SlapdServer::SlapdServer(bool tls)
+SlapdServer::SlapdServer(bool tls, std::uint16_t ldapsPort)
     : m_folder("tw-slapd")
     , m_tls(tls)
+    , m_ldapsPort(ldapsPort)
 {
 }
 
@@ -240,9 +241,11 @@ bool SlapdServer::start(std::string& error, const std::string& extraLdif)
     // With -d slapd stays in the foreground, owned by m_process. Its port is
     // in the listening URI only, so a fresh one just needs a new pick.
     const auto spec = [this] {
-        return ChildSpec { { "/usr/sbin/slapd", "-d", "0", "-h", ldapUri() + " " + ldapiUri(), "-f",
-                               m_folder.file("slapd.conf") },
-            {}, m_folder.path().string(), {}, m_folder.file("slapd.log") };
+        std::string listening = ldapUri() + " " + ldapiUri();
+        if (m_tls && m_ldapsPort != 0)
+            listening += " ldaps://127.0.0.1:" + std::to_string(m_ldapsPort);
+        return ChildSpec { { "/usr/sbin/slapd", "-d", "0", "-h", listening, "-f", m_folder.file("slapd.conf") }, {},
+            m_folder.path().string(), {}, m_folder.file("slapd.log") };
     };
     const auto freshPort = [this] { return m_port = freeLoopbackPort(); };
     if (startOnOwnPort(m_process, m_port, spec, freshPort) == 0) {

@@ -11,7 +11,9 @@
 //
 // slapd listens on 127.0.0.1 at a free port (StartTLS with a certificate
 // made by openssl, unless started without TLS) and on an ldapi socket in the
-// folder. SASL EXTERNAL over the socket binds the test's own uid as the
+// folder; given an LDAP-over-TLS port, also on ldaps://127.0.0.1 at that
+// port (a fixed one: for a test in a network namespace of its own).
+// SASL EXTERNAL over the socket binds the test's own uid as the
 // administrator cn=admin,dc=example,dc=com; anonymous clients read
 // everything but passwords, and each user may change its own password.
 // The seed is slapadd-ed before slapd starts; slapd runs in the foreground
@@ -45,7 +47,7 @@ public:
     // SG1, and whose Group2 holds MDB3 in a folder without servers.
     static std::string ExchangeLdif();
 
-    explicit SlapdServer(bool tls = true);
+    explicit SlapdServer(bool tls = true, std::uint16_t ldapsPort = 0);
     ~SlapdServer();
     SlapdServer(const SlapdServer&) = delete;
     SlapdServer& operator=(const SlapdServer&) = delete;
@@ -78,6 +80,7 @@ private:
 
     TempFolder m_folder;
     bool m_tls;
+    std::uint16_t m_ldapsPort;
     std::uint16_t m_port = 0;
     ChildProcess m_process;
 };

@@ -1,7 +1,9 @@
 // The server program itself: its command line, start-up report, log files,
 // service unit, stop on SIGTERM, and a start whose port another program took.
 
+#include "authserver/tests/LargeText.h"
 #include "authserver/tests/ServerFixture.h"
+#include "common/net/AuthSvrFields.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/Loopback.h"
@@ -11,14 +13,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::authserver::testing {
 namespace auth_server_program_test {
+
+namespace authsvr = tw::net::authsvr;
 
 const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
 
@@ -405,6 +411,29 @@ TEST_F(StopTest, SigtermDisconnectsEveryClient)
     const std::string output = m_server.Output();
     EXPECT_TRUE(contains(output, "Disconnection\n=============\nUsername ...: alice\nComputer ...: PC-A\n"));
     EXPECT_TRUE(contains(output, "Registering User\n================\nUsername ...: alice\n"));
+}
+
+// A reply in hand when the stop comes is sent whole before its connection
+// closes: here a file far larger than the socket buffers, which the client
+// only starts to take after the stop.
+TEST_F(StopTest, AReplyInHandAtTheStopArrivesWhole)
+{
+    const std::string content = LargeText(24'000'000);
+    m_server.Folder().write("program/System/Large.txt", content);
+    auto client = LogOn("alice");
+    client->Request(authsvr::kReadFile).Put(authsvr::file::kSystemArea, true);
+    client->Message().Put(authsvr::file::kFileName, std::string("Large.txt"));
+    ASSERT_TRUE(client->SendOnly());
+    // The request has been taken off the socket before the stop comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(::kill(m_server.Pid(), SIGTERM), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    ASSERT_TRUE(client->Receive());
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::file::kLines).size(), content.size() / 80);
+    EXPECT_TRUE(client->PeerClosed());
+    EXPECT_EQ(m_server.Wait(), 0) << m_server.Output();
 }
 
 class AcceptHostTest : public ServerFixture {

@@ -59,7 +59,13 @@ QVariant SelEntriesModel::data(const QModelIndex& index, int role) const
 
 QVariant SelEntriesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The picture column's heading shows no text; a screen reader still
+    // needs a name for it.
+    if (role == Qt::AccessibleTextRole)
+        return section == 0 ? QStringLiteral("Picture") : m_heading;
+    if (role != Qt::DisplayRole)
         return {};
     return section == 1 ? m_heading : QString();
 }

@@ -1,10 +1,9 @@
 #pragma once
 // SelEntriesModel: one list of the agent selection dialog, its entries in
 // the order the dialog keeps them. Column 0 shows an entry's picture (no
-// text; ImageIndexRole its image), column 1 its name under the heading
-// given; GroupRole is 1 for a group, 0 for an agent; the tooltip is the
-// entry's tip as plain text. Dragging rows offers their names, each
-// followed by "\r\n", as text. UI thread only.
+// text; ImageIndexRole its image; named "Picture" for assistive
+// technology), column 1 its name under the heading given; GroupRole is 1 for a group, 0 for an agent; the tooltip is
+// the entry's tip as plain text. Dragging rows offers their names, each followed by "\r\n", as text. UI thread only.
 
 #include "console/display/AgentSelection.h"
 #include "console/ui/core/ItemRoles.h"

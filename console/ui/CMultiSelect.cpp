@@ -93,11 +93,16 @@ void CMultiSelect::Build(const QString& title)
     ok->setDefault(true);
 
     m_available = new EntriesModel(this);
-    m_available->SetHeading(QStringLiteral("Available"));
+    const QString availableHeading = QStringLiteral("Available");
+    const QString selectedHeading = QStringLiteral("Selected");
+    m_available->SetHeading(availableHeading);
     m_filtered = new EntriesFilterProxy(this);
     m_filtered->setSourceModel(m_available);
     m_selected = new EntriesModel(this);
-    m_selected->SetHeading(QStringLiteral("Selected"));
+    m_selected->SetHeading(selectedHeading);
+    // Each list is named as its heading reads.
+    m_listAvailable->setAccessibleName(availableHeading);
+    m_listSelected->setAccessibleName(selectedHeading);
     m_listAvailable->SetSourceModel(m_filtered);
     m_listSelected->SetSourceModel(m_selected);
 

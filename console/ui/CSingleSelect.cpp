@@ -47,7 +47,10 @@ CSingleSelect::CSingleSelect(QWidget* parent, SettingsStore* localStore, Setting
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->hide();
 
-    m_entries->SetHeading(QStringLiteral("Available"));
+    const QString heading = QStringLiteral("Available");
+    m_entries->SetHeading(heading);
+    // The heading is hidden; the list is still named as it reads.
+    m_list->setAccessibleName(heading);
     m_filtered->setSourceModel(m_entries);
     m_list->SetSourceModel(m_filtered);
 

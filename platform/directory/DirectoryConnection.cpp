@@ -179,6 +179,10 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     ldap_set_option(handle, LDAP_OPT_CONNECT_CB, &handshakeCallbacks);
     if (const int result = ldap_connect(handle); result != LDAP_SUCCESS) {
         status = connection->statusOf(result);
+        // libldap reports an ldaps:// handshake that failed as a server it
+        // cannot reach; the socket that connected tells them apart.
+        if (uri->starts_with("ldaps://") && handshakes.Watched())
+            status = { status.code, {}, kTlsHandshakeFailedText };
         return nullptr;
     }
     // Without it the library takes a wait for an answer that a signal
@@ -190,8 +194,12 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     const bool local = isLocalSocket(handle);
     connection->m_protected = local || ldap_tls_inplace(handle) != 0;
     if (logon != nullptr && !connection->m_protected) {
-        if (ldap_start_tls_s(handle, nullptr, nullptr) != LDAP_SUCCESS) {
-            status = { Win32Result(8237), {}, kNotProtectedText };
+        if (const int result = ldap_start_tls_s(handle, nullptr, nullptr); result != LDAP_SUCCESS) {
+            // A connect error comes after the server granted StartTLS: the
+            // server does offer TLS, the handshake failed.
+            status = result == LDAP_CONNECT_ERROR
+                ? DirectoryStatus { connection->statusOf(result).code, {}, kTlsHandshakeFailedText }
+                : DirectoryStatus { Win32Result(8237), {}, kNotProtectedText };
             return nullptr;
         }
         connection->m_protected = true;

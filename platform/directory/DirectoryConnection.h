@@ -5,7 +5,10 @@
 //   local socket (ldapi://), anonymous otherwise;
 // - with an explicit logon: a simple bind, sent only over TLS (ldaps:// or
 //   StartTLS) or a local socket; elsewhere the connection is refused before
-//   the password leaves the process.
+//   the password leaves the process. libldap checks the server's
+//   certificate and name as its configuration says (ldap.conf's TLS_CACERT
+//   and TLS_REQCERT, which default to the system's certificates and
+//   "demand").
 // A host names the server ("host" or "host:port"); without one the
 // connection goes to the computer's directory, the one libldap's own
 // configuration names (ldap.conf's URI, LDAPCONF, LDAPURI).
@@ -29,6 +32,13 @@ namespace tw::directory {
 // The text of a logon or password change refused on an unprotected connection.
 inline constexpr const char* kNotProtectedText
     = "The connection is not protected: passwords are sent only over TLS or a local socket.";
+// The text of a connection whose TLS handshake failed (after StartTLS, or on
+// an ldaps:// connect): libldap tells no more (its GnuTLS build reports an
+// untrusted certificate as "(unknown error code)", an ldaps:// one as a
+// server it cannot reach).
+inline constexpr const char* kTlsHandshakeFailedText
+    = "The TLS handshake with the server failed: its certificate is not trusted or does not name the server, or the "
+      "server broke off the handshake.";
 
 // The URI list of the computer's directory as libldap's configuration names
 // it; nothing when none is configured (libldap's built-in default).

@@ -9,6 +9,7 @@ namespace tw::directory {
 void TlsHandshakeLimit::Watch(int socket)
 {
     std::lock_guard lock(m_lock);
+    m_watched = true;
     if (m_stopped || m_watcher.joinable())
         return;
     try {
@@ -36,6 +37,12 @@ void TlsHandshakeLimit::Stop()
     m_wake.notify_all();
     if (watcher.joinable())
         watcher.join();
+}
+
+bool TlsHandshakeLimit::Watched()
+{
+    std::lock_guard lock(m_lock);
+    return m_watched;
 }
 
 } // namespace tw::directory

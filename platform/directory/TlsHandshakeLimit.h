@@ -10,9 +10,10 @@
 // so what libldap still writes raises no SIGPIPE); when no thread can be
 // started to keep the limit, Watch shuts it down at once and throws nothing,
 // as it runs inside libldap's connect callback. Stop() and the destructor
-// wait for the watcher; after Stop() the socket is never touched. Watch and
-// Stop may be called from different threads; the socket must stay open until
-// Stop().
+// wait for the watcher; after Stop() the socket is never touched.
+// Watched() tells whether Watch came, that is whether a socket connected.
+// Watch and Stop may be called from different threads; the socket must stay
+// open until Stop().
 
 #include <chrono>
 #include <condition_variable>
@@ -33,12 +34,14 @@ public:
 
     void Watch(int socket);
     void Stop();
+    bool Watched();
 
 private:
     const std::chrono::seconds m_limit;
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_stopped = false; // guarded by m_lock
+    bool m_watched = false; // guarded by m_lock
     std::thread m_watcher; // guarded by m_lock
 };
 

@@ -5,8 +5,9 @@
 
 #include <curl/curl.h>
 
+#include "platform/tls/CurlTrust.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -208,13 +209,7 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
         curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.user.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str());
     }
-    // libcurl's own default is the system's bundle; OpenSSL's environment
-    // names another one.
-    const char* systemBundle = std::getenv("SSL_CERT_FILE");
-    if (!m_server.trustedCertificates.empty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, m_server.trustedCertificates.c_str());
-    else if (systemBundle != nullptr && *systemBundle != '\0')
-        curl_easy_setopt(handle, CURLOPT_CAINFO, systemBundle);
+    tls::TrustCertificates(handle, m_server.trustedCertificates);
     const CURLcode done = curl_easy_perform(handle);
     if (done != CURLE_OK)
         failures.emplace_back(reason[0] != '\0' ? reason : curl_easy_strerror(done));

@@ -9,6 +9,7 @@
 
 #include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/ResultList.h"
+#include "platform/tls/CurlTrust.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int WebReadURL(const char* url, char** page, int* lines, char** error)
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, reason);
+    tw::tls::TrustCertificates(curl.get(), {});
     const CURLcode done = curl_easy_perform(curl.get());
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

@@ -22,7 +22,10 @@ extern "C" {
 /* 1 with the page's lines (each ended by NUL, line ends removed, the list
  * ended by one more NUL) in `page` and their number in `lines`; 0 with the
  * reason in `error` (the transfer's text, or "HTTP status <n>" for an
- * answer of 400 or more). Other schemes than http and https are refused. */
+ * answer of 400 or more). Other schemes than http and https are refused.
+ * An https server's certificate must be trusted (the file that OpenSSL's
+ * $SSL_CERT_FILE names, else the system's certificates) and name the host
+ * of the address; libcurl's reason says which check failed. */
 QUENRA_WEB_EXPORT int WebReadURL(const char* url, char** page, int* lines, char** error);
 /* Releases what the library returned; NULL is ignored. */
 QUENRA_WEB_EXPORT void WebFreeString(char* text);

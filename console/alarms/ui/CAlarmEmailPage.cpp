@@ -96,17 +96,23 @@ CAlarmEmailPage::CAlarmEmailPage(QWidget* parent, const AlarmEditorContext& cont
 {
     SetTemplateSize(320, 212);
     m_grid = PlaceControl(new grid::CColumnDefnGridWnd(context.grid, this), IDC_GRID, { 7, 7, 306, 80 });
+    // The rule grid has no label.
+    m_grid->setAccessibleName(QStringLiteral("Email rules"));
     PlaceControl(new QLabel(QStringLiteral("Entry selection:"), this), 0, { 7, 93, 72, 8 });
     m_selection = new QButtonGroup(this);
     m_selection->addButton(
         PlaceControl(new QRadioButton(QStringLiteral("&All matching"), this), IDC_ALL_MATCHING, { 82, 92, 64, 10 }), 0);
     m_selection->addButton(
         PlaceControl(new QRadioButton(QStringLiteral("&First only"), this), IDC_FIRST_ONLY, { 150, 92, 60, 10 }), 1);
-    PlaceControl(new QLabel(QStringLiteral("Test email rules:"), this), 0, { 7, 108, 72, 8 });
+    auto* testRules = PlaceControl(new QLabel(QStringLiteral("Test email rules:"), this), 0, { 7, 108, 72, 8 });
     const QDateTime now = context.clock.now();
     m_testDate = PlaceControl(new QDateEdit(now.date(), this), IDC_TEST_DATE, { 82, 106, 62, 13 });
     m_testDate->setCalendarPopup(true);
     m_testTime = PlaceControl(new QTimeEdit(now.time(), this), IDC_TEST_TIME, { 148, 106, 50, 13 });
+    // The one label stands before both fields: the date is its buddy, the
+    // time takes its text as a name.
+    testRules->setBuddy(m_testDate);
+    m_testTime->setAccessibleName(testRules->text());
     auto* select = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Select Matching Rules"), this),
         IDC_SELECT_MATCHING, { 204, 105, 100, 14 });
     select->SetupButton(0);

@@ -47,7 +47,10 @@ void CAlarmScriptPage::AddTab(int platform, std::uint32_t typeBit, int id, shell
     edit->setFont(ui::CreateScriptEditFont());
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setEnabled(m_context.HasPrivilege(right));
-    m_tabs->addTab(edit, platform < 0 ? QStringLiteral("Client") : connections::PlatformName(typeBit));
+    const QString title = platform < 0 ? QStringLiteral("Client") : connections::PlatformName(typeBit);
+    // The edit fills its tab; the tab's title is all that names it.
+    edit->setAccessibleName(title);
+    m_tabs->addTab(edit, title);
     m_edits.append({ platform, edit });
 }
 

@@ -141,20 +141,23 @@ CCriteriaDlg::CCriteriaDlg(QWidget* parent, const CCriterion& criterion, bool si
     const QPixmap picture = criteria_dlg::displayPicture();
     for (const auto& [id, y] : { std::pair { int(IDC_DISPLAY_PICTURE), 7 }, std::pair { int(IDC_COLUMN_PICTURE), 25 } })
         PlaceControl(new QLabel(this), id, { 7, y, 12, 12 })->setPixmap(picture);
-    PlaceControl(new QLabel(QStringLiteral("Display type:"), this), 0, { 24, 9, 66, 8 });
+    auto* displayTypeLabel = PlaceControl(new QLabel(QStringLiteral("Display type:"), this), 0, { 24, 9, 66, 8 });
     m_displayType = PlaceControl(new QComboBox(this), IDC_DISPLAY_TYPE, { 94, 7, 180, 14 });
-    PlaceControl(new QLabel(QStringLiteral("Column title:"), this), 0, { 24, 27, 66, 8 });
+    displayTypeLabel->setBuddy(m_displayType);
+    auto* columnTitleLabel = PlaceControl(new QLabel(QStringLiteral("Column title:"), this), 0, { 24, 27, 66, 8 });
     m_columnTitle = PlaceControl(new QComboBox(this), IDC_COLUMN_TITLE, { 94, 25, 180, 14 });
+    columnTitleLabel->setBuddy(m_columnTitle);
     // The title is matched against the display's column titles, in whole or
     // in part, as typed.
     ui::MakeTypedComboBox(m_columnTitle);
     m_columnTitle->setInsertPolicy(QComboBox::NoInsert);
-    PlaceControl(new QLabel(QStringLiteral("Title match:"), this), 0, { 24, 45, 66, 8 });
+    auto* titleMatchLabel = PlaceControl(new QLabel(QStringLiteral("Title match:"), this), 0, { 24, 45, 66, 8 });
     m_titleMatch = PlaceControl(new QComboBox(this), IDC_TITLE_MATCH, { 94, 43, 90, 14 });
+    titleMatchLabel->setBuddy(m_titleMatch);
 
     PlaceControl(new QGroupBox(QStringLiteral("Value"), this), 0, { 7, 62, 386, 90 });
-    PlaceControl(new QLabel(QStringLiteral("Match:"), this), 0, { 104, 74, 60, 8 });
-    PlaceControl(new QLabel(QStringLiteral("Value:"), this), 0, { 240, 74, 60, 8 });
+    auto* matchLabel = PlaceControl(new QLabel(QStringLiteral("Match:"), this), 0, { 104, 74, 60, 8 });
+    auto* valueLabel = PlaceControl(new QLabel(QStringLiteral("Value:"), this), 0, { 240, 74, 60, 8 });
     m_valueTypes = new QButtonGroup(this);
     const auto radio = [this](int id, const QString& text, int index, int y) {
         auto* button = PlaceControl(new QRadioButton(text, this), id, { 14, y, 86, 10 });
@@ -171,6 +174,12 @@ CCriteriaDlg::CCriteriaDlg(QWidget* parent, const CCriterion& criterion, bool si
     m_dateMatch = PlaceControl(new QComboBox(this), IDC_DATE_MATCH, { 104, 120, 130, 14 });
     m_amount = PlaceControl(new QLineEdit(this), IDC_AMOUNT, { 240, 120, 60, 14 });
     m_unit = PlaceControl(new QComboBox(this), IDC_UNIT, { 304, 120, 82, 14 });
+    // "Match:" and "Value:" head the columns of the three value rows; each
+    // row's fields take the heading above them as their name.
+    for (QWidget* match : { m_textMatch, m_numberMatch, m_dateMatch })
+        match->setAccessibleName(matchLabel->text());
+    for (QWidget* value : { m_textValue, m_numberValue, m_amount })
+        value->setAccessibleName(valueLabel->text());
     m_list = PlaceControl(new QCheckBox(QStringLiteral("Value: contains an optional list of entries, where each entry "
                                                        "is separated by a semi-colon"),
                               this),

@@ -11,6 +11,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
 #include "console/ui/EditorWaitDialog.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
@@ -128,6 +129,13 @@ TEST_F(IncludeFileDlgTest, EveryLabelsMnemonicReachesItsFieldAndNoneIsShared)
     CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") }, {}, false, {}, Context());
     dialog.show();
     EXPECT_EQ(ui::test::MnemonicFaults(dialog), "");
+}
+
+TEST_F(IncludeFileDlgTest, TheTextIsNamedForScreenReaders)
+{
+    CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") }, {}, false, {}, Context());
+    dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
 }
 
 TEST_F(IncludeFileDlgTest, AnUnrestrictedEntryShowsFullAndStoresNoLine)

@@ -54,6 +54,8 @@ CIncludeFileDlg::CIncludeFileDlg(QWidget* parent, const QString& title, const QS
     line->setFrameShadow(QFrame::Sunken);
     m_text = PlaceControl(new ui::CColorEdit(this), IDC_TEXT, { 7, 41, 209, 56 });
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The text has no label beside it.
+    m_text->setAccessibleName(QStringLiteral("Text"));
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ok = PlaceControl(new ui::CMyXTButton(QStringLiteral("OK"), this), IDOK, { 7, 100, 50, 14 });

@@ -88,8 +88,10 @@ void CDspSelServers::Init(std::int32_t kind, std::uint32_t checksum, const QStri
         m_images << icon << icon;
     }
     const auto tip = [this](const SelEntry& entry) { return tipOf(entry); };
-    m_leftModel = new SelEntriesModel(QStringLiteral("Agent / Group"), m_images, tip, this);
-    m_rightModel = new SelEntriesModel(QStringLiteral("Selected"), m_images, tip, this);
+    const QString leftHeading = QStringLiteral("Agent / Group");
+    const QString rightHeading = QStringLiteral("Selected");
+    m_leftModel = new SelEntriesModel(leftHeading, m_images, tip, this);
+    m_rightModel = new SelEntriesModel(rightHeading, m_images, tip, this);
 
     m_filterLabel = new QLabel(QStringLiteral("&Select:"), this);
     SetControlId(m_filterLabel, IDC_FILTER_LABEL);
@@ -100,6 +102,9 @@ void CDspSelServers::Init(std::int32_t kind, std::uint32_t checksum, const QStri
     SetControlId(m_left, IDC_AVAILABLE);
     m_right = new ui::CColorListCtrl(this);
     SetControlId(m_right, IDC_SELECTED);
+    // Each list is named as its name column's heading reads.
+    m_left->setAccessibleName(leftHeading);
+    m_right->setAccessibleName(rightHeading);
     const auto button = [this](const QString& text, int id) {
         auto* made = new ui::CMyXTButton(text, this);
         SetControlId(made, id);

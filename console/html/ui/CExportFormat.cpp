@@ -75,6 +75,11 @@ CExportFormat::CExportFormat(QWidget* parent, Source source, const QString& titl
     m_rangeGroup->addButton(m_all, kAll);
     m_rangeGroup->addButton(m_selected, kSelected);
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The preview has no label; "Display As" heads the application list
+    // (a list takes no name from its buddy).
+    m_preview->setAccessibleName(QStringLiteral("Preview"));
+    m_displayAs->setBuddy(m_applications);
+    m_applications->setAccessibleName(m_displayAs->text());
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);

@@ -108,6 +108,8 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
         IDC_INFORMATION, { 7, 112, 316, 19 });
     m_information->setWordWrap(true);
     m_statusList = PlaceControl(new QTreeWidget(this), IDC_STATUS_LIST, { 7, 134, 316, 130 });
+    // The list of what Install and Test did has no label.
+    m_statusList->setAccessibleName(QStringLiteral("Status"));
 
     struct Button {
         int id;

@@ -143,6 +143,7 @@ void CRowFieldDlg::Build()
     m_type = new QComboBox(this);
     SetControlId(m_type, IDC_TYPE);
     auto* pageLabel = new QLabel(QStringLiteral("Page:"), this);
+    pageLabel->setBuddy(m_page);
     auto* typeLabel = new QLabel(QStringLiteral("T&ype:"), this);
     typeLabel->setBuddy(m_type);
     top->addWidget(pageLabel, line, 0);
@@ -202,7 +203,9 @@ void CRowFieldDlg::Build()
         SetControlId(combo, id);
         for (int n = 1; n <= count; ++n)
             combo->addItem(QString::number(n));
-        sizeLayout->addWidget(new QLabel(label, size), row, 0);
+        auto* caption = new QLabel(label, size);
+        caption->setBuddy(combo);
+        sizeLayout->addWidget(caption, row, 0);
         sizeLayout->addWidget(combo, row, 1);
         return combo;
     };
@@ -215,6 +218,8 @@ void CRowFieldDlg::Build()
         m_swatches[i] = new ui::CColorSwatchButton(this);
         SetControlId(m_swatches[i], IDC_COLOUR1 + i);
         m_swatches[i]->setFixedSize(24, 22);
+        // A swatch shows its colour only; its caption names it.
+        m_swatches[i]->setAccessibleName(QStringLiteral("Colour%1").arg(i + 1));
         colourRow->addWidget(m_swatches[i]);
         ui::CColorSwatchButton* swatch = m_swatches[i];
         connect(
@@ -239,13 +244,19 @@ void CRowFieldDlg::Build()
     dependsLayout->addWidget(dependsLabel, 0, 0, 1, 3);
     m_checkbox = new QComboBox(depends);
     SetControlId(m_checkbox, IDC_CHECKBOX);
-    dependsLayout->addWidget(new QLabel(QStringLiteral("Checkbox:"), depends), 1, 0);
+    auto* checkboxLabel = new QLabel(QStringLiteral("Checkbox:"), depends);
+    checkboxLabel->setBuddy(m_checkbox);
+    dependsLayout->addWidget(checkboxLabel, 1, 0);
     dependsLayout->addWidget(m_checkbox, 1, 1, 1, 2);
     m_dependsField = new QComboBox(depends);
     SetControlId(m_dependsField, IDC_DEPENDS_FIELD);
     m_dependsValue = new QLineEdit(depends);
     SetControlId(m_dependsValue, IDC_DEPENDS_VALUE);
-    dependsLayout->addWidget(new QLabel(QStringLiteral("Field + value:"), depends), 2, 0);
+    // "Field + value:" stands before the field list and the value edit.
+    auto* dependsFieldLabel = new QLabel(QStringLiteral("Field + value:"), depends);
+    dependsFieldLabel->setBuddy(m_dependsField);
+    m_dependsValue->setAccessibleName(dependsFieldLabel->text());
+    dependsLayout->addWidget(dependsFieldLabel, 2, 0);
     dependsLayout->addWidget(m_dependsField, 2, 1);
     dependsLayout->addWidget(m_dependsValue, 2, 2);
     m_matchCase = new QCheckBox(QStringLiteral("Match case"), depends);

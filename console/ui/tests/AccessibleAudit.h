@@ -1,8 +1,10 @@
 #pragma once
 // What a screen reader says of a window's controls: every visible button,
-// field, combo box, spin box and slider needs a name from its text, its
-// buddy label or an accessible name, or at least a tool tip; a list, tree or
-// table that shows its header needs a text on every visible column. Qt's own
+// field, combo box, spin box, slider, list, tree and table needs a name from
+// its text, its buddy label (a list, tree or table takes none from one) or
+// an accessible name, or at least a tool tip; a list, tree or
+// table that shows its header needs a text, a tool tip or an accessible text
+// (what a screen reader reads for a heading) on every visible column. Qt's own
 // parts of a window (a tool bar's extension button) are left out. A window
 // test walks each page of its window and asserts that the audit finds
 // nothing.
@@ -62,7 +64,8 @@ inline bool NeedsName(const QWidget& control)
         || qobject_cast<const QAbstractSpinBox*>(&control) != nullptr
         || qobject_cast<const QAbstractSlider*>(&control) != nullptr
         || (qobject_cast<const QTextEdit*>(&control) != nullptr && !static_cast<const QTextEdit&>(control).isReadOnly())
-        || qobject_cast<const QPlainTextEdit*>(&control) != nullptr;
+        || qobject_cast<const QPlainTextEdit*>(&control) != nullptr
+        || qobject_cast<const QAbstractItemView*>(&control) != nullptr;
 }
 
 inline QString SpokenName(QWidget& control)
@@ -105,7 +108,9 @@ inline std::string AccessibleFaults(const QWidget& window)
                 continue;
             const QVariant title = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole);
             const QVariant tip = view->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole);
-            if (title.toString().trimmed().isEmpty() && tip.toString().trimmed().isEmpty())
+            const QVariant spoken = view->model()->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole);
+            if (title.toString().trimmed().isEmpty() && tip.toString().trimmed().isEmpty()
+                && spoken.toString().trimmed().isEmpty())
                 faults << AccessibleControlName(*control) + QStringLiteral(" column %1 has no header text").arg(column);
         }
     }

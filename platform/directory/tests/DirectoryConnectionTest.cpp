@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <ldap.h>
+#include <net/if.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -186,6 +194,21 @@ TEST_F(DirectoryConnectionTest, ALogonBindsOverStartTlsOnly)
     ASSERT_TRUE(plain.start(error)) << error;
     EXPECT_EQ(DirectoryConnection::Open(plain.hostPort(), &bob, status), nullptr);
     EXPECT_EQ(FormatDirectoryError(status), kNotProtectedText);
+}
+
+// A server that offers StartTLS with a certificate of its own, which this
+// process does not trust: the logon fails before its bind, and the reason
+// names the certificate rather than a server without TLS.
+TEST_F(DirectoryConnectionTest, AnUntrustedCertificateFailsTheLogonAndTheReasonSaysSo)
+{
+    testsupport::SlapdServer stranger;
+    std::string error;
+    ASSERT_TRUE(stranger.start(error)) << error;
+    DirectoryStatus status;
+    const Logon bob { "cn=bob,ou=People,dc=example,dc=com", "old-secret" };
+    EXPECT_EQ(DirectoryConnection::Open(stranger.hostPort(), &bob, status), nullptr);
+    EXPECT_TRUE(status.failed());
+    EXPECT_EQ(FormatDirectoryError(status), kTlsHandshakeFailedText);
 }
 
 TEST_F(DirectoryConnectionTest, PasswordsChangeOnlyOnProtectedConnections)
@@ -436,6 +459,56 @@ TEST(DirectorySilentServerTest, AStalledTlsHandshakeEnds)
     const DirectoryStatus status = answered.get();
     EXPECT_TRUE(ended) << "the handshake waits for the server for ever";
     EXPECT_TRUE(status.failed());
+}
+
+// The port of the global catalogue over TLS, which a path names for ldaps://.
+constexpr std::uint16_t kLdapsPort = 3269;
+
+// Moves the process into a network namespace of its own and brings up its
+// loopback, where slapd may take kLdapsPort without meeting anyone else's.
+bool ownLoopback()
+{
+    if (::unshare(CLONE_NEWNET) != 0)
+        return false;
+    const UniqueFd socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    ifreq request {};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    if (!socket.isValid() || ::ioctl(socket.get(), SIOCGIFFLAGS, &request) != 0)
+        return false;
+    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+    return ::ioctl(socket.get(), SIOCSIFFLAGS, &request) == 0;
+}
+
+// A server on ldaps:// whose certificate this process does not trust: the
+// connection fails, with a logon or without, and the reason names the
+// certificate rather than a server that is not there.
+TEST(DirectoryLdapsTest, DISABLED_AnUntrustedCertificateFailsTheConnectionAndTheReasonSaysSo)
+{
+    ASSERT_TRUE(ownLoopback()) << std::strerror(errno);
+    testsupport::SlapdServer stranger(true, kLdapsPort);
+    std::string error;
+    ASSERT_TRUE(stranger.start(error)) << error;
+    const Logon bob { "cn=bob,ou=People,dc=example,dc=com", "old-secret" };
+    for (const Logon* logon : { static_cast<const Logon*>(nullptr), &bob }) {
+        SCOPED_TRACE(logon != nullptr ? "with a logon" : "without a logon");
+        DirectoryStatus status;
+        EXPECT_EQ(DirectoryConnection::Open("127.0.0.1:" + std::to_string(kLdapsPort), logon, status), nullptr);
+        EXPECT_EQ(FormatDirectoryError(status), kTlsHandshakeFailedText);
+    }
+}
+
+TEST(DirectoryLdapsTest, AnUntrustedCertificateFailsTheConnectionAndTheReasonSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a network namespace of its own needs root";
+    testsupport::TempFolder folder("tw-ldaps");
+    EXPECT_EQ(testsupport::runToEnd({ { std::filesystem::read_symlink("/proc/self/exe").string(),
+                                          "--gtest_filter=DirectoryLdapsTest.DISABLED_"
+                                          "AnUntrustedCertificateFailsTheConnectionAndTheReasonSaysSo",
+                                          "--gtest_also_run_disabled_tests" },
+                  {}, {}, {}, folder.file("child.log") }),
+        0)
+        << folder.read("child.log");
 }
 
 // The bytes of address space this process has mapped (VmSize); 0 when unknown.

@@ -9,6 +9,7 @@
 
 #include "agentlibs/support/web/tests/HttpServer.h"
 #include "base/Sanitizers.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/LimitedChild.h"
 #include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
@@ -81,6 +82,45 @@ TEST_F(QuenraWebTest, FailuresCarryTheirReason)
     EXPECT_EQ(closed.result, 0);
     EXPECT_FALSE(closed.error.empty());
     freeText(nullptr);
+}
+
+// An https page is read only from a server whose certificate is trusted
+// (OpenSSL's $SSL_CERT_FILE names the certificates to trust, the system's
+// otherwise) and names the host of the address; else the reason says what
+// was wrong with the certificate.
+TEST_F(QuenraWebTest, HttpsReadsCheckTheServersCertificate)
+{
+    struct Case {
+        const char* what;
+        const char* names; // the certificate's subjectAltName
+        bool trusted; // $SSL_CERT_FILE names the server's certificate
+        const char* reason; // part of the failure's reason; nullptr: the page is read
+    };
+    const Case cases[] = {
+        { "a trusted certificate for the host", "IP:127.0.0.1", true, nullptr },
+        { "a certificate nothing here trusts", "IP:127.0.0.1", false, "certificate" },
+        { "a trusted certificate for another host", "DNS:elsewhere.invalid", true, "host name" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        tw::testsupport::HttpServer server(each.names);
+        server.write("page.txt", "secure\n");
+        ASSERT_TRUE(server.start());
+        tw::testsupport::EnvironmentOverride environment;
+        if (each.trusted)
+            environment.set("SSL_CERT_FILE", server.certificateFile());
+        else
+            environment.unset("SSL_CERT_FILE");
+        const Page page = Read(server.url("page.txt"));
+        if (each.reason == nullptr) {
+            EXPECT_EQ(page.result, 1) << page.error;
+            EXPECT_EQ(page.lines, std::vector<std::string> { "secure" });
+        } else {
+            EXPECT_EQ(page.result, 0);
+            EXPECT_NE(page.error.find(each.reason), std::string::npos) << page.error;
+            EXPECT_TRUE(page.lines.empty());
+        }
+    }
 }
 
 // A server whose system takes the connection but which never answers ends

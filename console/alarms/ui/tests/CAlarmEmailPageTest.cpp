@@ -6,6 +6,7 @@
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
 #include "console/html/ui/CExportFormat.h"
 #include "console/ui/grid/CColumnDefnGridWnd.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QClipboard>
 #include <QDateEdit>
@@ -112,6 +113,15 @@ TEST_F(CAlarmEmailPageTest, TheSubjectAndTextLabelsReadAsTheyStandAndLeaveAltSTo
     EXPECT_TRUE(labels.contains(QStringLiteral("Message Subject:"))) << labels.join(u'|').toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral("Message Text:"))) << labels.join(u'|').toStdString();
     EXPECT_EQ(labels.filter(QStringLiteral("&S"), Qt::CaseInsensitive).join(u'|').toStdString(), "");
+}
+
+TEST_F(CAlarmEmailPageTest, TheRuleTestsDateAndTimeAreNamedByTheirLabel)
+{
+    const auto page = Open({});
+    EXPECT_EQ(ui::test::AccessibleFaults(*page), "");
+    for (QWidget* field : { static_cast<QWidget*>(page->TestDate()), static_cast<QWidget*>(page->TestTime()) })
+        EXPECT_EQ(ui::test::accessible_audit::SpokenName(*field).toStdString(), "Test email rules:")
+            << field->objectName().toStdString();
 }
 
 TEST_F(CAlarmEmailPageTest, RulesLoadByColumnsAndSaveInTheCurrentForm)

@@ -6,6 +6,7 @@
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
 #include "console/guiservices/CReportBrowser.h"
 #include "console/ui/EditorWaitDialog.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
@@ -90,6 +91,18 @@ TEST_F(CAlarmScriptPageTest, AgentModeEditsFourPlatformsAndKeepsTheSeals)
     for (const AgentPlatform platform : { kAS400, kWindows, kUNIX, kVMS })
         EXPECT_EQ(saved.GetScriptSeal(platform), loaded.GetScriptSeal(platform)) << platform;
     EXPECT_TRUE(saved.GetAgentScript(kMVS).isEmpty()) << "no tab for MVS";
+}
+
+TEST_F(CAlarmScriptPageTest, EachScriptEditIsNamedByItsTab)
+{
+    for (const int kind : { Page::kClient, Page::kAgent }) {
+        const auto page = Open(Agents(), kind);
+        for (int i = 0; i < page->Tabs()->count(); ++i) {
+            page->Tabs()->setCurrentIndex(i);
+            EXPECT_EQ(ui::test::AccessibleFaults(*page), "") << page->Tabs()->tabText(i).toStdString();
+            EXPECT_EQ(page->CurrentEdit()->accessibleName().toStdString(), page->Tabs()->tabText(i).toStdString());
+        }
+    }
 }
 
 TEST_F(CAlarmScriptPageTest, ATabWithoutItsRightIsDisabledAndOnlySaveStays)

@@ -6,10 +6,12 @@
 #include "console/definitions/tests/FixedServices.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/scripts/IncludeResolver.h"
+#include "console/ui/tests/AccessibleAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +64,29 @@ protected:
     customdisplay::CCusDspList m_displays { m_fixed.Services(), m_resolver };
     tw::test::RecordedBoxes m_boxes;
 };
+
+TEST_F(CCriteriaDlgTest, EachFieldIsNamedByTheLabelBesideOrAboveIt)
+{
+    auto dialog = Open(CCriterion());
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "");
+    // A screen reader names a field by its accessible name, else by the
+    // label whose buddy it is.
+    const auto spoken = [&dialog](int id) {
+        const QWidget* field = Get<QWidget>(*dialog, id);
+        if (!field->accessibleName().isEmpty())
+            return field->accessibleName();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy() == field)
+                return label->text();
+        return QString();
+    };
+    const std::pair<int, const char*> names[] = { { Dlg::IDC_DISPLAY_TYPE, "Display type:" },
+        { Dlg::IDC_COLUMN_TITLE, "Column title:" }, { Dlg::IDC_TITLE_MATCH, "Title match:" },
+        { Dlg::IDC_TEXT_MATCH, "Match:" }, { Dlg::IDC_TEXT_VALUE, "Value:" }, { Dlg::IDC_NUMBER_MATCH, "Match:" },
+        { Dlg::IDC_NUMBER_VALUE, "Value:" }, { Dlg::IDC_DATE_MATCH, "Match:" }, { Dlg::IDC_AMOUNT, "Value:" } };
+    for (const auto& [id, name] : names)
+        EXPECT_EQ(spoken(id).toStdString(), name) << id;
+}
 
 TEST_F(CCriteriaDlgTest, DatesOpenInTheLargestUnitAndStoreAtLeastOneUnit)
 {

@@ -12,6 +12,7 @@
 #include "console/tools/ui/DropLinesTarget.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
@@ -133,6 +134,16 @@ TEST_F(CDspSelServersTest, OkStoresTheDefaultsUnderTheKindAndTitleKeysAndCancelN
     QStringList names;
     m_services.agentDefinitions().GetDefaultServers(2, QStringLiteral("Disks"), names);
     EXPECT_EQ(names, (QStringList { QStringLiteral("web1"), QStringLiteral("mail") }));
+}
+
+TEST_F(CDspSelServersTest, ThePictureColumnIsNamedThoughItsHeadingShowsNoText)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail") }, true);
+    EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
+    for (const int id : { Dialog::IDC_AVAILABLE, Dialog::IDC_SELECTED }) {
+        const QAbstractItemModel* model = dialog->findChild<ui::CColorListCtrl*>(QString::number(id))->model();
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString()) << id;
+    }
 }
 
 TEST_F(CDspSelServersTest, TheFilterFindsNamesInAnyCaseAndIsRemembered)

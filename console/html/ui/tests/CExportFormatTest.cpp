@@ -18,6 +18,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/settings/CPrefs.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include "platform/desktop/ProcessOpener.h"
@@ -550,6 +551,14 @@ TEST_F(CExportFormatTest, MailSendsThePreviewAndSaveWritesItWithoutMark)
     EXPECT_EQ(ReadAll(m_savePath), QByteArray("edited\r\nby hand"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(m_settings.writes, 0);
+}
+
+TEST_F(CExportFormatTest, ThePreviewAndTheApplicationsAreNamed)
+{
+    CExportFormat dialog(nullptr, Texts({ "first" }), QStringLiteral("T"), m_services);
+    Show(dialog);
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
+    EXPECT_EQ(ui::test::accessible_audit::SpokenName(dialog.Preview()), QStringLiteral("Preview"));
 }
 
 TEST_F(CExportFormatTest, AMailWithoutMailerIsLoggedAsAnError)

@@ -8,6 +8,7 @@
 #include "console/ui/grid/CRowFieldDlg.h"
 
 #include "console/ui/CColorEdit.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <string>
 
 namespace tw::grid::test {
 namespace row_field_dlg_test {
@@ -45,6 +48,15 @@ TEST_F(RowFieldDlgTest, OneFieldShowsRowOneOfOneWithoutNavigation)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Row 1/1"));
     EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_PREV)->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_NEXT)->isEnabled());
+}
+
+TEST_F(RowFieldDlgTest, EveryControlHasANameAndTheSwatchesAreColourOneToFour)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(2));
+    EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_COLOUR1 + i)->accessibleName().toStdString(),
+            "Colour" + std::to_string(i + 1));
 }
 
 TEST_F(RowFieldDlgTest, CodeAndTagFilters)
