@@ -15,9 +15,6 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes);
 // character boundary.
 std::string CutAtCharacter(std::string text, std::size_t limit);
 
-// `text` without the blanks and tabs at its ends.
-std::string_view TrimBlanks(std::string_view text);
-
 // Replaces every non-overlapping occurrence of `from` (not empty), left to
 // right, by `to`; returns how many were replaced. The text is untouched when
 // there is none.

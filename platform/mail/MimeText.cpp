@@ -1,6 +1,7 @@
 #include "platform/mail/MimeText.h"
 
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 
 #include <algorithm>
 
@@ -84,11 +85,11 @@ std::string DisplayName(std::string_view name)
 Mailbox SplitMailbox(std::string_view text)
 {
     using namespace mime_text;
-    text = tw::text::TrimBlanks(text);
+    text = tw::text::TrimWhiteSpace(text);
     const auto open = text.rfind('<');
     if (!text.ends_with('>') || open == std::string_view::npos)
         return { {}, std::string(text) };
-    return { unquoted(tw::text::TrimBlanks(text.substr(0, open))),
+    return { unquoted(tw::text::TrimWhiteSpace(text.substr(0, open))),
         std::string(text.substr(open + 1, text.size() - open - 2)) };
 }
 

@@ -1,6 +1,6 @@
 #include "platform/mail/SmtpSender.h"
 
-#include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/mail/MimeText.h"
 
 #include <curl/curl.h>
@@ -157,13 +157,13 @@ SmtpServer SmtpServer::FromHostText(std::string_view text, int port)
     server.port = port;
     const auto first = text.find(separator);
     if (first == std::string_view::npos) {
-        server.host = tw::text::TrimBlanks(text);
+        server.host = tw::text::TrimWhiteSpace(text);
         return server;
     }
-    server.host = tw::text::TrimBlanks(text.substr(0, first));
+    server.host = tw::text::TrimWhiteSpace(text.substr(0, first));
     std::string_view rest = text.substr(first + separator.size());
     const auto second = rest.find(separator);
-    server.user = tw::text::TrimBlanks(rest.substr(0, second));
+    server.user = tw::text::TrimWhiteSpace(rest.substr(0, second));
     if (second != std::string_view::npos) {
         std::string_view password = rest.substr(second + separator.size());
         if (password.starts_with(' '))

@@ -38,14 +38,6 @@ TEST(StringUtilitiesTest, CutUtf8KeepsWholeCharacters)
     }
 }
 
-TEST(StringUtilitiesTest, TrimBlanksTakesOnlyBlanksAndTabsAtTheEnds)
-{
-    const std::pair<std::string_view, std::string_view> cases[]
-        = { { "", "" }, { " \t ", "" }, { " a b\t", "a b" }, { "\na\n", "\na\n" }, { "x", "x" } };
-    for (const auto& [text, trimmed] : cases)
-        EXPECT_EQ(TrimBlanks(text), trimmed) << text;
-}
-
 TEST(StringUtilitiesTest, InPlaceEdits)
 {
     const EditCase cases[] = {
