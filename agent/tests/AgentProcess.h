@@ -55,6 +55,13 @@ public:
     // EFBIG, as on a full disk, instead of ending it; "--ignore-signal=HUP",
     // as nohup starts it; "--block-signal=TERM".
     void StartThroughEnv(const std::string& option) { m_launcher = { "/usr/bin/env", option }; }
+    // From now on the program starts under prlimit, its account allowed at
+    // most `count` processes and threads (RLIMIT_NPROC, which binds no
+    // root: together with RunAs on an account of its own).
+    void LimitProcesses(unsigned count)
+    {
+        m_launcher = { "/usr/bin/prlimit", "--nproc=" + std::to_string(count), "--" };
+    }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 

@@ -250,6 +250,21 @@ TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNex
     EXPECT_NE(agent.Log().find("no thread could be started"), std::string::npos) << agent.Log();
 }
 
+// An account that may run no further thread (here one of its own, allowed
+// one process) leaves the agent without its stop-signal watcher: it says so
+// with the system's reason and ends with an error, not by an abort.
+TEST(AgentProgramTest, AnAgentThatCanStartNoThreadSaysWhyAndEnds)
+{
+    AgentProcess agent;
+    const uid_t account = 2000000000u + static_cast<uid_t>(::getpid());
+    if (!agent.RunAs(account, account))
+        GTEST_SKIP() << "the test cannot run the agent as an account of its own: it needs root and /usr/bin/setpriv";
+    agent.LimitProcesses(1);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1) << agent.Output();
+    const std::string expected = "Cannot watch for stop signals: " + std::string(std::strerror(EAGAIN));
+    EXPECT_NE(agent.Log().find(expected), std::string::npos) << agent.Log() << agent.Output();
+}
+
 TEST(AgentProgramTest, AConnectionWithoutADescriptorWaitsWithoutSpinningAndIsServedOnceOneIsFree)
 {
     AgentProcess agent;
