@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace tw::authserver {
 
@@ -140,6 +142,11 @@ bool Listener::bind()
 
 bool Listener::Start(const std::function<void()>& bound)
 {
+    ServerLog& log = GetServerLog();
+    if (const Status& deadlines = m_deadlines.Started(); !deadlines) {
+        log.Print("%s", deadlines.message().c_str());
+        return false;
+    }
     if (!bind())
         return false;
     if (bound)
@@ -148,7 +155,8 @@ bool Listener::Start(const std::function<void()>& bound)
     std::future<bool> result = listening.get_future();
     try {
         m_thread = std::thread([this, &listening] { threadMain(listening); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        log.Print("The listener cannot be started: %s", std::strerror(error.code().value()));
         return false;
     }
     return result.get();

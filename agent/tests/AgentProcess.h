@@ -6,6 +6,7 @@
 // hand for the test (the same machine identity rule as the program's).
 
 #include "common/security/SecurityKeyStore.h"
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
 #include "testing/TempFolder.h"
@@ -58,10 +59,7 @@ public:
     // From now on the program starts under prlimit, its account allowed at
     // most `count` processes and threads (RLIMIT_NPROC, which binds no
     // root: together with RunAs on an account of its own).
-    void LimitProcesses(unsigned count)
-    {
-        m_launcher = { "/usr/bin/prlimit", "--nproc=" + std::to_string(count), "--" };
-    }
+    void LimitProcesses(unsigned count) { m_launcher = testsupport::processLimitLauncher(count); }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 

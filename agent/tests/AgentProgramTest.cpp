@@ -256,7 +256,7 @@ TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNex
 TEST(AgentProgramTest, AnAgentThatCanStartNoThreadSaysWhyAndEnds)
 {
     AgentProcess agent;
-    const uid_t account = 2000000000u + static_cast<uid_t>(::getpid());
+    const uid_t account = testsupport::ownAccountId();
     if (!agent.RunAs(account, account))
         GTEST_SKIP() << "the test cannot run the agent as an account of its own: it needs root and /usr/bin/setpriv";
     agent.LimitProcesses(1);

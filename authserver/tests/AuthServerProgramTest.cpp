@@ -8,6 +8,7 @@
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,32 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     EXPECT_EQ(second.Run({ "-debug" }), 3) << "a run that cannot serve does not end as a success";
     EXPECT_TRUE(contains(second.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10048\n"));
     EXPECT_EQ(first.Stop(), 0);
+}
+
+// A server whose account may run only so many processes and threads (an
+// account of the test's own) is refused the thread of the case: it says
+// which and why, and ends as a run that could not serve, not by an abort.
+TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
+{
+    const std::string reason = std::strerror(EAGAIN);
+    const struct {
+        unsigned processes;
+        std::string text;
+    } cases[] = {
+        { 1, "Cannot watch for stop signals: " + reason },
+        { 2, "The send limit cannot be kept: " + reason },
+        { 3, "The listener cannot be started: " + reason },
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.processes);
+        ServerProcess server;
+        const uid_t account = testsupport::ownAccountId();
+        if (!server.RunAs(account, account))
+            GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+        server.LimitProcesses(refused.processes);
+        EXPECT_EQ(server.Run({ "-debug" }), 3) << server.Output();
+        EXPECT_NE(server.Output().find(refused.text), std::string::npos) << server.Output();
+    }
 }
 
 TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
