@@ -243,10 +243,12 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
         std::lock_guard lock(GetServerLocks().connections);
         m_active.push_back(std::move(connection));
     }
-    if (record.Start())
+    const Status started = record.Start();
+    if (started)
         return;
     // No thread for this client: drop it and go on accepting.
-    log.PrintBlock("Connection Dropped", { "From ...: " + peerAddress, "Reason .: no thread could be started" });
+    log.PrintBlock("Connection Dropped",
+        { "From ...: " + peerAddress, "Reason .: no thread could be started (" + started.message() + ")" });
     std::lock_guard lock(GetServerLocks().connections);
     m_active.remove_if([&record](const auto& active) { return active.get() == &record; });
 }

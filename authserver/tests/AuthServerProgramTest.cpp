@@ -4,6 +4,7 @@
 #include "authserver/tests/ServerFixture.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
@@ -301,6 +302,30 @@ TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
         EXPECT_EQ(server.Run({ "-debug" }), 3) << server.Output();
         EXPECT_NE(server.Output().find(refused.text), std::string::npos) << server.Output();
     }
+}
+
+// A connection the server can map no thread's stack for is dropped with
+// the system's reason in the log, and once the limit is lifted the next
+// connection is served.
+class ConnectionThreadTest : public ServerFixture { };
+
+TEST_F(ConnectionThreadTest, AConnectionWithoutAThreadIsDroppedWithTheReason)
+{
+    ASSERT_TRUE(testsupport::leaveNoRoomForAThread(m_server.Pid())) << std::strerror(errno);
+    {
+        AuthTestClient dropped(m_server.Port());
+        ASSERT_TRUE(dropped.IsConnected());
+        EXPECT_TRUE(dropped.PeerClosed());
+    }
+    ASSERT_TRUE(testsupport::liftAddressSpaceLimit(m_server.Pid())) << std::strerror(errno);
+    EXPECT_NE(
+        m_server.Output().find("Reason .: no thread could be started (" + std::string(std::strerror(EAGAIN)) + ")"),
+        std::string::npos)
+        << m_server.Output();
+
+    auto served = Connect();
+    served->Request(net::authsvr::kGetServerVersion);
+    EXPECT_TRUE(served->Transact()) << m_server.Output();
 }
 
 TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
