@@ -3,6 +3,7 @@
 #include "common/net/LastError.h"
 #include "common/net/SocketError.h"
 #include "common/text/DecimalText.h"
+#include "common/text/StringUtilities.h"
 
 namespace tw::agentlibs::snmp {
 
@@ -18,16 +19,6 @@ std::string trimRight(std::string text)
     return text;
 }
 
-// One pass, left to right, as a plain search and replace.
-std::string replaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
-        result.append(text, at, found - at).append(to);
-    return result.append(text, at);
-}
-
 std::string cleanOctetString(std::string_view bytes)
 {
     std::string text;
@@ -41,7 +32,9 @@ std::string cleanOctetString(std::string_view bytes)
         } else
             text += byte == 0 ? ' ' : '?';
     }
-    text = trimRight(replaceAll(replaceAll(std::move(text), " ,", ","), ",,", ","));
+    text::ReplaceAll(text, " ,", ",");
+    text::ReplaceAll(text, ",,", ",");
+    text = trimRight(std::move(text));
     if (!text.empty() && text.back() == ',') {
         text.pop_back();
         text = trimRight(std::move(text));
