@@ -14,8 +14,7 @@ constexpr std::size_t kErrorTextLimit = 1023;
 
 std::string trimRight(std::string text)
 {
-    const std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
-    text.erase(end == std::string::npos ? 0 : end + 1);
+    text.resize(text::TrimAsciiEnd(text, " \t\r\n\f\v").size());
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "common/text/StringUtilities.h"
 #include "platform/tls/CurlTrust.h"
 
 #include <algorithm>
@@ -21,10 +22,7 @@ constexpr long kStallSeconds = 30;
 
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text::TrimAscii(text, " \t");
 }
 
 std::vector<std::string> present(const std::vector<std::string>& list)
