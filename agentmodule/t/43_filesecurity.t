@@ -18,6 +18,23 @@ is($rights, 'READ_CONTROL,SYNCHRONIZE,FILE_READ_DATA,FILE_LIST_DIRECTORY,FILE_RE
     . 'FILE_GENERIC_READ', 'their names');
 is($error, '', 'no error');
 
+# A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
+# the file named in UTF-8, as the file functions find it: [ given as, name,
+# name in UTF-8 ].
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
+    [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+    my ($given, $name, $utf8) = @$case;
+    open(my $named, '>', "$folder/$utf8") or die "$utf8: $!";
+    close($named);
+    chmod(0604, "$folder/$utf8") or die "chmod: $!";
+    ok(Quenra::FileSecurityGetRightsForUser("$folder/$name", 'nobody', $mask, $rights, $error),
+        "rights on a file named by $given");
+    is($mask, '00120089', "read, on the file named by $given");
+    unlink("$folder/$utf8");
+}
+
 ok(!Quenra::FileSecurityGetRightsForUser("$folder/missing", 'nobody', $mask, $rights, $error), 'a missing file');
 is($mask, '00000000', 'mask zero');
 is($rights, '', 'no rights text');

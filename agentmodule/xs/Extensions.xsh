@@ -22,7 +22,8 @@ FileSecurityGetRightsForUser(...)
     frame.Outputs({ 2, 3, 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::FileRightsOutcome outcome = tw::quenra::helperlibs::FileSecurityGetRightsForUser(
-        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), perl.Text(ST(0)), perl.Text(ST(1)));
+        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), tw::quenra::AnsiPath(perl.Text(ST(0))),
+        perl.Text(ST(1)));
     perl.SetOutput(ST(2), outcome.mask);
     perl.SetOutput(ST(3), outcome.rights);
     perl.SetOutput(ST(4), outcome.error);
