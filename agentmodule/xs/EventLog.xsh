@@ -175,11 +175,9 @@ WriteEventLog(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
     // The insertion strings are ANSI texts: the log holds them in UTF-8.
-    std::vector<std::string> texts = perl.Texts(strings);
-    for (std::string& text : texts)
-        text = tw::quenra::AnsiToUtf8(text);
     RETVAL = tw::quenra::eventlog::ModuleEventLogs().WriteEventLog(perl.Text(ST(0)), perl.Text(ST(1)),
-        perl.Text(ST(2)), perl.Integer(ST(3)), perl.Integer(ST(4)), texts, output);
+        perl.Text(ST(2)), perl.Integer(ST(3)), perl.Integer(ST(4)), tw::quenra::AnsiToUtf8(perl.Texts(strings)),
+        output);
     frame.Finish();
   OUTPUT:
     RETVAL
