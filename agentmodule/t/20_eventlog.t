@@ -7,6 +7,9 @@ use File::Path qw(make_path);
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(name_forms);
 
 my $folder;
 BEGIN {
@@ -186,10 +189,8 @@ ok(index($held, "caf\xC3\xA9\0") >= 0, 'the log holds the ANSI character in UTF-
 ok(index($held, "caf\xE9\0") < 0, 'and not as its ANSI byte');
 
 # A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
-# the file named in UTF-8, for every function that names an event-log file:
-# [ given as, name, name in UTF-8 ].
-for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
-    [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+# the file named in UTF-8, for every function that names an event-log file.
+for my $case (name_forms()) {
     my ($name, $text, $utf8) = @$case;
     copy("$folder/backup.evt", "$folder/copy $utf8.evt") or die "copy: $!";
     ok(Quenra::OpenBackupEventLog($log, '', "$folder/copy $text.evt") && Quenra::CloseEventLog($log),

@@ -4,7 +4,7 @@ use warnings;
 use File::Temp qw(tempdir);
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(tree_without);
+use QuenraTest qw(tree_without name_forms);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -23,12 +23,8 @@ is($error, 'The system cannot find the file specified.', 'its text');
 is(Quenra::DefragCount("$folder/file\0.txt", $error), -1, 'a path with a NUL byte names no file');
 is($error, 'The filename, directory name, or volume label syntax is incorrect.', 'the invalid-name text');
 # A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
-# the file named in UTF-8, as the file functions find it: [ given as, name,
-# name in UTF-8 ].
-my $upgraded = "caf\xE9";
-utf8::upgrade($upgraded);
-for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
-    [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+# the file named in UTF-8, as the file functions find it.
+for my $case (name_forms()) {
     my ($given, $name, $utf8) = @$case;
     open(my $named, '>', "$folder/$utf8") or die "$utf8: $!";
     print $named 'x' x 10000;

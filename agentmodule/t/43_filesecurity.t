@@ -4,6 +4,9 @@ use warnings;
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(name_forms);
 use Quenra;
 
 my $folder = tempdir(CLEANUP => 1);
@@ -19,12 +22,8 @@ is($rights, 'READ_CONTROL,SYNCHRONIZE,FILE_READ_DATA,FILE_LIST_DIRECTORY,FILE_RE
 is($error, '', 'no error');
 
 # A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
-# the file named in UTF-8, as the file functions find it: [ given as, name,
-# name in UTF-8 ].
-my $upgraded = "caf\xE9";
-utf8::upgrade($upgraded);
-for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
-    [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+# the file named in UTF-8, as the file functions find it.
+for my $case (name_forms()) {
     my ($given, $name, $utf8) = @$case;
     open(my $named, '>', "$folder/$utf8") or die "$utf8: $!";
     close($named);
