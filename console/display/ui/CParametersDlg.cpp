@@ -79,6 +79,8 @@ CParametersDlg::CParametersDlg(const ParametersServices& services, QWidget* pare
     m_agentList->setIconSize(QSize(16, 16));
     m_agentList->setMaximumHeight(m_agentList->fontMetrics().height() * 4);
     m_agentsLabel->setBuddy(m_agentList);
+    // A list takes no name from its buddy: its label names it.
+    m_agentList->setAccessibleName(m_agentsLabel->text());
     m_selectAgents = button(QStringLiteral("..."), IDC_SELECT_AGENTS, 0, this);
     connect(m_selectAgents, &QPushButton::clicked, this, &CParametersDlg::selectAgents);
     connect(m_agentList, &QListWidget::itemDoubleClicked, this, [this] {

@@ -17,6 +17,7 @@
 #include "console/ui/NumberedResources.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/PlainInputFieldGrid.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 
@@ -279,6 +280,12 @@ TEST_F(CParametersDlgTest, TheKeyboardStartsOnOkAndTabRunsDownTheDialog)
         EXPECT_EQ(ui::test::FocusFaults(*dialog, { u"first focus on the button OK"_s }), "");
         EXPECT_EQ(ui::test::DefaultButtonText(*dialog), u"OK"_s);
     }
+}
+
+TEST_F(CParametersDlgTest, TheAgentListIsNamedForScreenReadersByItsLabel)
+{
+    const auto dialog = Open(Display(u"Bare"_s, {}, {}));
+    EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
 }
 
 TEST_F(CParametersDlgTest, TheFrameSaysSoWhileTheStartupScriptRuns)
