@@ -1,6 +1,7 @@
 #include "platform/odbc/OdbcConnection.h"
 
 #include "platform/codec/CharClass.h"
+#include "platform/odbc/ConnectText.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/SqlIdentifier.h"
@@ -72,11 +73,22 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
     if (connect.size() >= 5 && text::EqualsNoCaseAscii(connect.substr(0, 5), "ODBC;")) {
         connect.remove_prefix(5);
     }
-    std::u16string wide = toWide(connect);
-    SQLWCHAR completed[1024];
-    SQLSMALLINT completedLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(
-        m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
+    // The driver manager looks a data source up by a narrow copy of its name,
+    // which it makes from a wide connect string with loss beyond ASCII: such
+    // a name is found only when the connect string goes narrow, as the UTF-8
+    // that odbc.ini holds.
+    SQLRETURN rc;
+    if (!isAscii(connectValue(connect, "DSN").value_or(""))) {
+        std::string narrow(connect);
+        rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS, nullptr, 0, nullptr,
+            SQL_DRIVER_NOPROMPT);
+    } else {
+        std::u16string wide = toWide(connect);
+        SQLWCHAR completed[1024];
+        SQLSMALLINT completedLength = 0;
+        rc = SQLDriverConnectW(
+            m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
+    }
     if (!succeeded(rc)) {
         Status status = rc == SQL_NO_DATA ? Status::error("", SQL_NO_DATA)
                                           : databaseError(rc, SQL_HANDLE_DBC, m_dbc, &m_lastErrorState);

@@ -227,6 +227,19 @@ TEST_F(DatabaseBaseFixture, DefinesAnUndefinedSourceAsASystemSourceAndOpensIt)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(DatabaseBaseFixture, OpensASourceNamedBeyondAsciiAsItDefinedIt)
+{
+    for (const QString& name : { u"Donn\u00E9es"_s, u"\u6570\u636E"_s }) {
+        TestDatabase database(m_lookup, m_folders);
+        QString error;
+        ASSERT_TRUE(database.Open(name, u"Archive"_s, 0, error, true))
+            << name.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(CODBCDatabaseBase::IsDataSourceDefined(name));
+        EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
+        EXPECT_TRUE(QFile::exists(m_folders.GetCommonWorkFolder() + u'/' + name + u".db"_s)) << name.toStdString();
+    }
+}
+
 TEST_F(DatabaseBaseFixture, DefinesAUserSourceWhenTheSystemFileCannotBeWritten)
 {
     // A folder in place of the system file: nobody, root included, can write it.

@@ -102,6 +102,20 @@ TEST_F(QuenraOdbcDataSourceTest, ReportsADataSourceThatCannotBeOpened)
     EXPECT_STREQ(m_error, "Error opening DSN \"nosuch\" - Data source name not found and no default driver specified");
 }
 
+TEST_F(QuenraOdbcDataSourceTest, OpensDataSourcesNamedBeyondAscii)
+{
+    const testsupport::KeptDataSources kept(folder());
+    for (const std::string name : { "Z\xC3\xA4hler", "\xE6\x95\xB0\xE6\x8D\xAE" }) {
+        const std::string file = folder().path() + "/" + name + ".db";
+        folder().addSqliteDataSource(name, file);
+        fs::remove(file); // as an earlier run of the program left it
+        EXPECT_EQ(api().executeSql(name.c_str(), "", "CREATE TABLE Named (A INTEGER)", m_error), 1) << m_error;
+        const std::string connect = "DSN=" + name + ";";
+        EXPECT_EQ(api().executeSql("ignored", connect.c_str(), "INSERT INTO Named VALUES (1)", m_error), 1) << m_error;
+        EXPECT_TRUE(fs::exists(file)) << name;
+    }
+}
+
 TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
 {
     const std::string other = folder().path() + "/other.db";
