@@ -116,6 +116,33 @@ TEST_F(QuenraOdbcDataSourceTest, OpensDataSourcesNamedBeyondAscii)
     }
 }
 
+// The database file is the one the connect string names, whatever its
+// characters: a row is written, then the folder shows the file's name.
+TEST_F(QuenraOdbcDataSourceTest, OpensTheDatabaseFileNamedBeyondAsciiInTheConnectString)
+{
+    struct Case {
+        std::string prefix; // the connect string before "Database="
+        std::string file;
+    };
+    const std::string kDsnPrefix = std::string("DSN=") + kDsn + ";";
+    for (const Case& entry :
+        { Case { "DRIVER=SQLite3;", "\xE6\x95\xB0.db" }, Case { "DRIVER={SQLite3};", "caf\xC3\xA9.db" },
+            Case { kDsnPrefix, "Z\xC3\xA4hler.db" }, Case { kDsnPrefix, "\xF0\x9F\x98\x80.db" } }) {
+        const std::string where = folder().path() + "/named";
+        fs::remove_all(where); // as an earlier case or run left it
+        fs::create_directory(where);
+        const std::string connect = entry.prefix + "Database=" + where + "/" + entry.file;
+        ASSERT_EQ(api().executeSql("ignored", connect.c_str(), "CREATE TABLE Named (A INTEGER)", m_error), 1)
+            << connect << ": " << m_error;
+        EXPECT_EQ(api().executeSql("ignored", connect.c_str(), "INSERT INTO Named VALUES (1)", m_error), 1) << m_error;
+        std::vector<std::string> files;
+        for (const auto& file : fs::directory_iterator(where)) {
+            files.push_back(file.path().filename().string());
+        }
+        EXPECT_EQ(files, std::vector<std::string> { entry.file }) << connect;
+    }
+}
+
 TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
 {
     const std::string other = folder().path() + "/other.db";
