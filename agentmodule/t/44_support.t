@@ -60,7 +60,8 @@ like($received, qr/RCPT TO:<a\@example\.com>.*RCPT TO:<b\@example\.com>.*RCPT TO
 like($received, qr/Subject: Report\r\n/, 'the subject');
 like($received, qr/\r\n\r\nline 1\r\nline 2\r\n/, 'the body lines');
 # A mail's texts reach it in UTF-8, the mail's character set, whether the
-# script holds "é" as its ANSI byte or upgraded.
+# script holds "é" as its ANSI byte or upgraded: the subject as an encoded
+# word, the body quoted-printable.
 my $upgraded = "caf\xE9";
 utf8::upgrade($upgraded);
 my ($accented, $accentedPort) = smtp_server("$folder/accented mail");
@@ -69,8 +70,8 @@ ok(Quenra::SMTPSendMail("caf\xE9", 'agent@example.com', "127.0.0.1:$accentedPort
 waitpid($accented, 0);
 open(my $accented_mail, '<', "$folder/accented mail") or die "mail: $!";
 my $accented_text = do { local $/; <$accented_mail> };
-like($accented_text, qr/Subject: caf\xC3\xA9\r\n/, 'the subject in UTF-8');
-like($accented_text, qr/\r\n\r\ncaf\xC3\xA9\r\ncaf\xC3\xA9\r\nsmile\xF0\x9F\x98\x80\r\n/, 'each body line in UTF-8');
+like($accented_text, qr/Subject: =\?UTF-8\?B\?Y2Fmw6k=\?=\r\n/, 'the subject in UTF-8');
+like($accented_text, qr/\r\n\r\ncaf=C3=A9\r\ncaf=C3=A9\r\nsmile=F0=9F=98=80\r\n/, 'each body line in UTF-8');
 ok(!Quenra::SMTPSendMail('Report', 'agent@example.com', '127.0.0.1:1', ['a@example.com'], [], [], [], \@errors),
     'no server');
 is(scalar(@errors), 1, 'one reason');
