@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -21,6 +22,9 @@ namespace {
 
 // The pause after an accept that failed for want of descriptors or memory.
 constexpr std::chrono::milliseconds kAcceptPause { 100 };
+// How long a stop waits for the requests in hand to send their replies
+// before it cuts their connections off.
+constexpr std::chrono::seconds kStopGrace { 10 };
 
 void setIntOption(net::Socket socket, int level, int option, int value)
 {
@@ -129,6 +133,7 @@ void AgentListener::accept()
             m_openSockets.erase(socket);
             connection.reset();
             worker.done = true;
+            m_workerEnded.notify_all();
         });
     } catch (const std::system_error& error) {
         // No thread for this client (the system is out of threads or
@@ -163,7 +168,16 @@ void AgentListener::Stop()
         m_acceptThread.join();
     std::list<Worker> workers;
     {
-        const std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        // Idle reads end at once; a request in hand still sends its reply
+        // whole (a run the stop ended says so in it). A peer that does not
+        // take its reply is cut off after the grace.
+        for (const net::Socket socket : m_openSockets)
+            ::shutdown(socket, SHUT_RD);
+        m_workerEnded.wait_for(guard, kStopGrace, [this] {
+            return std::all_of(
+                m_workers.begin(), m_workers.end(), [](const Worker& worker) { return worker.done.load(); });
+        });
         for (const net::Socket socket : m_openSockets)
             ::shutdown(socket, SHUT_RDWR);
         workers.splice(workers.end(), m_workers);

@@ -3,10 +3,12 @@
 // each on a thread of its own through a session handler that the factory
 // makes for it; the handler owns everything that belongs to the connection.
 //
-// Stop (from any thread) sets the stop event, stops accepting, shuts every
-// open connection down (their blocking reads and writes then fail) and waits
-// for every session thread. Handlers watch the stop event while they wait
-// for anything else (child processes, relayed sockets).
+// Stop (from any thread) sets the stop event, stops accepting, shuts the
+// reading side of every open connection down (a blocking read then fails),
+// gives the requests in hand up to ten seconds to send their replies, then
+// shuts the connections left down entirely and waits for every session
+// thread. Handlers watch the stop event while they wait for anything else
+// (child processes, relayed sockets), and end after the reply in hand.
 
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
@@ -14,6 +16,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -80,6 +83,7 @@ private:
     std::uint32_t m_connectionCount = 0; // accept thread only
 
     std::mutex m_lock;
+    std::condition_variable m_workerEnded; // with m_lock: a worker is done
     std::set<net::Socket> m_openSockets; // guarded by m_lock
     std::list<Worker> m_workers; // guarded by m_lock
 };

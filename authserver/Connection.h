@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "base/Result.h"
 #include "common/net/SocketOptions.h"
 
 namespace tw::authserver {
@@ -41,15 +42,18 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Starts the connection's thread; false (the record is then unused) when
-    // no thread could be started.
-    bool Start();
+    // Starts the connection's thread; the system's reason (the record is
+    // then unused) when no thread could be started.
+    Status Start();
     // Waits for the thread to end.
     void Join();
     // Shuts the socket down without closing it, so that the thread's pending
     // receive or send fails. The caller holds the connections lock, or knows
     // otherwise that the socket is not closed meanwhile (ReplyDeadlines.h).
     void ShutDown();
+    // Shuts the reading side down alike: a pending or next receive fails,
+    // while a reply in hand is still sent. Same rule for the caller.
+    void ShutDownReading();
 
     std::uint32_t Number() const { return m_number; }
     net::Socket Socket() const { return m_socket; }

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace tw::authserver {
 
@@ -93,8 +95,8 @@ Listener::~Listener()
     Stop();
     if (m_thread.joinable())
         m_thread.join();
-    // The accept loop has shut every active socket down, so every connection
-    // thread ends on its own; none outlives the listener.
+    // Every connection left is shut down entirely, so its thread ends;
+    // none outlives the listener.
     std::unique_lock lock(GetServerLocks().connections);
     for (const auto& connection : m_active)
         connection->ShutDown();
@@ -140,6 +142,11 @@ bool Listener::bind()
 
 bool Listener::Start(const std::function<void()>& bound)
 {
+    ServerLog& log = GetServerLog();
+    if (const Status& deadlines = m_deadlines.Started(); !deadlines) {
+        log.Print("%s", deadlines.message().c_str());
+        return false;
+    }
     if (!bind())
         return false;
     if (bound)
@@ -148,7 +155,8 @@ bool Listener::Start(const std::function<void()>& bound)
     std::future<bool> result = listening.get_future();
     try {
         m_thread = std::thread([this, &listening] { threadMain(listening); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        log.Print("The listener cannot be started: %s", std::strerror(error.code().value()));
         return false;
     }
     return result.get();
@@ -197,9 +205,12 @@ void Listener::threadMain(std::promise<bool>& listening)
         deleteFinished();
     }
 
+    // Idle connections end at once; a request in hand still sends its reply
+    // whole while the service waits for the connections to end, and the
+    // destructor cuts off what is left after that.
     std::lock_guard lock(GetServerLocks().connections);
     for (const auto& connection : m_active)
-        connection->ShutDown();
+        connection->ShutDownReading();
     deleteFinished();
 }
 
@@ -235,10 +246,12 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
         std::lock_guard lock(GetServerLocks().connections);
         m_active.push_back(std::move(connection));
     }
-    if (record.Start())
+    const Status started = record.Start();
+    if (started)
         return;
     // No thread for this client: drop it and go on accepting.
-    log.PrintBlock("Connection Dropped", { "From ...: " + peerAddress, "Reason .: no thread could be started" });
+    log.PrintBlock("Connection Dropped",
+        { "From ...: " + peerAddress, "Reason .: no thread could be started (" + started.message() + ")" });
     std::lock_guard lock(GetServerLocks().connections);
     m_active.remove_if([&record](const auto& active) { return active.get() == &record; });
 }

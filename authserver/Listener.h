@@ -58,7 +58,8 @@ public:
     // is accepted: what only the one server of the port may do.
     bool Start(const std::function<void()>& bound = {});
     // Closes the listening socket for new connections; the accept loop then
-    // ends and shuts down the sockets of the active connections.
+    // ends and shuts down the reading side of the active connections, so
+    // idle ones end while a reply in hand is still sent whole.
     void Stop();
 
     std::size_t ActiveCount() const;

@@ -677,8 +677,9 @@ std::vector<std::string> ConnectionFolders(const AgentProcess& agent)
 
 // An agent stopped by its service manager during a run: the run is ended,
 // nothing of it outlives the agent, its folder goes, the agent ends with
-// status 0 and says it stopped, and the log does not blame the console for
-// the end of the run.
+// status 0 and says it stopped, the console waiting for the run's results
+// gets them, with the reason, before the connection closes, and the log does
+// not blame the console for the end of the run.
 class StoppedAgentTest : public ::testing::TestWithParam<RunStart> { };
 
 TEST_P(StoppedAgentTest, TheRunEndsWithTheAgentAndIsNotBlamedOnTheConsole)
@@ -704,6 +705,11 @@ TEST_P(StoppedAgentTest, TheRunEndsWithTheAgentAndIsNotBlamedOnTheConsole)
             ::kill(pid, SIGKILL);
     }
     EXPECT_TRUE(ConnectionFolders(agent).empty());
+    ASSERT_TRUE(client.Receive()) << agent.Log();
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    const std::string errors = Joined(client.Message().Get(kScriptErrors));
+    EXPECT_NE(errors.find("The script was stopped: the agent is stopping."), std::string::npos) << errors;
+    EXPECT_TRUE(client.PeerClosed());
     const std::string log = agent.Log();
     EXPECT_TRUE(log.ends_with(" Stopped\n")) << log;
     EXPECT_EQ(log.find("the console closed the connection"), std::string::npos) << log;

@@ -1,24 +1,32 @@
 // The server program itself: its command line, start-up report, log files,
 // service unit, stop on SIGTERM, and a start whose port another program took.
 
+#include "authserver/tests/LargeText.h"
 #include "authserver/tests/ServerFixture.h"
+#include "common/net/AuthSvrFields.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::authserver::testing {
 namespace auth_server_program_test {
+
+namespace authsvr = tw::net::authsvr;
 
 const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
 
@@ -276,6 +284,56 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     EXPECT_EQ(first.Stop(), 0);
 }
 
+// A server whose account may run only so many processes and threads (an
+// account of the test's own) is refused the thread of the case: it says
+// which and why, and ends as a run that could not serve, not by an abort.
+TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
+{
+    const std::string reason = std::strerror(EAGAIN);
+    const struct {
+        unsigned processes;
+        std::string text;
+    } cases[] = {
+        { 1, "Cannot watch for stop signals: " + reason },
+        { 2, "The send limit cannot be kept: " + reason },
+        { 3, "The listener cannot be started: " + reason },
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.processes);
+        ServerProcess server;
+        const uid_t account = testsupport::ownAccountId();
+        if (!server.RunAs(account, account))
+            GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+        server.LimitProcesses(refused.processes);
+        EXPECT_EQ(server.Run({ "-debug" }), 3) << server.Output();
+        EXPECT_NE(server.Output().find(refused.text), std::string::npos) << server.Output();
+    }
+}
+
+// A connection the server can map no thread's stack for is dropped with
+// the system's reason in the log, and once the limit is lifted the next
+// connection is served.
+class ConnectionThreadTest : public ServerFixture { };
+
+TEST_F(ConnectionThreadTest, AConnectionWithoutAThreadIsDroppedWithTheReason)
+{
+    ASSERT_TRUE(testsupport::leaveNoRoomForAThread(m_server.Pid())) << std::strerror(errno);
+    {
+        AuthTestClient dropped(m_server.Port());
+        ASSERT_TRUE(dropped.IsConnected());
+        EXPECT_TRUE(dropped.PeerClosed());
+    }
+    ASSERT_TRUE(testsupport::liftAddressSpaceLimit(m_server.Pid())) << std::strerror(errno);
+    EXPECT_NE(
+        m_server.Output().find("Reason .: no thread could be started (" + std::string(std::strerror(EAGAIN)) + ")"),
+        std::string::npos)
+        << m_server.Output();
+
+    auto served = Connect();
+    served->Request(net::authsvr::kGetServerVersion);
+    EXPECT_TRUE(served->Transact()) << m_server.Output();
+}
+
 TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
 {
     ServerProcess server;
@@ -405,6 +463,29 @@ TEST_F(StopTest, SigtermDisconnectsEveryClient)
     const std::string output = m_server.Output();
     EXPECT_TRUE(contains(output, "Disconnection\n=============\nUsername ...: alice\nComputer ...: PC-A\n"));
     EXPECT_TRUE(contains(output, "Registering User\n================\nUsername ...: alice\n"));
+}
+
+// A reply in hand when the stop comes is sent whole before its connection
+// closes: here a file far larger than the socket buffers, which the client
+// only starts to take after the stop.
+TEST_F(StopTest, AReplyInHandAtTheStopArrivesWhole)
+{
+    const std::string content = LargeText(24'000'000);
+    m_server.Folder().write("program/System/Large.txt", content);
+    auto client = LogOn("alice");
+    client->Request(authsvr::kReadFile).Put(authsvr::file::kSystemArea, true);
+    client->Message().Put(authsvr::file::kFileName, std::string("Large.txt"));
+    ASSERT_TRUE(client->SendOnly());
+    // The request has been taken off the socket before the stop comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(::kill(m_server.Pid(), SIGTERM), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    ASSERT_TRUE(client->Receive());
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::file::kLines).size(), content.size() / 80);
+    EXPECT_TRUE(client->PeerClosed());
+    EXPECT_EQ(m_server.Wait(), 0) << m_server.Output();
 }
 
 class AcceptHostTest : public ServerFixture {

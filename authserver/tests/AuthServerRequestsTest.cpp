@@ -1,6 +1,7 @@
 // Settings, files, users, status reports, locks and library marks, served by
 // the real server to authenticated clients over loopback.
 
+#include "authserver/tests/LargeText.h"
 #include "authserver/tests/ServerFixture.h"
 
 #include "platform/registry/Registry.h"
@@ -467,16 +468,7 @@ protected:
 TEST_F(ReplyMemoryTest, AFileReplyThatWouldPassTheReplyMemoryIsRefusedWithAText)
 {
     // 2 MB of lines whose letters do not repeat.
-    std::string content;
-    std::uint32_t state = 7;
-    while (content.size() < 2'000'000) {
-        for (int i = 0; i < 78; ++i) {
-            state = state * 1103515245u + 12345u;
-            content += static_cast<char>('a' + (state >> 16) % 26);
-        }
-        content += "\r\n";
-    }
-    m_server.Folder().write("program/System/Large.txt", content);
+    m_server.Folder().write("program/System/Large.txt", LargeText(2'000'000));
     m_server.Folder().write("program/System/Small.txt", "one\r\ntwo\r\n");
 
     auto client = LogOn("alice");

@@ -27,14 +27,16 @@ bool readExactlyAt(int fd, void* data, std::size_t length, std::uint64_t offset)
 
 // Replaces `bytes` (a std::string, a byte vector or a QByteArray) with the
 // rest of the input. `expected` sizes the first read (a file's size, say);
-// the input may be longer or shorter. On a failure `bytes` holds what was
-// read before it.
+// the input may be longer or shorter. The first read asks for one byte more
+// than expected, so that an input of the expected size ends within it rather
+// than growing `bytes` by half for a last read that finds the end. On a
+// failure `bytes` holds what was read before it.
 template <typename Bytes> bool readWhole(int fd, Bytes& bytes, std::size_t expected = 0)
 {
     using Size = typename Bytes::size_type;
     constexpr std::size_t kStep = 64 * 1024;
     std::size_t filled = 0;
-    bytes.resize(static_cast<Size>(std::max(expected, kStep)));
+    bytes.resize(static_cast<Size>(std::max(expected + 1, kStep)));
     for (;;) {
         const std::size_t room = static_cast<std::size_t>(bytes.size()) - filled;
         const ssize_t count = readFull(fd, bytes.data() + filled, room);

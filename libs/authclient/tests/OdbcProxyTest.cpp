@@ -14,9 +14,12 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <map>
@@ -689,6 +692,30 @@ TEST_F(OdbcProxyTest, AWorkerThatEndsBeforeItReportsRefusesTheCall)
         EXPECT_NE(process.parent, m_server.Pid()) << "process " << process.pid << " is left";
 
     fs::rename(kept, worker);
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+}
+
+// A server with two descriptors free reads its ODBC configuration but
+// cannot open the channel to a worker (a socket pair, with the worker's
+// descriptor on top): the call is refused with a text that names the
+// system's reason, the log says the same, and once descriptors are free
+// again the next call starts the worker.
+TEST_F(OdbcProxyTest, AWorkerWithoutADescriptorForItsChannelIsRefusedWithTheReason)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    const pid_t server = m_server.Pid();
+    rlimit previous {};
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, nullptr, &previous), 0) << std::strerror(errno);
+    const rlimit twoFree { static_cast<rlim_t>(tw::testsupport::lowestFreeDescriptor(server)) + 2, previous.rlim_max };
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, &twoFree, nullptr), 0) << std::strerror(errno);
+    const OdbcAnswer refused = CallOdbc(7, { kDsn, "", "SELECT 1" });
+    ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, &previous, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(refused.arrived) << KORAuthSvrGetLastError();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.text, "The ODBC worker could not be started: " + std::string(std::strerror(EMFILE)));
+    EXPECT_NE(m_server.Output().find(refused.text), std::string::npos) << m_server.Output();
+
     EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
 }
 

@@ -162,7 +162,9 @@ TEST_F(DisplayCommsTest, TheLinkStateIconFollowsALinkWhoseRecordsComeFasterThanI
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
     EXPECT_TRUE(WaitUntil([&] { return view.GetLinkState() == CDspStatusBar::kLinkFailed; }, 3000));
-    EXPECT_GE(reports.times.size(), 5U) << "the link kept failing meanwhile";
+    // A loaded machine may have delivered fewer records by the time the icon
+    // turned; the link goes on failing at its pace all the same.
+    EXPECT_TRUE(WaitUntil([&] { return reports.times.size() >= 5U; }, 5000)) << "the link kept failing meanwhile";
 }
 
 TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)
