@@ -150,6 +150,11 @@ int run(AgentConfig config)
         server.Log().Info("Stopping on signal " + std::to_string(signal));
         server.RequestStop();
     });
+    // An agent that no stop signal could end cleanly is not started.
+    if (const Status& watching = watcher.status(); !watching) {
+        server.Log().Info(watching.message());
+        return 1;
+    }
     if (const Status listening = server.Listen(); !listening) {
         server.Log().Info(listening.message());
         return 1;

@@ -15,6 +15,8 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <sys/socket.h>
+
+#include <cstring>
 #include <system_error>
 
 namespace tw::authserver {
@@ -37,13 +39,13 @@ Connection::~Connection()
     const UniqueFd socket(m_socket.exchange(net::kInvalidSocket));
 }
 
-bool Connection::Start()
+Status Connection::Start()
 {
     try {
         m_thread = std::thread([this] { threadMain(); });
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+        return Status::ok();
+    } catch (const std::system_error& error) {
+        return Status::error(std::strerror(error.code().value()), error.code().value());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "base/Result.h"
 #include "common/net/SocketOptions.h"
 
 namespace tw::authserver {
@@ -41,9 +42,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Starts the connection's thread; false (the record is then unused) when
-    // no thread could be started.
-    bool Start();
+    // Starts the connection's thread; the system's reason (the record is
+    // then unused) when no thread could be started.
+    Status Start();
     // Waits for the thread to end.
     void Join();
     // Shuts the socket down without closing it, so that the thread's pending

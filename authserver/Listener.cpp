@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace tw::authserver {
 
@@ -140,6 +142,11 @@ bool Listener::bind()
 
 bool Listener::Start(const std::function<void()>& bound)
 {
+    ServerLog& log = GetServerLog();
+    if (const Status& deadlines = m_deadlines.Started(); !deadlines) {
+        log.Print("%s", deadlines.message().c_str());
+        return false;
+    }
     if (!bind())
         return false;
     if (bound)
@@ -148,7 +155,8 @@ bool Listener::Start(const std::function<void()>& bound)
     std::future<bool> result = listening.get_future();
     try {
         m_thread = std::thread([this, &listening] { threadMain(listening); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        log.Print("The listener cannot be started: %s", std::strerror(error.code().value()));
         return false;
     }
     return result.get();
@@ -238,10 +246,12 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
         std::lock_guard lock(GetServerLocks().connections);
         m_active.push_back(std::move(connection));
     }
-    if (record.Start())
+    const Status started = record.Start();
+    if (started)
         return;
     // No thread for this client: drop it and go on accepting.
-    log.PrintBlock("Connection Dropped", { "From ...: " + peerAddress, "Reason .: no thread could be started" });
+    log.PrintBlock("Connection Dropped",
+        { "From ...: " + peerAddress, "Reason .: no thread could be started (" + started.message() + ")" });
     std::lock_guard lock(GetServerLocks().connections);
     m_active.remove_if([&record](const auto& active) { return active.get() == &record; });
 }

@@ -122,6 +122,16 @@ bool callerAwaits(int channel, int callerSocket)
     }
 }
 
+// The refusal of a worker the system would not start (a channel or a
+// process refused, for want of descriptors, processes or memory), logged
+// and told to the caller with the system's reason.
+std::string startFailure(int error)
+{
+    const std::string text = "The ODBC worker could not be started: " + std::string(std::strerror(error));
+    GetServerLog().Print("%s", text.c_str());
+    return text;
+}
+
 } // namespace
 
 OdbcWorker::~OdbcWorker()
@@ -147,7 +157,7 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
     stop();
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return "The ODBC worker could not be started: no channel.";
+        return startFailure(errno);
     UniqueFd serverEnd(ends[0]);
     UniqueFd workerEnd(ends[1]);
 
@@ -159,10 +169,8 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
     // Only the worker holds its end: a worker that ends before its first
     // message is then seen to end.
     workerEnd.reset();
-    if (spawned != 0) {
-        GetServerLog().Print("The ODBC worker %s could not be started: %s", argv[0], std::strerror(spawned));
-        return "The ODBC worker could not be started.";
-    }
+    if (spawned != 0)
+        return startFailure(spawned);
     {
         const std::lock_guard guard(m_pidLock);
         m_pid = pid;

@@ -3,14 +3,23 @@
 #include "authserver/Connection.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <system_error>
 
 namespace tw::authserver {
 
 ReplyDeadlines::ReplyDeadlines(std::chrono::seconds limit)
     : m_limit(limit)
 {
-    if (m_limit.count() > 0)
+    if (m_limit.count() <= 0)
+        return;
+    try {
         m_thread = std::thread([this] { threadMain(); });
+    } catch (const std::system_error& error) {
+        m_started = Status::error(
+            "The send limit cannot be kept: " + std::string(std::strerror(error.code().value())), error.code().value());
+    }
 }
 
 ReplyDeadlines::~ReplyDeadlines()

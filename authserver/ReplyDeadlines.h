@@ -9,6 +9,8 @@
 // disarms before it closes its socket, so that no socket is shut down after
 // it was closed.
 
+#include "base/Result.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -29,6 +31,9 @@ public:
     ReplyDeadlines& operator=(const ReplyDeadlines&) = delete;
 
     std::chrono::seconds Limit() const { return m_limit; }
+    // Why the limit cannot be kept (the system refused the thread); ok
+    // otherwise. A server that cannot keep it does not serve.
+    const Status& Started() const { return m_started; }
 
     // The connection's reply starts going out now.
     void Arm(Connection& connection);
@@ -48,6 +53,7 @@ private:
     std::set<Connection*> m_expired; // m_mutex
     bool m_stopping = false; // m_mutex
     std::thread m_thread;
+    Status m_started;
 };
 
 } // namespace tw::authserver

@@ -197,7 +197,8 @@ void ServiceBase::RunAsConsole()
         GetServerLog().Trace(1, "ServiceControlHandler(%d)", signalNumber);
         Stop();
     });
-    Run();
+    if (Watching(watcher))
+        Run();
 }
 
 bool ServiceBase::StartDispatcher()
@@ -231,7 +232,18 @@ void ServiceBase::ServiceMain()
         log.TraceText(1, "");
         Stop();
     });
-    Run();
+    if (Watching(watcher))
+        Run();
+}
+
+bool ServiceBase::Watching(const service::StopSignalWatcher& watcher)
+{
+    // A server that no stop signal could end cleanly is not started.
+    if (watcher.isActive())
+        return true;
+    GetServerLog().Print("%s", watcher.status().message().c_str());
+    SetRunFailed();
+    return false;
 }
 
 bool ServiceBase::Install() const

@@ -23,6 +23,10 @@
 #include "platform/posix/SyncEvent.h"
 #include "platform/service/ServiceInstaller.h"
 
+namespace tw::service {
+class StopSignalWatcher;
+}
+
 namespace tw::authserver {
 
 class ServiceBase {
@@ -90,6 +94,9 @@ private:
     void RunAsConsole();
     bool StartDispatcher();
     void ServiceMain();
+    // True while the watcher runs; otherwise its failure is printed and the
+    // run counts as failed.
+    bool Watching(const service::StopSignalWatcher& watcher);
 
     SyncEvent m_stopEvent { SyncEvent::Reset::Auto };
     bool m_console = false;

@@ -4,8 +4,11 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -62,6 +65,28 @@ int lowestFreeDescriptor(pid_t pid)
     while (open.contains(free))
         ++free;
     return free;
+}
+
+bool leaveNoRoomForAThread(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    rlim_t mapped = 0;
+    for (std::string line; mapped == 0 && std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            mapped = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    }
+    if (mapped == 0) {
+        errno = ESRCH;
+        return false;
+    }
+    const rlimit tight { mapped + (2u << 20), RLIM_INFINITY };
+    return ::prlimit(pid, RLIMIT_AS, &tight, nullptr) == 0;
+}
+
+bool liftAddressSpaceLimit(pid_t pid)
+{
+    const rlimit open { RLIM_INFINITY, RLIM_INFINITY };
+    return ::prlimit(pid, RLIMIT_AS, &open, nullptr) == 0;
 }
 
 std::vector<HostProcess> hostProcesses()

@@ -32,5 +32,12 @@ std::optional<unsigned long long> cpuTicksOver(pid_t pid, std::chrono::milliseco
 // The lowest descriptor number the process `pid` has free: with its
 // RLIMIT_NOFILE set to it, the process can open no further descriptor.
 int lowestFreeDescriptor(pid_t pid);
+// Limits the address space of the process `pid` (RLIMIT_AS) to what it
+// maps now and 2 MiB more: room for small allocations, none for a new
+// thread's stack, so that its next thread is refused as on a machine out of
+// memory; false (errno set) when the limit could not be set.
+bool leaveNoRoomForAThread(pid_t pid);
+// Lifts that limit again; false (errno set) when it could not be lifted.
+bool liftAddressSpaceLimit(pid_t pid);
 
 } // namespace tw::testsupport

@@ -102,17 +102,8 @@ int AgentProcess::Run(const std::vector<std::string>& arguments, const std::stri
 
 bool AgentProcess::RunAs(uid_t uid, gid_t gid)
 {
-    const char* setpriv = "/usr/bin/setpriv";
-    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
-        return false;
-    std::error_code error;
-    bool handed = ::chown(m_folder.path().c_str(), uid, gid) == 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.path(), error))
-        handed = handed && ::lchown(entry.path().c_str(), uid, gid) == 0;
-    if (!handed || error)
-        return false;
-    m_runAs = { setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups" };
-    return true;
+    m_runAs = testsupport::accountLauncher(m_folder.path(), uid, gid);
+    return !m_runAs.empty();
 }
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)

@@ -6,6 +6,7 @@
 // hand for the test (the same machine identity rule as the program's).
 
 #include "common/security/SecurityKeyStore.h"
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
 #include "testing/TempFolder.h"
@@ -55,6 +56,10 @@ public:
     // EFBIG, as on a full disk, instead of ending it; "--ignore-signal=HUP",
     // as nohup starts it; "--block-signal=TERM".
     void StartThroughEnv(const std::string& option) { m_launcher = { "/usr/bin/env", option }; }
+    // From now on the program starts under prlimit, its account allowed at
+    // most `count` processes and threads (RLIMIT_NPROC, which binds no
+    // root: together with RunAs on an account of its own).
+    void LimitProcesses(unsigned count) { m_launcher = testsupport::processLimitLauncher(count); }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -214,33 +213,17 @@ TEST_P(BlockedStopSignalTest, TheAgentStopsOnIt)
 INSTANTIATE_TEST_SUITE_P(Signals, BlockedStopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
     [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
-// The bytes of address space the process has mapped (VmSize); 0 when unknown.
-rlim_t mappedBytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmSize:"))
-            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-    }
-    return 0;
-}
-
 TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNext)
 {
     AgentProcess agent;
     ASSERT_TRUE(agent.Start()) << agent.Output();
-    const rlim_t mapped = mappedBytes(agent.Pid());
-    ASSERT_GT(mapped, 0u);
-    // Room for small allocations, none for a connection thread's stack.
-    const rlimit tight { mapped + (2u << 20), RLIM_INFINITY };
-    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_AS, &tight, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(testsupport::leaveNoRoomForAThread(agent.Pid())) << std::strerror(errno);
     {
         AgentTestClient refused(agent.Port());
         ASSERT_TRUE(refused.IsConnected());
         EXPECT_TRUE(refused.PeerClosed());
     }
-    const rlimit open { RLIM_INFINITY, RLIM_INFINITY };
-    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_AS, &open, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(testsupport::liftAddressSpaceLimit(agent.Pid())) << std::strerror(errno);
 
     AgentTestClient served(agent.Port());
     ASSERT_TRUE(served.IsConnected());
@@ -248,6 +231,21 @@ TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNex
     EXPECT_TRUE(served.Transact()) << agent.Output();
     EXPECT_EQ(served.Message().GetOpcode(), net::agent::opcode::kAgentType);
     EXPECT_NE(agent.Log().find("no thread could be started"), std::string::npos) << agent.Log();
+}
+
+// An account that may run no further thread (here one of its own, allowed
+// one process) leaves the agent without its stop-signal watcher: it says so
+// with the system's reason and ends with an error, not by an abort.
+TEST(AgentProgramTest, AnAgentThatCanStartNoThreadSaysWhyAndEnds)
+{
+    AgentProcess agent;
+    const uid_t account = testsupport::ownAccountId();
+    if (!agent.RunAs(account, account))
+        GTEST_SKIP() << "the test cannot run the agent as an account of its own: it needs root and /usr/bin/setpriv";
+    agent.LimitProcesses(1);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1) << agent.Output();
+    const std::string expected = "Cannot watch for stop signals: " + std::string(std::strerror(EAGAIN));
+    EXPECT_NE(agent.Log().find(expected), std::string::npos) << agent.Log() << agent.Output();
 }
 
 TEST(AgentProgramTest, AConnectionWithoutADescriptorWaitsWithoutSpinningAndIsServedOnceOneIsFree)

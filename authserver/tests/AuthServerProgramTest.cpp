@@ -6,10 +6,12 @@
 #include "common/net/AuthSvrFields.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +282,56 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     EXPECT_EQ(second.Run({ "-debug" }), 3) << "a run that cannot serve does not end as a success";
     EXPECT_TRUE(contains(second.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10048\n"));
     EXPECT_EQ(first.Stop(), 0);
+}
+
+// A server whose account may run only so many processes and threads (an
+// account of the test's own) is refused the thread of the case: it says
+// which and why, and ends as a run that could not serve, not by an abort.
+TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
+{
+    const std::string reason = std::strerror(EAGAIN);
+    const struct {
+        unsigned processes;
+        std::string text;
+    } cases[] = {
+        { 1, "Cannot watch for stop signals: " + reason },
+        { 2, "The send limit cannot be kept: " + reason },
+        { 3, "The listener cannot be started: " + reason },
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.processes);
+        ServerProcess server;
+        const uid_t account = testsupport::ownAccountId();
+        if (!server.RunAs(account, account))
+            GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+        server.LimitProcesses(refused.processes);
+        EXPECT_EQ(server.Run({ "-debug" }), 3) << server.Output();
+        EXPECT_NE(server.Output().find(refused.text), std::string::npos) << server.Output();
+    }
+}
+
+// A connection the server can map no thread's stack for is dropped with
+// the system's reason in the log, and once the limit is lifted the next
+// connection is served.
+class ConnectionThreadTest : public ServerFixture { };
+
+TEST_F(ConnectionThreadTest, AConnectionWithoutAThreadIsDroppedWithTheReason)
+{
+    ASSERT_TRUE(testsupport::leaveNoRoomForAThread(m_server.Pid())) << std::strerror(errno);
+    {
+        AuthTestClient dropped(m_server.Port());
+        ASSERT_TRUE(dropped.IsConnected());
+        EXPECT_TRUE(dropped.PeerClosed());
+    }
+    ASSERT_TRUE(testsupport::liftAddressSpaceLimit(m_server.Pid())) << std::strerror(errno);
+    EXPECT_NE(
+        m_server.Output().find("Reason .: no thread could be started (" + std::string(std::strerror(EAGAIN)) + ")"),
+        std::string::npos)
+        << m_server.Output();
+
+    auto served = Connect();
+    served->Request(net::authsvr::kGetServerVersion);
+    EXPECT_TRUE(served->Transact()) << m_server.Output();
 }
 
 TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)

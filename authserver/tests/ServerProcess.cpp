@@ -41,7 +41,9 @@ std::uint16_t ServerProcess::UseFreePort()
 testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& arguments) const
 {
     testsupport::ChildSpec spec;
-    spec.arguments = { ProgramFolder() + "/TarnwellAuthServer" };
+    spec.arguments = m_limit;
+    spec.arguments.insert(spec.arguments.end(), m_runAs.begin(), m_runAs.end());
+    spec.arguments.push_back(ProgramFolder() + "/TarnwellAuthServer");
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings = {
         "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("registry/machine"),
@@ -54,6 +56,12 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;
     return spec;
+}
+
+bool ServerProcess::RunAs(uid_t uid, gid_t gid)
+{
+    m_runAs = testsupport::accountLauncher(m_folder.path(), uid, gid);
+    return !m_runAs.empty();
 }
 
 int ServerProcess::Run(const std::vector<std::string>& arguments, const std::string& input)

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
 #include "testing/TempFolder.h"
@@ -30,6 +33,14 @@ public:
     void AddEnvironment(const std::vector<std::string>& entries);
     // Programs started later start with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
+    // Programs started later run as the account `uid`:`gid` (through
+    // setpriv), and the folder is handed to it; false when the test cannot
+    // switch accounts (it does not run as root, or setpriv is missing).
+    bool RunAs(uid_t uid, gid_t gid);
+    // Programs started later run under prlimit, their account allowed at
+    // most `count` processes and threads (RLIMIT_NPROC, which binds no
+    // root: together with RunAs on an account of the test's own).
+    void LimitProcesses(unsigned count) { m_limit = testsupport::processLimitLauncher(count); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -67,6 +78,8 @@ private:
     std::vector<std::string> m_configLines;
     std::vector<std::string> m_environment;
     std::vector<int> m_closed; // standard descriptors closed at the start
+    std::vector<std::string> m_limit; // prlimit and its options, or nothing
+    std::vector<std::string> m_runAs; // setpriv and its options, or nothing
     testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_server;

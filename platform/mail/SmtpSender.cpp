@@ -1,5 +1,8 @@
 #include "platform/mail/SmtpSender.h"
 
+#include "platform/codec/CharClass.h"
+#include "platform/mail/MimeText.h"
+
 #include <curl/curl.h>
 
 #include "platform/tls/CurlTrust.h"
@@ -19,14 +22,6 @@ namespace smtp_sender {
 // no byte for this long ends.
 constexpr long kStallSeconds = 30;
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> present(const std::vector<std::string>& list)
 {
     std::vector<std::string> kept;
@@ -39,13 +34,21 @@ std::string headerList(const std::vector<std::string>& list)
 {
     std::string text;
     for (const std::string& entry : list)
-        text += (text.empty() ? "" : ", ") + entry;
+        text += (text.empty() ? "" : ", ") + HeaderMailbox(SplitMailbox(entry));
     return text;
 }
 
 bool hasLineEnd(const std::string& text)
 {
     return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// An address within brackets would end the brackets of the envelope's
+// MAIL FROM or RCPT TO, and what follows would be read as parameters of the
+// command. One with a line end is refused as that.
+bool notAnAddress(const std::string& text)
+{
+    return !hasLineEnd(text) && SplitMailbox(text).address.find_first_of("<>") != std::string::npos;
 }
 
 std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& mail)
@@ -61,6 +64,11 @@ std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& m
     for (const auto& [what, list] : lists)
         if (std::any_of(list->begin(), list->end(), hasLineEnd))
             found.push_back(std::string("Line ends are not allowed in ") + what);
+    if (notAnAddress(mail.fromAddress))
+        found.emplace_back("Not an e-mail address: the sender's address");
+    for (const auto& [what, list] : lists)
+        if (std::any_of(list->begin(), list->end(), notAnAddress))
+            found.push_back(std::string("Not an e-mail address in ") + what);
     if (server.host.empty())
         found.emplace_back("No SMTP server");
     if (present(mail.to).empty() && present(mail.cc).empty() && present(mail.bcc).empty())
@@ -70,30 +78,38 @@ std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& m
 
 std::string messageBytes(const SmtpMessage& mail)
 {
+    Mailbox from = SplitMailbox(mail.fromAddress);
+    if (!mail.fromName.empty())
+        from.name = mail.fromName;
     std::string bytes = "From: ";
-    bytes += mail.fromName.empty() ? "<" + mail.fromAddress + ">" : mail.fromName + " <" + mail.fromAddress + ">";
+    bytes += from.name.empty() ? "<" + from.address + ">" : HeaderMailbox(from);
     bytes += "\r\n";
     if (const auto to = present(mail.to); !to.empty())
         bytes += "To: " + headerList(to) + "\r\n";
     if (const auto cc = present(mail.cc); !cc.empty())
         bytes += "Cc: " + headerList(cc) + "\r\n";
-    bytes += "Subject: " + mail.subject + "\r\n";
-    bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
+    bytes += "Subject: " + HeaderText(mail.subject) + "\r\n";
     // A line break inside a body line goes as CR LF too: a bare CR or LF
     // would pass the mail library's dot escaping, so that a "." between two
     // of them could end the message and the rest run as commands.
+    std::vector<std::string> lines;
     for (const std::string& line : mail.body) {
+        lines.emplace_back();
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '\r' || line[i] == '\n') {
-                bytes += "\r\n";
+                lines.emplace_back();
                 if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
                     ++i;
             } else {
-                bytes += line[i];
+                lines.back() += line[i];
             }
         }
-        bytes += "\r\n";
     }
+    const bool encoded = NeedsQuotedPrintable(lines);
+    bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n";
+    bytes += encoded ? "Content-Transfer-Encoding: quoted-printable\r\n\r\n" : "\r\n";
+    for (const std::string& line : lines)
+        bytes += (encoded ? QuotedPrintable(line) : line) + "\r\n";
     return bytes;
 }
 
@@ -141,13 +157,13 @@ SmtpServer SmtpServer::FromHostText(std::string_view text, int port)
     server.port = port;
     const auto first = text.find(separator);
     if (first == std::string_view::npos) {
-        server.host = smtp_sender::trimmed(text);
+        server.host = tw::text::TrimWhiteSpace(text);
         return server;
     }
-    server.host = smtp_sender::trimmed(text.substr(0, first));
+    server.host = tw::text::TrimWhiteSpace(text.substr(0, first));
     std::string_view rest = text.substr(first + separator.size());
     const auto second = rest.find(separator);
-    server.user = smtp_sender::trimmed(rest.substr(0, second));
+    server.user = tw::text::TrimWhiteSpace(rest.substr(0, second));
     if (second != std::string_view::npos) {
         std::string_view password = rest.substr(second + separator.size());
         if (password.starts_with(' '))
@@ -169,11 +185,12 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
     std::unique_ptr<curl_slist, ListFree> recipients;
     for (const auto* list : { &message.to, &message.cc, &message.bcc })
         for (const std::string& address : present(*list))
-            recipients.reset(curl_slist_append(recipients.release(), ("<" + address + ">").c_str()));
+            recipients.reset(
+                curl_slist_append(recipients.release(), ("<" + SplitMailbox(address).address + ">").c_str()));
     Payload payload { messageBytes(message) };
     char reason[CURL_ERROR_SIZE] = "";
     const std::string server = url(m_server);
-    const std::string sender = "<" + message.fromAddress + ">";
+    const std::string sender = "<" + SplitMailbox(message.fromAddress).address + ">";
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, server.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp");

@@ -31,7 +31,9 @@ struct SmtpServer {
 };
 
 struct SmtpMessage {
-    std::string fromName; // may be empty
+    // Addresses are "address" or "Name <address>"; the envelope takes the
+    // address, the header the name too.
+    std::string fromName; // may be empty: the name fromAddress gives, if any
     std::string fromAddress;
     std::vector<std::string> to; // empty entries are skipped
     std::vector<std::string> cc;
@@ -48,8 +50,9 @@ public:
     }
 
     // Sends the message; empty on success, else the reasons: what is wrong
-    // with the message ("Line ends are not allowed in the subject", "No SMTP
-    // server", "No recipients"), or libcurl's text for a failed conversation.
+    // with the message ("Line ends are not allowed in the subject", "Not an
+    // e-mail address in the copies", "No SMTP server", "No recipients"), or
+    // libcurl's text for a failed conversation.
     // No reason holds the password.
     std::vector<std::string> Send(const SmtpMessage& message) const;
 

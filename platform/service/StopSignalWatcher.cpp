@@ -3,12 +3,15 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <iterator>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace tw::service {
@@ -29,6 +32,11 @@ bool leftAlone(int signalNumber, const struct sigaction& previous)
     return signalNumber == SIGHUP && previous.sa_handler == SIG_IGN;
 }
 
+Status refused(int error)
+{
+    return Status::error("Cannot watch for stop signals: " + std::string(std::strerror(error)), error);
+}
+
 extern "C" void onStopSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -45,15 +53,33 @@ extern "C" void onStopSignal(int signalNumber)
 StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     : m_onSignal(std::move(onSignal))
 {
-    int fds[2];
-    if (g_signalPipe.load() >= 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (g_signalPipe.load() >= 0) {
+        m_status = Status::error("Cannot watch for stop signals: another watcher is active", EBUSY);
         return;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_status = refused(errno);
+        return;
+    }
     UniqueFd readEnd(fds[0]);
     UniqueFd writeEnd(fds[1]);
     m_stopFd.reset(::eventfd(0, EFD_CLOEXEC));
-    if (!m_stopFd.isValid())
+    if (!m_stopFd.isValid()) {
+        m_status = refused(errno);
         return;
-    g_readEnd = readEnd.release();
+    }
+    // The thread comes before the handlers: one the system refuses leaves
+    // the process as it was.
+    g_readEnd = readEnd.get();
+    try {
+        m_thread = std::thread([this] { watch(); });
+    } catch (const std::system_error& error) {
+        g_readEnd = -1;
+        m_status = refused(error.code().value());
+        return;
+    }
+    readEnd.release();
     g_signalPipe.store(writeEnd.release());
     struct sigaction action { };
     action.sa_handler = onStopSignal;
@@ -70,7 +96,6 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     // A mask the starter handed on would keep the stop signals from ever
     // arriving; one that came while they were blocked arrives now.
     ::pthread_sigmask(SIG_UNBLOCK, &watched, &m_previousMask);
-    m_thread = std::thread([this] { watch(); });
 }
 
 StopSignalWatcher::~StopSignalWatcher()

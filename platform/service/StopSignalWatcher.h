@@ -15,9 +15,12 @@
 // thread and restores that thread's mask and the handlers that were
 // installed before.
 // At most one watcher may exist at a time in a process; constructing a
-// second one fails (isActive() is false and no handler is installed).
+// second one fails (isActive() is false and no handler is installed), and
+// so does one whose pipe, event or thread the system refuses: status()
+// then tells why, and the process is left as it was.
 // Pause and continue have no signal on Linux and are not watched.
 
+#include "base/Result.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <csignal>
@@ -35,6 +38,8 @@ public:
 
     // Whether the handlers are installed and the thread runs.
     bool isActive() const { return m_thread.joinable(); }
+    // Ok while active; otherwise why the watcher could not start.
+    const Status& status() const { return m_status; }
 
 private:
     void watch();
@@ -43,6 +48,7 @@ private:
     sigset_t m_previousMask {}; // the constructing thread's mask before
     UniqueFd m_stopFd; // eventfd that ends the watching thread
     std::thread m_thread;
+    Status m_status;
 };
 
 } // namespace tw::service

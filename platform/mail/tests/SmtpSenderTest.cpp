@@ -1,10 +1,12 @@
 #include "platform/mail/SmtpSender.h"
 
+#include "platform/codec/HexDigits.h"
 #include "platform/mail/tests/SmtpListener.h"
 #include "testing/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -29,14 +31,21 @@ SmtpMessage Message()
     return message;
 }
 
-TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelope)
+// Sends the message to a listener of its own and gives what that server
+// took; a failed send, or other than one conversation, fails the test.
+SmtpListener::Mail SentMail(const SmtpMessage& message)
 {
     SmtpListener server;
-    const auto failures = SmtpSender({ .host = server.host() }).Send(Message());
+    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
     server.Finish();
     EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    const auto& mail = server.mails.front();
+    EXPECT_EQ(server.mails.size(), 1u);
+    return server.mails.empty() ? SmtpListener::Mail {} : server.mails.front();
+}
+
+TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelope)
+{
+    const SmtpListener::Mail mail = SentMail(Message());
     EXPECT_EQ(mail.from, "<console@example.test>");
     EXPECT_EQ(mail.recipients,
         (std::vector<std::string> { "<a@example.test>", "<b@example.test>", "<c@example.test>", "<d@example.test>" }));
@@ -68,16 +77,135 @@ TEST(SmtpSenderTest, AnIpv6ServerIsReachedByItsAddressWithOrWithoutBrackets)
 
 TEST(SmtpSenderTest, LineBreaksInsideABodyLineCannotEndTheMessage)
 {
-    SmtpListener server;
     SmtpMessage message = Message();
     message.body = { "first\n.\nRSET", "cr\r.\rlf", "crlf\r\n.\r\nend", "last" };
-    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+    const std::string data = SentMail(message).data;
+    EXPECT_NE(data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos) << data;
+}
+
+// Header fields are ASCII: other texts go as UTF-8 encoded words, folded
+// between words, and a display name with a separator goes quoted, so a
+// comma in it does not make two senders.
+TEST(SmtpSenderTest, SubjectsAndSenderNamesReachTheServerInTheirHeaderForms)
+{
+    struct Case {
+        const char* name;
+        const char* subject;
+        const char* from;
+        const char* subjectLine;
+    };
+    const Case cases[] = {
+        { "Console", "Disk", "From: Console <console@example.test>\n", "Subject: Disk\n" },
+        { "J\xC3\xB6rg M\xC3\xBCller",
+            "Plattenplatz knapp: Gr\xC3\xBC\xC3\x9F"
+            "e",
+            "From: =?UTF-8?B?SsO2cmcgTcO8bGxlcg==?= <console@example.test>\n",
+            "Subject: =?UTF-8?B?UGxhdHRlbnBsYXR6IGtuYXBwOiBHcsO8w59l?=\n" },
+        { "Ops, Team", "", "From: \"Ops, Team\" <console@example.test>\n", "Subject: \n" },
+        { "A \"B\" \\C.", "Disk", "From: \"A \\\"B\\\" \\\\C.\" <console@example.test>\n", "Subject: Disk\n" },
+        { "Console",
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1"
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1"
+            "\xE8\xAD\xA6\xE5\xA0\xB1\xE8\xAD\xA6\xE5\xA0\xB1",
+            "From: Console <console@example.test>\n",
+            "Subject: =?UTF-8?B?6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx6K2m5aCx?=\n"
+            " =?UTF-8?B?6K2m5aCx6K2m5aCx6K2m5aCx?=\n" },
+    };
+    SmtpListener server({ .conversations = static_cast<int>(std::size(cases)) });
+    for (const Case& each : cases) {
+        SmtpMessage message = Message();
+        message.fromName = each.name;
+        message.subject = each.subject;
+        const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
     server.Finish();
-    EXPECT_TRUE(failures.empty()) << failures.front();
-    ASSERT_EQ(server.mails.size(), 1u);
-    EXPECT_NE(
-        server.mails.front().data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos)
-        << server.mails.front().data;
+    ASSERT_EQ(server.mails.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& data = server.mails[i].data;
+        EXPECT_NE(data.find(cases[i].from), std::string::npos) << data;
+        EXPECT_NE(data.find(cases[i].subjectLine), std::string::npos) << data;
+        const std::string head = data.substr(0, data.find("\n\n"));
+        EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return c > 0 && c < 0x7F; })) << head;
+    }
+}
+
+// What a reader of the mail gets from a quoted-printable body as the
+// listener took it off the wire: dots unstuffed, soft breaks joined,
+// "=XX" turned back into bytes.
+std::vector<std::string> DecodedBody(const std::string& body)
+{
+    std::vector<std::string> lines { "" };
+    std::size_t at = 0;
+    while (at < body.size()) {
+        std::size_t end = body.find('\n', at);
+        std::string line = body.substr(at, end - at);
+        at = end + 1;
+        if (line.starts_with(".."))
+            line.erase(0, 1);
+        const bool soft = line.ends_with('=');
+        if (soft)
+            line.pop_back();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '=' && i + 2 < line.size()) {
+                lines.back() += static_cast<char>(
+                    tw::codec::hexDigitValue(line[i + 1]) * 16 + tw::codec::hexDigitValue(line[i + 2]));
+                i += 2;
+            } else {
+                lines.back() += line[i];
+            }
+        }
+        if (!soft)
+            lines.emplace_back();
+    }
+    lines.pop_back();
+    return lines;
+}
+
+// SMTP carries lines of at most 998 characters, and a mail that says no
+// transfer encoding holds 7-bit text: a body of other text goes
+// quoted-printable, and comes back as it was.
+TEST(SmtpSenderTest, ABodyOfLongOrNonAsciiLinesGoesQuotedPrintableAndReadsBackAsSent)
+{
+    SmtpMessage message = Message();
+    message.body = { "Gr\xC3\xBC\xC3\x9F"
+                     "e aus K\xC3\xB6ln",
+        ".", std::string(2000, 'x'), "blank at the end ", "a=b\tc", "", "." + std::string(80, '.'), "last" };
+    const std::string data = SentMail(message).data;
+    const std::size_t split = data.find("\n\n");
+    ASSERT_NE(split, std::string::npos) << data;
+    EXPECT_NE(data.substr(0, split + 1).find("\nContent-Transfer-Encoding: quoted-printable\n"), std::string::npos)
+        << data;
+    const std::string body = data.substr(split + 2);
+    for (std::size_t at = 0, end = 0; at < body.size(); at = end + 1) {
+        end = body.find('\n', at);
+        const std::string line = body.substr(at, end - at);
+        EXPECT_LE(line.size(), 77u) << line; // 76 and a stuffed dot
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c > 0 && c < 0x7F; })) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+    }
+    EXPECT_EQ(DecodedBody(body), message.body);
+}
+
+// An address may come with its owner's name, "Name <address>": the
+// envelope takes the address, the header the name in its header form.
+TEST(SmtpSenderTest, AnAddressWithANameGoesToItsAddressWithTheNameInTheHeader)
+{
+    SmtpMessage message = Message();
+    message.fromAddress = "Console <console@example.test>";
+    message.fromName.clear();
+    message.to = { "Jane Doe <jane@example.test>", "J\xC3\xB6rg <joerg@example.test>" };
+    message.cc = { "\"Ops, Team\" <ops@example.test>" };
+    message.bcc.clear();
+    const SmtpListener::Mail mail = SentMail(message);
+    EXPECT_EQ(mail.from, "<console@example.test>");
+    EXPECT_EQ(mail.recipients,
+        (std::vector<std::string> { "<jane@example.test>", "<joerg@example.test>", "<ops@example.test>" }));
+    EXPECT_NE(mail.data.find("From: Console <console@example.test>\n"
+                             "To: Jane Doe <jane@example.test>, =?UTF-8?B?SsO2cmc=?= <joerg@example.test>\n"
+                             "Cc: \"Ops, Team\" <ops@example.test>\n"),
+        std::string::npos)
+        << mail.data;
 }
 
 TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
@@ -94,6 +222,11 @@ TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAny
             { "Line ends are not allowed in the copies" } },
         { "sender", [](SmtpServer&, SmtpMessage& m) { m.fromName = "A\nB"; },
             { "Line ends are not allowed in the sender" } },
+        { "recipient's parameters",
+            [](SmtpServer&, SmtpMessage& m) { m.to.push_back("x@example.test> NOTIFY=SUCCESS ORCPT=rfc822;y"); },
+            { "Not an e-mail address in the recipients" } },
+        { "sender's parameters", [](SmtpServer&, SmtpMessage& m) { m.fromAddress = "Ops <o@example.test> SIZE=1>"; },
+            { "Not an e-mail address: the sender's address" } },
         { "host", [](SmtpServer& s, SmtpMessage&) { s.host.clear(); }, { "No SMTP server" } },
         { "nobody", [](SmtpServer&, SmtpMessage& m) { m.to = { "" }, m.cc.clear(), m.bcc.clear(); },
             { "No recipients" } },

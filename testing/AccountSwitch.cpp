@@ -1,0 +1,35 @@
+#include "testing/AccountSwitch.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tw::testsupport {
+
+std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, gid_t gid)
+{
+    const char* setpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
+        return {};
+    std::error_code error;
+    bool handed = ::chown(folder.c_str(), uid, gid) == 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        handed = handed && ::lchown(entry.path().c_str(), uid, gid) == 0;
+    if (!handed || error)
+        return {};
+    return { setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups" };
+}
+
+std::vector<std::string> processLimitLauncher(unsigned count)
+{
+    return { "/usr/bin/prlimit", "--nproc=" + std::to_string(count), "--" };
+}
+
+uid_t ownAccountId()
+{
+    // Far above the ids of real accounts and of user namespaces' ranges.
+    return 2000000000u + static_cast<uid_t>(::getpid());
+}
+
+} // namespace tw::testsupport
