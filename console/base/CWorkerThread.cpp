@@ -1,5 +1,7 @@
 #include "console/base/CWorkerThread.h"
 
+#include "platform/posix/SignalStack.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -127,6 +129,8 @@ void CWorkerThread::JoinThread(std::uint32_t timeoutMs)
 
 void* CWorkerThread::ThreadProc(void* self)
 {
+    // So that a crash report is written for a stack overflow here too.
+    ensureSignalStack();
     static_cast<CWorkerThread*>(self)->Run();
     return nullptr;
 }

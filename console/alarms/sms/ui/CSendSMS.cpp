@@ -7,6 +7,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/TypedComboBox.h"
+#include "platform/posix/SignalStack.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -104,6 +105,7 @@ void CSendSMS::accept()
         std::optional<std::thread> worker;
         try {
             worker.emplace([&] {
+                ensureSignalStack();
                 sent = m_context.sms.Send(address, text, m_port, &cancel);
                 QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
             });
