@@ -21,6 +21,17 @@ namespace codbc_archive_trending {
 constexpr qsizetype kSlotSize = 12;
 constexpr qsizetype kRowGrowth = 24 * kSlotSize;
 constexpr quint32 kMinimumSpacing = 60;
+// TRENDINGDISPLAY, TRENDINGKEY and TRENDINGFLD hold this many UTF-16 units.
+constexpr qsizetype kSeriesNameUnits = 255;
+
+// Adds the names of a series cut as they are stored, for every row written
+// and every lookup alike: a name longer than its column is found again by
+// its full text.
+BoundParameters& addSeriesNames(
+    BoundParameters& values, const QString& display, const QString& key, const QString& field)
+{
+    return values.Text(display, kSeriesNameUnits).Text(key, kSeriesNameUnits).Text(field, kSeriesNameUnits);
+}
 
 struct Slot {
     quint32 seconds = 0;
@@ -124,9 +135,8 @@ bool CODBCArchive::AddTrendingData(
         = QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
               .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),
                   QuotedName(QStringLiteral("TRENDINGFLD")), QuotedName(QStringLiteral("TRENDINGBASE")));
-    const auto dayValues = [&](BoundParameters& values) {
-        values.Text(display, 255).Text(key, 255).Text(field, 255).Timestamp(dayStamp(day));
-    };
+    const auto dayValues
+        = [&](BoundParameters& values) { addSeriesNames(values, display, key, field).Timestamp(dayStamp(day)); };
     const QString filter = QStringLiteral(
         "(TRENDINGDISPLAY = '%1') AND (TRENDINGKEY = '%2') AND (TRENDINGFLD = '%3') AND (TRENDINGBASE = { d '%4' })")
                                .arg(display, key, field, day.toString(QStringLiteral("yyyy-MM-dd")));
@@ -181,7 +191,7 @@ bool CODBCArchive::AddTrendingData(
     QByteArray data(kRowGrowth, '\0');
     storeSlot(data, 0, sample);
     BoundParameters values;
-    values.Text(display, 255).Text(key, 255).Text(field, 255).Bytes(data).Timestamp(dayStamp(day));
+    addSeriesNames(values, display, key, field).Bytes(data).Timestamp(dayStamp(day));
     const Status inserted = InsertRow(
         "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
     if (!inserted) {
@@ -200,7 +210,7 @@ bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, c
         return false;
     }
     BoundParameters names;
-    names.Text(display).Text(key).Text(field);
+    addSeriesNames(names, display, key, field);
     const QString sql
         = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ? ORDER BY %1 ASC")
               .arg(QuotedName(QStringLiteral("TRENDINGBASE")), QuotedName(QStringLiteral("TRENDINGDATA")),
@@ -308,7 +318,7 @@ bool CODBCArchive::DeleteTrendingData(const QString& display, const QString& fie
         return false;
     }
     BoundParameters values;
-    values.Text(display).Text(key).Text(field);
+    addSeriesNames(values, display, key, field);
     const QString sql
         = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
               .arg(QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDISPLAY")),

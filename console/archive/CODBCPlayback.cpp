@@ -23,6 +23,17 @@ constexpr ODBCColumnDef kPlaybackColumns[] = {
     { "DATA_DATA", -4, nullptr, false },
 };
 
+// DATA_USER and DATA_DISPLAY hold this many UTF-16 units.
+constexpr qsizetype kUserAndDisplayUnits = 255;
+
+// Adds the user and the display cut as they are stored, for every row
+// written and every lookup alike: a name longer than its column is found
+// again by its full text.
+BoundParameters& addUserAndDisplay(BoundParameters& values, const QString& user, const QString& display)
+{
+    return values.Text(user, kUserAndDisplayUnits).Text(display, kUserAndDisplayUnits);
+}
+
 constexpr std::size_t kMaxSnapshotBytes = 256u * 1024u * 1024u;
 
 QByteArray packLines(const QStringList& lines)
@@ -129,7 +140,7 @@ bool CODBCPlayback::AddRecord(
             return false;
         }
         BoundParameters values;
-        values.Text(user, 255).Text(display, 255).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
+        addUserAndDisplay(values, user, display).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
         const Status inserted
             = InsertRow("PLAYBACK_V1", { "DATA_USER", "DATA_DISPLAY", "DATA_DATA", "DATA_TIME" }, values);
         if (!inserted) {
@@ -199,10 +210,10 @@ bool CODBCPlayback::GetTimeRange(const QString& user, const QString& display, qi
     const QString filter = QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2')").arg(user, display);
     const QString column = QuotedName(QStringLiteral("DATA_TIME"));
     BoundParameters values;
-    values.Text(user).Text(display);
+    addUserAndDisplay(values, user, display);
     firstTime(QString(), values, QStringLiteral(" ORDER BY %1 ASC").arg(column), filter, first);
     BoundParameters again;
-    again.Text(user).Text(display);
+    addUserAndDisplay(again, user, display);
     firstTime(QString(), again, QStringLiteral(" ORDER BY %1 DESC").arg(column), filter, last);
     return true;
 }
@@ -223,7 +234,7 @@ bool CODBCPlayback::ListDayRecords(
                                           "00:00:00' }) AND (DATA_TIME <= { ts '%3 23:59:59' })")
                                .arg(user, display, dayText(day));
     BoundParameters values;
-    values.Text(user).Text(display).Timestamp(dayAt(day, 0, 0, 0)).Timestamp(dayAt(day, 23, 59, 59));
+    addUserAndDisplay(values, user, display).Timestamp(dayAt(day, 0, 0, 0)).Timestamp(dayAt(day, 23, 59, 59));
     QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
         const QDateTime stamp = row.LocalTime(1);
         if (row.status()) {
@@ -245,7 +256,7 @@ bool CODBCPlayback::nearestTime(const QString& user, const QString& display, con
     const QString column = QuotedName(QStringLiteral("DATA_TIME"));
     const QString compare = QString::fromLatin1(comparison);
     BoundParameters values;
-    values.Text(user).Text(display).Timestamp(ToTimestamp(bound, false));
+    addUserAndDisplay(values, user, display).Timestamp(ToTimestamp(bound, false));
     return firstTime(QStringLiteral(" AND %1 %2 ?").arg(column, compare), values,
         QStringLiteral(" ORDER BY %1 %2").arg(column, compare.startsWith(u'>') ? u"ASC"_s : u"DESC"_s),
         QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME %3 { ts '%4' })")
@@ -292,7 +303,7 @@ bool CODBCPlayback::GetRecordData(
     const QString sql = QStringLiteral("SELECT %1").arg(QuotedName(QStringLiteral("DATA_DATA"))) + whereUserAndDisplay()
         + QStringLiteral(" AND %1 = ?").arg(QuotedName(QStringLiteral("DATA_TIME")));
     BoundParameters values;
-    values.Text(user).Text(display).Timestamp(ToTimestamp(time, false));
+    addUserAndDisplay(values, user, display).Timestamp(ToTimestamp(time, false));
     bool found = false;
     QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"),
         QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME = { ts '%3' })")

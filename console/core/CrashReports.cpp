@@ -1,5 +1,7 @@
 #include "console/core/CrashReports.h"
 
+#include "platform/posix/SignalStack.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +25,6 @@ struct CrashRecord {
     char path[kMaxPath];
     char header[kMaxHeader];
     std::size_t headerLength;
-    char alternateStack[64 * 1024];
 };
 CrashRecord g_crash;
 
@@ -80,10 +81,7 @@ bool InstallCrashReports(const std::string& folder, const std::string& header)
     void* frame = nullptr;
     ::backtrace(&frame, 1);
 
-    stack_t alternate {};
-    alternate.ss_sp = g_crash.alternateStack;
-    alternate.ss_size = sizeof g_crash.alternateStack;
-    if (::sigaltstack(&alternate, nullptr) != 0)
+    if (!ensureSignalStack())
         return false;
     struct sigaction action { };
     action.sa_handler = onFatalSignal;

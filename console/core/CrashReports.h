@@ -14,9 +14,12 @@
 
 namespace tw {
 
-// Prepares the report and sets the handlers (on an alternate stack, so a
-// stack overflow is reported too). False when the path or header is too
-// long or a handler cannot be set.
+// Prepares the report and sets the handlers, which run on the thread's
+// alternate signal stack so that a stack overflow is reported too. The
+// calling thread gets one here; every other thread needs its own
+// (ensureSignalStack in platform/posix/SignalStack.h, which the console's
+// thread starters call). False when the path or header is too long or a
+// handler or the stack cannot be set.
 bool InstallCrashReports(const std::string& folder, const std::string& header);
 
 } // namespace tw

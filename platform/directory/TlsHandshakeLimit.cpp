@@ -1,5 +1,7 @@
 #include "platform/directory/TlsHandshakeLimit.h"
 
+#include "platform/posix/SignalStack.h"
+
 #include <sys/socket.h>
 
 #include <system_error>
@@ -14,6 +16,7 @@ void TlsHandshakeLimit::Watch(int socket)
         return;
     try {
         m_watcher = std::thread([this, socket] {
+            ensureSignalStack();
             std::unique_lock waiting(m_lock);
             if (!m_wake.wait_for(waiting, m_limit, [this] { return m_stopped; }))
                 ::shutdown(socket, SHUT_RD);

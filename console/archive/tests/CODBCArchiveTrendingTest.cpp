@@ -222,6 +222,23 @@ TEST_P(TrendingTest, KeysAreListedAndDeleted)
     EXPECT_EQ(displays, QStringList({ u"Apps"_s }));
 }
 
+// Names longer than their columns are stored cut; the series is read and
+// deleted again by the full names.
+TEST_P(TrendingTest, NamesLongerThanTheirColumnsAreFoundByTheirFullText)
+{
+    for (const auto& [name, stored] : test::ColumnCuts()) {
+        SCOPED_TRACE(name.right(5).toStdString());
+        ASSERT_TRUE(Archive().AddTrendingData(name, name, name, 1, at(10, 0, 0), false));
+        QList<qint64> times;
+        QStringList values;
+        ASSERT_TRUE(Archive().GetTrendingData(name, name, name, kLargest, 0, 0, 0x7F, times, values));
+        EXPECT_EQ(values, QStringList({ u"1.000000"_s }));
+        ASSERT_TRUE(Archive().DeleteTrendingData(name, name, name));
+        EXPECT_EQ(Query(u"Archive"_s, "SELECT COUNT(*) FROM TRENDING_EX"), "0");
+        Query(u"Archive"_s, "DELETE FROM TRENDING_EX");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, TrendingTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
 

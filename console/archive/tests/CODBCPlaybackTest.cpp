@@ -96,6 +96,33 @@ TEST_P(PlaybackTest, NamesCutToTheirColumnsKeepEveryCharacterWhole)
     }
 }
 
+// A name longer than its column is stored cut; every lookup by the full
+// name finds it again.
+TEST_P(PlaybackTest, NamesLongerThanTheirColumnsAreFoundByTheirFullText)
+{
+    for (const auto& [name, stored] : test::ColumnCuts()) {
+        SCOPED_TRACE(name.right(5).toStdString());
+        const QDateTime time = at(6, 7, 8, 9);
+        ASSERT_TRUE(Playback().AddRecord(name, name, time, { u"x"_s }));
+        QStringList lines;
+        EXPECT_TRUE(Playback().GetRecordData(name, name, time, lines));
+        EXPECT_EQ(lines, QStringList({ u"x"_s }));
+        qint64 first = 0;
+        qint64 last = 0;
+        ASSERT_TRUE(Playback().GetTimeRange(name, name, first, last));
+        EXPECT_EQ(first, seconds(time));
+        EXPECT_EQ(last, seconds(time));
+        int count = 0;
+        QList<quint32> times;
+        ASSERT_TRUE(Playback().ListDayRecords(name, name, time.date(), count, times));
+        EXPECT_EQ(count, 1);
+        qint64 found = 0;
+        EXPECT_TRUE(Playback().GetFirstOfDay(name, name, time.date(), found));
+        EXPECT_EQ(found, seconds(time));
+        Rows("DELETE FROM PLAYBACK_V1");
+    }
+}
+
 TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
 {
     const QString user = u"o'neil"_s;

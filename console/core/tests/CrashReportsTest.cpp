@@ -1,5 +1,7 @@
 #include "console/core/CrashReports.h"
 
+#include "console/base/CWorkerThread.h"
+
 #include "testing/TempFolder.h"
 
 #include <sys/stat.h>
@@ -7,6 +9,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,64 @@ TEST(CrashReportsTest, AFatalSignalLeavesAPrivateReportAndStillEndsTheProcess)
         struct stat mode { };
         ASSERT_EQ(::stat(folder.file(name).c_str(), &mode), 0);
         EXPECT_EQ(mode.st_mode & 0777, 0600u);
+    }
+}
+
+// Calls itself until the stack runs out; the frame is read after the call,
+// so the compiler can make it neither a loop nor a tail call.
+std::size_t recurseUntilOverflow(std::size_t depth)
+{
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == std::numeric_limits<std::size_t>::max())
+        return 0;
+    return recurseUntilOverflow(depth + 1) + static_cast<std::size_t>(frame[0]);
+}
+
+// A worker whose start overflows its own stack.
+class OverflowingThread final : public CWorkerThread {
+public:
+    ~OverflowingThread() override { Close(); }
+
+protected:
+    void OnStart() override { recurseUntilOverflow(0); }
+    void DoWork() override { }
+    void OnEnd() override { }
+};
+
+TEST(CrashReportsTest, AStackOverflowOnAnyThreadLeavesAReport)
+{
+    const testsupport::TempFolder folder("tw-crash");
+    const struct {
+        const char* thread;
+        std::function<void()> overflow;
+    } cases[] = {
+        { "the installing thread", [] { recurseUntilOverflow(0); } },
+        { "a worker thread",
+            [] {
+                OverflowingThread worker;
+                if (!worker.Start().isOk())
+                    ::_exit(5);
+                worker.WaitForStop(CWorkerThread::kInfinite);
+            } },
+    };
+    for (const auto& overflow : cases) {
+        SCOPED_TRACE(overflow.thread);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!InstallCrashReports(folder.path(), "Tarnwell Console\n"))
+                ::_exit(3);
+            overflow.overflow();
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        const std::string report = folder.read("Crash Report " + std::to_string(child) + ".txt");
+        EXPECT_EQ(report.rfind("Tarnwell Console\nSignal " + std::to_string(SIGSEGV) + "\nBacktrace:\n", 0), 0u)
+            << report;
     }
 }
 

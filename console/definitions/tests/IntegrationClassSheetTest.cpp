@@ -232,6 +232,37 @@ TEST_F(IntegrationClassSheetTest, EditingARoutineHoldsTheWizardButtonsUntilSaveO
     EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Start"));
 }
 
+TEST_F(IntegrationClassSheetTest, ANewRoutineCannotBeUndoneIntoTheRoutineEditedBefore)
+{
+    auto sheet = Open(Sample(), false, {});
+    sheet->SetActivePage(Sheet::kRoutinesPage);
+    Routines& page = sheet->RoutinesPage();
+    auto* title = page.findChild<QLineEdit*>(QStringLiteral("1133"));
+    auto* code = page.findChild<ui::CColorEdit*>(QStringLiteral("1054"));
+    page.findChild<QTreeWidget*>(QStringLiteral("1072"))->topLevelItem(0)->setSelected(true);
+    page.OnEditRoutine();
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title->text(), QStringLiteral("Stop")) << "undo right after opening";
+    EXPECT_EQ(code->toPlainText(), QStringLiteral("kill 15;")) << "undo right after opening";
+    QTest::keyClicks(title, QStringLiteral("ped"));
+    code->moveCursor(QTextCursor::End);
+    QTest::keyClicks(code, QStringLiteral(" 1;"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+
+    page.OnNewRoutine();
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title->text(), QString());
+    EXPECT_EQ(code->toPlainText(), QString());
+    QTest::keyClicks(title, QStringLiteral("Start"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    ASSERT_EQ(page.GetRoutines().size(), 2U);
+    EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Stopped"));
+    EXPECT_EQ(page.GetRoutines()[1].GetName(), QStringLiteral("Start"));
+    EXPECT_TRUE(page.GetRoutines()[1].GetLines().isEmpty());
+}
+
 // A class's routines are run by name, the first of that name: an edited
 // routine renamed to another's name would leave one of them unreachable.
 TEST_F(IntegrationClassSheetTest, AnEditedRoutineCannotTakeAnotherRoutinesName)

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -77,9 +78,26 @@ bool readTextFile(const QString& path, QStringList& lines)
     return CTextFile(path).ReadWithoutMark(lines, true);
 }
 
+// What a command puts in the edit replaces its text as one step that Undo
+// takes back, after the typing before it: SetEditLines, which is for loading,
+// would also forget everything the user could undo so far.
+void replaceEditLines(QPlainTextEdit* edit, const QStringList& lines)
+{
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (GetEditLines(edit).join(QLatin1Char('\n')) == text)
+        return;
+    QTextCursor cursor(edit->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    edit->setTextCursor(cursor);
+}
+
 void insertStamp(QPlainTextEdit* edit, const QString& stamp)
 {
-    SetEditLines(edit, AppendStamp(GetEditLines(edit), stamp));
+    replaceEditLines(edit, AppendStamp(GetEditLines(edit), stamp));
 }
 
 } // namespace
@@ -129,7 +147,7 @@ bool ImportTextIntoEdit(QWidget* parent, QPlainTextEdit* edit, const QString& ti
     QStringList lines;
     if (!readTextFile(hooks.chooseFile(parent, defaultPath(title), false), lines))
         return false;
-    SetEditLines(edit, lines);
+    replaceEditLines(edit, lines);
     return true;
 }
 
@@ -143,7 +161,7 @@ bool InsertTextFileIntoEdit(QWidget* parent, QPlainTextEdit* edit, const TextEdi
     const qsizetype at = std::min<qsizetype>(caretLine, lines.size());
     for (qsizetype i = 0; i < inserted.size(); ++i)
         lines.insert(at + i, inserted.at(i));
-    SetEditLines(edit, lines);
+    replaceEditLines(edit, lines);
     return true;
 }
 
@@ -185,7 +203,7 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& bo
     if (!RunOutsideEditor(parent, opener, command, hooks) || !workingFile.Read(edited, true, true))
         return false;
     workingFile.Delete();
-    SetEditLines(edit, edited);
+    replaceEditLines(edit, edited);
     return true;
 }
 

@@ -60,7 +60,12 @@ bool RunOutsideEditor(
 // a line separator (Shift+Enter) begins, is a line; every other character
 // stays as it is, no-break spaces included.
 QStringList GetEditLines(const QPlainTextEdit* edit);
+// Loads the lines: the edit starts afresh, with nothing to undo.
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);
+
+// The imports, the insert, the outside editors' results and the stamps below
+// change the text as one step that Undo takes back, the typing before them
+// still undoable; the caret goes to the start.
 
 // Replaces the edit's text by a chosen text file; the default name is the
 // title (as a plain file name) or the program's versioned text file, in the

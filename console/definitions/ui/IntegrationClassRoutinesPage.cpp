@@ -128,7 +128,9 @@ void CIntegrationClassRoutinesPage::OnNewRoutine()
     if (m_editing)
         return;
     m_editIndex = -1;
-    m_title->clear();
+    // setText, unlike a line edit's clear, leaves nothing to undo: Ctrl+Z
+    // would otherwise bring back the title of the routine edited before.
+    m_title->setText(QString());
     m_code->clear();
     SetEditing(true);
     setFocus();

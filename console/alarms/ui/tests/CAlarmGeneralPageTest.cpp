@@ -160,5 +160,23 @@ TEST_F(CAlarmGeneralPageTest, TheStampButtonsAddToTheComment)
     EXPECT_FALSE(Get<QPushButton>(*page, Page::IDC_ACCESS_BUTTON)->isEnabled()) << "no access-control list dialog";
 }
 
+TEST_F(CAlarmGeneralPageTest, AStampIsOneUndoStepAfterTheTyping)
+{
+    CAlarmDefinition alarm;
+    alarm.SetComment({ QStringLiteral("Watch") });
+    const auto page = Open(alarm);
+    auto* comment = Get<QPlainTextEdit>(*page, Page::IDC_COMMENT);
+    comment->moveCursor(QTextCursor::End);
+    QTest::keyClicks(comment, QStringLiteral(" disks."));
+    Get<QPushButton>(*page, Page::IDC_CREATED)->click();
+    const QString stamped = QStringLiteral("Watch disks.\n\nCreated 2024-03-05 14:03:09 by ann");
+    EXPECT_EQ(comment->toPlainText(), stamped);
+    QTest::keyClick(comment, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("Watch disks."));
+    QTest::keyClick(comment, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(comment->toPlainText(), stamped);
+    EXPECT_EQ(Saved(*page).GetComment().join(QLatin1Char('\n')), stamped);
+}
+
 } // namespace alarm_general_page_test
 } // namespace tw::alarms

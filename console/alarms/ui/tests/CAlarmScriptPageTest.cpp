@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 
@@ -153,6 +154,47 @@ TEST_F(CAlarmScriptPageTest, TheToolbarOpensSavesAndEditsTheScriptThatShows)
             QStringLiteral("use strict;"), QStringLiteral("print 2;"), QStringLiteral("added by the editor") }));
     ASSERT_FALSE(m_opener.commands().isEmpty());
     EXPECT_EQ(m_opener.commands().last().value(0), QString::fromStdString(folder.file("editor")));
+}
+
+TEST_F(CAlarmScriptPageTest, EachToolbarChangeIsOneUndoStepAfterTheTyping)
+{
+    testsupport::TempFolder folder { "tw-scripts" };
+    folder.write("input.pl", "use strict;\r\n");
+    folder.write("editor", "#!/bin/sh\nprintf 'edited' > \"$1\"\n");
+    std::filesystem::permissions(folder.file("editor"), std::filesystem::perms::owner_all);
+    testsupport::EnvironmentOverride environment;
+    environment.set("VISUAL", folder.file("editor"));
+    const QString chosen = QString::fromStdString(folder.file("input.pl"));
+    m_alarms.editingHooks.chooseFile = [&chosen](QWidget*, const QString&, bool) { return chosen; };
+    m_alarms.editingHooks.waitForEditor
+        = [](QWidget* parent, QProcess& editor) { return ui::EditorWaitDialog(parent, editor, 0ms).Wait(); };
+    const std::pair<int, QString> cases[] = {
+        { ID_SCRIPT_OPEN, QStringLiteral("use strict;") },
+        { ID_SCRIPT_INSERT, QStringLiteral("use strict;\nprint 1;x") },
+        { ID_SCRIPT_EDIT, QStringLiteral("edited") },
+    };
+    for (const auto& [command, changed] : cases) {
+        CAlarmDefinition alarm;
+        alarm.SetClientScript({ QStringLiteral("print 1;") });
+        const auto page = Open(alarm, Page::kClient);
+        QPlainTextEdit* edit = page->CurrentEdit();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("print 1;")) << "undo right after loading, " << command;
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        Run(*page, command);
+        EXPECT_EQ(edit->toPlainText(), changed) << command;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("print 1;x")) << "the change undone, " << command;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("print 1;")) << "the typing undone, " << command;
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(edit->toPlainText(), changed) << "both redone, " << command;
+        CAlarmDefinition saved;
+        page->SaveDefinition(saved, Page::kClient);
+        EXPECT_EQ(saved.GetClientScript().join(QLatin1Char('\n')), changed) << command;
+    }
 }
 
 TEST_F(CAlarmScriptPageTest, TheReportPageSaysReadyUntilItShowsLines)
