@@ -146,8 +146,8 @@ TEST_F(QuenraOdbcPostgresTest, StatementTextsKeepTheirNonAsciiCharacters)
 
 // Narrow text is read only from drivers that give it as the server holds it:
 // not from the Unicode driver, which converts it through the process locale;
-// the ANSI driver takes no wide parameter, so its texts stay bound as UTF-16
-// too.
+// the ANSI driver gives no wide text at all, and its narrow text is UTF-8 in
+// every locale once the connection's client encoding is UTF8.
 TEST_F(QuenraOdbcPostgresTest, NoPostgresDriverIsReadNarrowWhereTheLocaleWouldConvert)
 {
     for (const char* name : { "C", "C.UTF-8" }) {
@@ -161,8 +161,64 @@ TEST_F(QuenraOdbcPostgresTest, NoPostgresDriverIsReadNarrowWhereTheLocaleWouldCo
         ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
         OdbcConnection ansi;
         ASSERT_TRUE(ansi.open(ansiConnect));
-        EXPECT_FALSE(ansi.narrowTextIsUtf8()) << name;
+        EXPECT_TRUE(ansi.narrowTextIsUtf8()) << name;
+        EXPECT_FALSE(ansi.givesWideText()) << name;
+        EXPECT_TRUE(unicode.givesWideText()) << name;
     }
+}
+
+// psqlODBC's two drivers over one database: the ANSI driver gives no wide
+// text, so the library reads its texts narrow; both read the same rows.
+TEST_F(QuenraOdbcPostgresTest, BothDriversReadTheSameRows)
+{
+    pgExecute("INSERT INTO people (name, age) VALUES ('caf' || chr(233) || ' ' || chr(8364) || ' ' || chr(128512), "
+              "1), (repeat(chr(8364), 3000), 2), (NULL, 3)");
+    const std::string euros = [] {
+        std::string text;
+        for (int n = 0; n < 3000; ++n)
+            text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const std::string unicode = m_connect;
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        EXPECT_EQ(pgRead("SELECT current_database()::text", 1), (Rows { { "postgres" } })) << driver;
+        EXPECT_EQ(pgRead("select name, age from people order by id", 2),
+            (Rows { { "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "1" }, { euros, "2" }, { "", "3" } }))
+            << driver;
+        EXPECT_EQ(pgRead("people", 6, "age = 3"), (Rows { { "3", "", "3", "", "", "" } })) << driver;
+    }
+}
+
+// A database held in LATIN9 reads as the same characters through both
+// drivers, from the first call on: the ANSI driver's narrow text is in the
+// client encoding, which the library sets to UTF8 on connecting, not in the
+// database's own.
+TEST_F(QuenraOdbcPostgresTest, BothDriversReadALatin9DatabaseAsUtf8)
+{
+    pgExecute("DROP DATABASE IF EXISTS latin");
+    pgExecute("CREATE DATABASE latin TEMPLATE template0 ENCODING 'LATIN9' LC_COLLATE 'C' LC_CTYPE 'C'");
+    const std::string postgres = m_connect;
+    m_connect.replace(m_connect.find("Database=postgres"), std::string("Database=postgres").size(), "Database=latin");
+    pgExecute("CREATE TABLE \"\xE2\x82\xAC\" (word TEXT)");
+    pgExecute("INSERT INTO \"\xE2\x82\xAC\" VALUES ('caf\xC3\xA9 \xC3\x9F \xE2\x82\xAC')");
+    const std::string latin = m_connect;
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = latin;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        Returned tables, types, qualifiers, owners, remarks;
+        EXPECT_EQ(api().listAllTables("pg", m_connect.c_str(), tables.out(), types.out(), qualifiers.out(),
+                      owners.out(), remarks.out(), m_error),
+            1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(tables.entries(1), (Texts { "\xE2\x82\xAC" })) << driver;
+        EXPECT_EQ(pgRead("select word, length(word) from \"\xE2\x82\xAC\"", 2),
+            (Rows { { "caf\xC3\xA9 \xC3\x9F \xE2\x82\xAC", "8" } }))
+            << driver;
+    }
+    m_connect = postgres;
+    pgExecute("DROP DATABASE latin");
 }
 
 TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
