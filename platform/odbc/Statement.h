@@ -85,6 +85,7 @@ public:
     Status bindColumn(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, SQLLEN* indicator);
 
     SQLHSTMT handle() const { return m_handle; }
+    OdbcConnection& connection() const { return m_connection; }
 
 private:
     Status check(SQLRETURN rc);

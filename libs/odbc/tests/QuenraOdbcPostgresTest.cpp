@@ -238,6 +238,38 @@ TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
     EXPECT_STREQ(m_error, "No records found");
 }
 
+// Records written through either driver hold the same values: texts beyond
+// ASCII, long ones, NULLs and decimals.
+TEST_F(QuenraOdbcPostgresTest, BothDriversWriteTheSameRecords)
+{
+    const std::string unicode = m_connect;
+    const std::string longText(20000, 'l');
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        pgExecute("DELETE FROM people");
+        ASSERT_EQ(add({ "name=Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", "age=1", "price=12.50", "@",
+                      "name=" + longText, "age=2", "@", "name=", "age=3" }),
+            1)
+            << driver << ": " << m_error;
+        const std::string record = multiString({ "name=Stra\xC3\x9F"
+                                                 "e",
+            "price=-1.25" });
+        ASSERT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "age = 3", record.c_str(), m_error), 1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(pgRead("select name, length(name), price from people order by age", 3),
+            (Rows { { "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", "7", "12.50" }, { longText, "20000", "" },
+                { "Stra\xC3\x9F"
+                  "e",
+                    "6", "-1.25" } }))
+            << driver;
+        const std::string values = multiString({ "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80" });
+        EXPECT_EQ(api().deleteByField("pg", m_connect.c_str(), "people", "name", values.c_str(), m_error), 1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(pgRead("select age from people order by age", 1), (Rows { { "2" }, { "3" } })) << driver;
+    }
+}
+
 TEST_F(QuenraOdbcPostgresTest, ChecksDecimalTextsAgainstPrecisionSignAndPoint)
 {
     ASSERT_EQ(add({ "name=A" }), 1) << m_error;
