@@ -6,6 +6,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "testing/PostgresServer.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -321,6 +322,64 @@ TEST_F(QuenraOdbcPostgresTest, ListsColumnsWithNullScalesAsMinusOne)
     EXPECT_EQ(radixes.entries(6)[1], "-1");
     EXPECT_EQ(scales.entries(6)[3], "2");
     EXPECT_EQ(radixes.entries(6)[3], "10");
+}
+
+// The catalogues read the same names through both drivers, names beyond
+// ASCII included, and a result's column names are the same too.
+TEST_F(QuenraOdbcPostgresTest, BothDriversListTheSameCatalogues)
+{
+    pgExecute("DROP TABLE IF EXISTS \"gr\xC3\xB6\xC3\x9F"
+              "e\"");
+    pgExecute("CREATE TABLE \"gr\xC3\xB6\xC3\x9F"
+              "e\" (\"stra\xC3\x9F"
+              "e\" TEXT, \"\xE2\x82\xAC\" INTEGER)");
+    const std::string unicode = m_connect;
+    const Texts columnNames = { "stra\xC3\x9F"
+                                "e",
+        "\xE2\x82\xAC" };
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        const char* connect = m_connect.c_str();
+        Returned tables, types, tableQualifiers, tableOwners, tableRemarks;
+        const int count = api().listAllTables("pg", connect, tables.out(), types.out(), tableQualifiers.out(),
+            tableOwners.out(), tableRemarks.out(), m_error);
+        ASSERT_GT(count, 0) << driver << ": " << m_error;
+        const Texts names = tables.entries(static_cast<size_t>(count));
+        EXPECT_NE(std::find(names.begin(), names.end(),
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e"),
+            names.end())
+            << driver;
+        Returned columns, remarks, owners, qualifiers, tableNames, typeNames;
+        Returned dataTypes, lengths, precisions, nullables, scales, radixes;
+        ASSERT_EQ(api().listAllColumns("pg", connect,
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e",
+                      columns.out(), remarks.out(), owners.out(), qualifiers.out(), tableNames.out(), typeNames.out(),
+                      dataTypes.out(), lengths.out(), precisions.out(), nullables.out(), scales.out(), radixes.out(),
+                      m_error),
+            2)
+            << driver << ": " << m_error;
+        EXPECT_EQ(columns.entries(2), columnNames) << driver;
+        EXPECT_EQ(tableNames.entries(2),
+            (Texts { "gr\xC3\xB6\xC3\x9F"
+                     "e",
+                "gr\xC3\xB6\xC3\x9F"
+                "e" }))
+            << driver;
+        ASSERT_EQ(api().readPrepare("pg", connect,
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e",
+                      "", m_error),
+            1)
+            << driver << ": " << m_error;
+        char columnCount[16] = {};
+        Returned read;
+        EXPECT_EQ(api().readColumns(columnCount, read.out()), 1) << driver;
+        EXPECT_EQ(read.entries(2), (Texts { "[" + columnNames[0] + "]", "[" + columnNames[1] + "]" })) << driver;
+        api().readEnd();
+    }
 }
 
 TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
