@@ -4,25 +4,16 @@
 #include "common/text/Format.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/hostinfo/SystemFacts.h"
+#include "platform/posix/FileText.h"
 #include "platform/service/SystemdServiceControl.h"
 
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace tw::agent {
 namespace machine_facts {
-
-std::string fileText(const char* path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::optional<std::uint64_t> freeBytes(const char* path)
 {
@@ -87,7 +78,7 @@ MachineInfo LocalMachineInfo(AgentMode mode, std::uint32_t typeWord, const Machi
     info.localTime = LocalTimeParts(request.now);
     info.systemInfo = {
         facts.operatingSystem,
-        HardwareLine(names.machine, facts.processor.count, MemTotalKilobytes(machine_facts::fileText("/proc/meminfo")),
+        HardwareLine(names.machine, facts.processor.count, MemTotalKilobytes(readFileText("/proc/meminfo")),
             machine_facts::freeBytes("/")),
         "Tarnwell agent " TW_AGENT_VERSION,
         ConfigurationLine(mode, typeWord, machine_facts::serviceState()),

@@ -1,5 +1,6 @@
 #include "agent/RunCgroup.h"
 
+#include "platform/posix/FileText.h"
 #include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
@@ -22,14 +23,6 @@ namespace run_cgroup {
 constexpr std::chrono::seconds kEmptyLimit { 5 };
 // The longest wait for the group to empty before it is looked at again.
 constexpr std::chrono::milliseconds kEmptyPoll { 10 };
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Where cgroup v2 is mounted; empty when it is not.
 std::string mountPoint()
@@ -189,7 +182,7 @@ void RunCgroup::Kill() const
         // Kernels without cgroup.kill: each process by its pid, again for
         // what a dying one started.
         if (!killed) {
-            std::istringstream pids(run_cgroup::fileText(m_path + "/cgroup.procs"));
+            std::istringstream pids(readFileText(m_path + "/cgroup.procs"));
             for (pid_t pid; pids >> pid;)
                 ::kill(pid, SIGKILL);
         }

@@ -6,6 +6,7 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/text/Format.h"
+#include "common/text/StringUtilities.h"
 
 #include <cstdio>
 
@@ -13,14 +14,6 @@ namespace tw::authserver {
 namespace {
 
 constexpr const char* kDefaultPort = "7250";
-
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // Stores the cloned domain and keys; false when a write failed (later slots
 // are still written).
@@ -51,7 +44,7 @@ MaintenanceResult CloneEnhancedSecurity(const security::CSecurityKeyStore& store
     std::vector<std::string> parts;
     for (std::size_t start = 0; start <= value.size();) {
         const std::size_t end = std::min(value.find(':', start), value.size());
-        parts.push_back(trimmed(value.substr(start, end - start)));
+        parts.emplace_back(text::TrimAscii(std::string_view(value).substr(start, end - start), " \t\r\n"));
         start = end + 1;
     }
     std::string server, port, key;

@@ -1,5 +1,6 @@
 #include "authserver/OdbcSourcePolicy.h"
 
+#include "common/text/StringUtilities.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <odbcinst.h>
@@ -108,12 +109,8 @@ std::vector<Attribute> attributesOf(std::string_view connect)
             attribute.value += std::string(connect.substr(at, end - at));
             at = end + 1;
         }
-        const auto trim = [](std::string& text) {
-            text.erase(0, text.find_first_not_of(' '));
-            text.erase(text.find_last_not_of(' ') + 1);
-        };
-        trim(attribute.key);
-        trim(attribute.value);
+        attribute.key = std::string(text::TrimAscii(attribute.key, " "));
+        attribute.value = std::string(text::TrimAscii(attribute.value, " "));
         if (!attribute.key.empty() || !attribute.value.empty())
             attributes.push_back(std::move(attribute));
     }

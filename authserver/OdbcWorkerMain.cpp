@@ -1,9 +1,10 @@
 // The ODBC worker (OdbcWorker.h): confines itself to the folders, files and
 // ports named on its command line ("--folder=<path>", "--file=<path>",
 // "--read-folder=<path>", "--read-file=<path>", "--connect-port=<port>"),
-// says so on the channel (descriptor 3) with an empty message, or sends the
-// reason and ends; then runs one call per message until the channel closes,
-// and ends at once when it closes during a call (the server has gone).
+// starts the thread that ends it with the server, says so on the channel
+// (descriptor 3) with an empty message, or sends the reason and ends; then
+// runs one call per message until the channel closes, and ends at once when
+// it closes during a call (the server has gone).
 
 #include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcCall.h"
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <ctime>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 // The SQLite ODBC driver switches extension loading on for every connection
@@ -84,9 +86,15 @@ int main(int argc, char** argv)
     tw::CheckLeaksNow();
     if (const tw::Status confined = Confine(rules); !confined.isOk())
         return WriteMessage(kChannel, confined.message()) ? 1 : 3;
+    // Started before the worker says it is ready, so that a thread the
+    // system refuses is told to the server with the reason.
+    try {
+        std::thread(endWithTheServer).detach();
+    } catch (const std::system_error& error) {
+        return WriteMessage(kChannel, "no thread to watch for the server's end: " + error.code().message()) ? 1 : 3;
+    }
     if (!WriteMessage(kChannel, {}))
         return 3;
-    std::thread(endWithTheServer).detach();
     for (;;) {
         const auto request = ReadMessage(kChannel);
         if (!request)

@@ -3,6 +3,7 @@
 #include "common/net/LastError.h"
 #include "common/net/SocketError.h"
 #include "common/text/DecimalText.h"
+#include "common/text/StringUtilities.h"
 
 namespace tw::agentlibs::snmp {
 
@@ -13,19 +14,8 @@ constexpr std::size_t kErrorTextLimit = 1023;
 
 std::string trimRight(std::string text)
 {
-    const std::size_t end = text.find_last_not_of(" \t\r\n\f\v");
-    text.erase(end == std::string::npos ? 0 : end + 1);
+    text.resize(text::TrimAsciiEnd(text, " \t\r\n\f\v").size());
     return text;
-}
-
-// One pass, left to right, as a plain search and replace.
-std::string replaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
-        result.append(text, at, found - at).append(to);
-    return result.append(text, at);
 }
 
 std::string cleanOctetString(std::string_view bytes)
@@ -41,7 +31,9 @@ std::string cleanOctetString(std::string_view bytes)
         } else
             text += byte == 0 ? ' ' : '?';
     }
-    text = trimRight(replaceAll(replaceAll(std::move(text), " ,", ","), ",,", ","));
+    text::ReplaceAll(text, " ,", ",");
+    text::ReplaceAll(text, ",,", ",");
+    text = trimRight(std::move(text));
     if (!text.empty() && text.back() == ',') {
         text.pop_back();
         text = trimRight(std::move(text));

@@ -252,7 +252,9 @@ ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refuse
 
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 # A key path with "é" as its ANSI byte, the same upgraded, and an emoji:
-# each reaches the key the registry names in UTF-8: [ given as, name, held ].
+# each reaches the key the registry names in UTF-8, also where a function
+# makes the key (RegSetValue) or loads a hive there, and a file named so is
+# the file named in UTF-8: [ given as, name, held ].
 my $upgraded = "caf\xE9";
 utf8::upgrade($upgraded);
 for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
@@ -271,6 +273,23 @@ for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgra
     my %values;
     is(Quenra::RegEnumAllValues($machine, $path, 0, \%values), 1, "RegEnumAllValues by $given");
     is(Quenra::RegGetValue($machine, $path, 0, 'Here', my $data, my $data_type), 1, "RegGetValue by $given");
+    ok(Quenra::RegSetValue($machine, $path, 1, 'default'), "RegSetValue by $given");
+    ok(Quenra::RegOpenKey($machine, $path, $opened) && Quenra::RegQueryValueEx($opened, '', 0, $data_type, $data)
+        && Quenra::RegCloseKey($opened), "the default value read after RegSetValue by $given");
+    is($data, 'default', "RegSetValue by $given sets the default value of that key");
+    my $saved = "$folder/saved $text";
+    ok(Quenra::RegOpenKey($machine, $path, $opened) && Quenra::RegSaveKey($opened, $saved)
+        && Quenra::RegRestoreKey($opened, $saved) && Quenra::RegCloseKey($opened),
+        "RegSaveKey and RegRestoreKey by $given, also in the file name");
+    ok(-e "$folder/saved $held", "the file RegSaveKey made is named in UTF-8 after $given");
+    ok(Quenra::RegReplaceKey($machine, $path, $saved, "$folder/replaced $text"), "RegReplaceKey by $given");
+    ok(unlink("$folder/replaced $held"), "the subtree RegReplaceKey replaced kept in the file named in UTF-8");
+    ok(Quenra::RegLoadKey($machine, "Hive $text", $saved), "RegLoadKey by $given");
+    ok(Quenra::RegOpenKey($machine, "Hive $text", $opened) && Quenra::RegCloseKey($opened),
+        "the hive RegLoadKey loaded opened by $given");
+    ok(Quenra::RegUnLoadKey($machine, "Hive $text"), "RegUnLoadKey by $given");
+    ok(!Quenra::RegOpenKey($machine, "Hive $text", $opened), "the hive gone after RegUnLoadKey by $given");
+    ok(unlink("$folder/saved $held"), "the saved file removed after $given");
     ok(Quenra::RegDeleteKey($machine, $path), "RegDeleteKey by $given");
     ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
 }

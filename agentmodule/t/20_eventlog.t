@@ -2,10 +2,14 @@
 # through cursors, searched, backed up and cleared.
 use strict;
 use warnings;
+use File::Copy qw(copy);
 use File::Path qw(make_path);
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(name_forms);
 
 my $folder;
 BEGIN {
@@ -183,6 +187,22 @@ is_deeply([ map { $_->{message} } sort { $a->{record_number} <=> $b->{record_num
 my $held = join('', map { local $/; open(my $file, '<:raw', $_) or die "$_: $!"; <$file> } glob("$folder/logs/*"));
 ok(index($held, "caf\xC3\xA9\0") >= 0, 'the log holds the ANSI character in UTF-8');
 ok(index($held, "caf\xE9\0") < 0, 'and not as its ANSI byte');
+
+# A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
+# the file named in UTF-8, for every function that names an event-log file.
+for my $case (name_forms()) {
+    my ($name, $text, $utf8) = @$case;
+    copy("$folder/backup.evt", "$folder/copy $utf8.evt") or die "copy: $!";
+    ok(Quenra::OpenBackupEventLog($log, '', "$folder/copy $text.evt") && Quenra::CloseEventLog($log),
+        "OpenBackupEventLog by $name");
+    ok(Quenra::OpenEventLog($log, '', 'Application') && Quenra::BackupEventLog($log, "$folder/backup $text.evt")
+        && Quenra::CloseEventLog($log), "BackupEventLog by $name");
+    ok(-e "$folder/backup $utf8.evt", "the file BackupEventLog made is named in UTF-8 after $name");
+    ok(Quenra::WriteEventLog('', 'Tester', '', 0, 1, []), "a record to clear for $name");
+    is(Quenra::ClearEventLog('Application', "$folder/cleared $text.evt", $error), 1, "ClearEventLog by $name");
+    ok(-e "$folder/cleared $utf8.evt", "the file ClearEventLog made is named in UTF-8 after $name");
+    unlink("$folder/copy $utf8.evt", "$folder/backup $utf8.evt", "$folder/cleared $utf8.evt");
+}
 
 no_leaks_ok { Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', '', '', \%found) } 'search';
 no_leaks_ok {

@@ -269,6 +269,20 @@ is(Quenra::GetFileSecurity("$root/missing", $security), 0, 'a missing file');
 is($security, 'kept', 'keeps the output');
 is(Quenra::GetFileSecurity("$file\0.txt", $security), 0, 'a path with a NUL byte names no file, not the file before it');
 is($security, 'kept', 'and keeps the output');
+# A file name is read as the file functions read it: a name held as the
+# system holds it (here its lone byte 0xE9, as a folder listing gives it),
+# and a name the system holds in UTF-8, given with "é" as its ANSI byte or
+# upgraded: [ given as, name, name on disk ].
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'the bytes of a name not in UTF-8', "caf\xE9", "caf\xE9" ],
+    [ 'an ANSI byte of a name in UTF-8', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ]) {
+    my ($given, $name, $on_disk) = @$case;
+    open(my $named, '>', "$root/home/$on_disk") or die "$on_disk: $!";
+    close($named);
+    is(Quenra::GetFileSecurity("$root/home/$name", $security), 1, "the security of a file named by $given");
+    unlink("$root/home/$on_disk");
+}
 
 # Dates of days whose seconds pass 64 bits read as the farthest there are.
 {

@@ -4,7 +4,7 @@ use warnings;
 use File::Temp qw(tempdir);
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(tree_without);
+use QuenraTest qw(tree_without name_forms);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -22,6 +22,18 @@ is(Quenra::DefragCount("$folder/missing", $error), -1, 'a missing file');
 is($error, 'The system cannot find the file specified.', 'its text');
 is(Quenra::DefragCount("$folder/file\0.txt", $error), -1, 'a path with a NUL byte names no file');
 is($error, 'The filename, directory name, or volume label syntax is incorrect.', 'the invalid-name text');
+# A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
+# the file named in UTF-8, as the file functions find it.
+for my $case (name_forms()) {
+    my ($given, $name, $utf8) = @$case;
+    open(my $named, '>', "$folder/$utf8") or die "$utf8: $!";
+    print $named 'x' x 10000;
+    close($named);
+    my $expected = Quenra::DefragCount("$folder/file", my $expected_error);
+    is(Quenra::DefragCount("$folder/$name", $error), $expected, "the count of a file named by $given");
+    is($error, $expected_error, "and its text for $given");
+    unlink("$folder/$utf8");
+}
 no_leaks_ok { Quenra::DefragCount("$folder/file", my $text) } 'no leaks';
 
 my $tree = tree_without('QUENRA_Defrag');

@@ -4,6 +4,9 @@ use warnings;
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(name_forms);
 use Quenra;
 
 my $folder = tempdir(CLEANUP => 1);
@@ -17,6 +20,19 @@ is($mask, '00120089', 'read, as eight hexadecimal digits');
 is($rights, 'READ_CONTROL,SYNCHRONIZE,FILE_READ_DATA,FILE_LIST_DIRECTORY,FILE_READ_EA,FILE_READ_ATTRIBUTES,'
     . 'FILE_GENERIC_READ', 'their names');
 is($error, '', 'no error');
+
+# A file named with "é" as its ANSI byte, the same upgraded, or an emoji is
+# the file named in UTF-8, as the file functions find it.
+for my $case (name_forms()) {
+    my ($given, $name, $utf8) = @$case;
+    open(my $named, '>', "$folder/$utf8") or die "$utf8: $!";
+    close($named);
+    chmod(0604, "$folder/$utf8") or die "chmod: $!";
+    ok(Quenra::FileSecurityGetRightsForUser("$folder/$name", 'nobody', $mask, $rights, $error),
+        "rights on a file named by $given");
+    is($mask, '00120089', "read, on the file named by $given");
+    unlink("$folder/$utf8");
+}
 
 ok(!Quenra::FileSecurityGetRightsForUser("$folder/missing", 'nobody', $mask, $rights, $error), 'a missing file');
 is($mask, '00000000', 'mask zero');

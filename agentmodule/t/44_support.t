@@ -59,6 +59,19 @@ my $received = do { local $/; <$mail> };
 like($received, qr/RCPT TO:<a\@example\.com>.*RCPT TO:<b\@example\.com>.*RCPT TO:<c\@example\.com>/s, 'every recipient');
 like($received, qr/Subject: Report\r\n/, 'the subject');
 like($received, qr/\r\n\r\nline 1\r\nline 2\r\n/, 'the body lines');
+# A mail's texts reach it in UTF-8, the mail's character set, whether the
+# script holds "é" as its ANSI byte or upgraded: the subject as an encoded
+# word, the body quoted-printable.
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+my ($accented, $accentedPort) = smtp_server("$folder/accented mail");
+ok(Quenra::SMTPSendMail("caf\xE9", 'agent@example.com', "127.0.0.1:$accentedPort", ['a@example.com'], [],
+    [], [ "caf\xE9", $upgraded, "smile\x{1F600}" ], \@errors), 'a mail with accented texts is sent');
+waitpid($accented, 0);
+open(my $accented_mail, '<', "$folder/accented mail") or die "mail: $!";
+my $accented_text = do { local $/; <$accented_mail> };
+like($accented_text, qr/Subject: =\?UTF-8\?B\?Y2Fmw6k=\?=\r\n/, 'the subject in UTF-8');
+like($accented_text, qr/\r\n\r\ncaf=C3=A9\r\ncaf=C3=A9\r\nsmile=F0=9F=98=80\r\n/, 'each body line in UTF-8');
 ok(!Quenra::SMTPSendMail('Report', 'agent@example.com', '127.0.0.1:1', ['a@example.com'], [], [], [], \@errors),
     'no server');
 is(scalar(@errors), 1, 'one reason');

@@ -572,7 +572,7 @@ GetFileSecurity(...)
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
     std::string security;
-    RETVAL = tw::quenra::accounts::GetFileSecurity(local, tw::quenra::AnsiToUtf8(perl.Text(ST(0))), security) ? 1 : 0;
+    RETVAL = tw::quenra::accounts::GetFileSecurity(local, tw::quenra::AnsiPath(perl.Text(ST(0))), security) ? 1 : 0;
     if (RETVAL)
         perl.SetOutput(ST(1), security);
     frame.Finish();

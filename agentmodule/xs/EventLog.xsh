@@ -78,8 +78,9 @@ OpenEventLog(...)
     frame.Outputs({ 0 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::eventlog::EventLogHandles& handles = tw::quenra::eventlog::ModuleEventLogs();
-    const std::int64_t cursor = frame.Alias() == 1 ? handles.OpenBackupEventLog(perl.Text(ST(1)), perl.Text(ST(2)))
-                                        : handles.OpenEventLog(perl.Text(ST(1)), perl.Text(ST(2)));
+    const std::int64_t cursor = frame.Alias() == 1
+        ? handles.OpenBackupEventLog(perl.Text(ST(1)), tw::quenra::AnsiPath(perl.Text(ST(2))))
+        : handles.OpenEventLog(perl.Text(ST(1)), perl.Text(ST(2)));
     tw::quenra::PendingHandle opened(cursor, [&handles](std::int64_t handle) { handles.CloseEventLog(handle); });
     perl.SetOutput(ST(0), cursor, tw::quenra::Magic::Set);
     opened.HandedOver();
@@ -124,7 +125,8 @@ BackupEventLog(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::eventlog::ModuleEventLogs().BackupEventLog(perl.Integer(ST(0)), perl.Text(ST(1)));
+    RETVAL = tw::quenra::eventlog::ModuleEventLogs().BackupEventLog(
+        perl.Integer(ST(0)), tw::quenra::AnsiPath(perl.Text(ST(1))));
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -173,11 +175,9 @@ WriteEventLog(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::PerlOutput output(aTHX);
     // The insertion strings are ANSI texts: the log holds them in UTF-8.
-    std::vector<std::string> texts = perl.Texts(strings);
-    for (std::string& text : texts)
-        text = tw::quenra::AnsiToUtf8(text);
     RETVAL = tw::quenra::eventlog::ModuleEventLogs().WriteEventLog(perl.Text(ST(0)), perl.Text(ST(1)),
-        perl.Text(ST(2)), perl.Integer(ST(3)), perl.Integer(ST(4)), texts, output);
+        perl.Text(ST(2)), perl.Integer(ST(3)), perl.Integer(ST(4)), tw::quenra::AnsiToUtf8(perl.Texts(strings)),
+        output);
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -189,7 +189,8 @@ ClearEventLog(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::eventlog::ModuleEventLogs().ClearEventLog(perl.Text(ST(0)), perl.Text(ST(1)), error);
+    RETVAL = tw::quenra::eventlog::ModuleEventLogs().ClearEventLog(
+        perl.Text(ST(0)), tw::quenra::AnsiPath(perl.Text(ST(1))), error);
     perl.SetOutput(ST(2), error);
     frame.Finish();
   OUTPUT:

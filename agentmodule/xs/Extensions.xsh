@@ -22,7 +22,8 @@ FileSecurityGetRightsForUser(...)
     frame.Outputs({ 2, 3, 4 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::helperlibs::FileRightsOutcome outcome = tw::quenra::helperlibs::FileSecurityGetRightsForUser(
-        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), perl.Text(ST(0)), perl.Text(ST(1)));
+        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), tw::quenra::AnsiPath(perl.Text(ST(0))),
+        perl.Text(ST(1)));
     perl.SetOutput(ST(2), outcome.mask);
     perl.SetOutput(ST(3), outcome.rights);
     perl.SetOutput(ST(4), outcome.error);
@@ -41,9 +42,13 @@ SMTPSendMail(...)
     AV* const body = frame.Array(6);
     AV* const errors = frame.ResultArray(7);
     const tw::quenra::PerlValues perl(aTHX);
+    // The mail is UTF-8; the host text is passed as given, as it may carry
+    // the account's password.
     const tw::quenra::helperlibs::MailOutcome outcome = tw::quenra::helperlibs::SmtpSendMail(
-        tw::quenra::helperlibs::ModuleHelperLibraries().smtp(), perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
-        perl.Texts(to), perl.Texts(cc), perl.Texts(bcc), perl.Texts(body));
+        tw::quenra::helperlibs::ModuleHelperLibraries().smtp(), tw::quenra::AnsiToUtf8(perl.Text(ST(0))),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), perl.Text(ST(2)), tw::quenra::AnsiToUtf8(perl.Texts(to)),
+        tw::quenra::AnsiToUtf8(perl.Texts(cc)), tw::quenra::AnsiToUtf8(perl.Texts(bcc)),
+        tw::quenra::AnsiToUtf8(perl.Texts(body)));
     perl.StoreTexts(errors, outcome.errors);
     RETVAL = outcome.result;
     frame.Finish();

@@ -76,11 +76,8 @@ BuildFileList(...)
     AV* const suffixes = frame.Array(2);
     AV* const names = frame.ResultArray(3);
     const tw::quenra::PerlValues perl(aTHX);
-    std::vector<std::string> suffixTexts = perl.Texts(suffixes);
-    for (std::string& suffix : suffixTexts)
-        suffix = tw::quenra::AnsiToUtf8(suffix);
-    const std::vector<std::string> found = tw::quenra::files::BuildFileList(
-        tw::quenra::AnsiPath(perl.Text(ST(0))), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, suffixTexts);
+    const std::vector<std::string> found = tw::quenra::files::BuildFileList(tw::quenra::AnsiPath(perl.Text(ST(0))),
+        tw::text::DecimalNumber(perl.Text(ST(1))) != 0, tw::quenra::AnsiToUtf8(perl.Texts(suffixes)));
     perl.StoreTexts(names, found);
     RETVAL = static_cast<IV>(found.size());
     frame.Finish();

@@ -309,8 +309,8 @@ RegSetValue(...)
     const tw::quenra::PerlValues perl(aTHX);
     if (perl.Integer(ST(2)) != 1)
         frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
-    RETVAL = tw::quenra::registry::RegSetValue(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), perl.Text(ST(3))) == 0;
+    RETVAL = tw::quenra::registry::RegSetValue(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), perl.Text(ST(3))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -379,8 +379,8 @@ RegSaveKey(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::RegSaveKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    RETVAL = tw::quenra::registry::RegSaveKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiPath(perl.Text(ST(1)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -392,8 +392,8 @@ RegRestoreKey(...)
     const tw::quenra::PerlValues perl(aTHX);
     // The flags (third argument) change nothing here: a restore always
     // replaces the whole subtree.
-    RETVAL = tw::quenra::registry::RegRestoreKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    RETVAL = tw::quenra::registry::RegRestoreKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiPath(perl.Text(ST(1)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -404,7 +404,7 @@ RegLoadKey(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::registry::RegLoadKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
-        perl.Text(ST(1)), perl.Text(ST(2))) == 0;
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), tw::quenra::AnsiPath(perl.Text(ST(2)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -414,8 +414,8 @@ RegUnLoadKey(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::RegUnLoadKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    RETVAL = tw::quenra::registry::RegUnLoadKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -439,7 +439,8 @@ RegReplaceKey(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::registry::RegReplaceKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
-        perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3))) == 0;
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), tw::quenra::AnsiPath(perl.Text(ST(2))),
+        tw::quenra::AnsiPath(perl.Text(ST(3)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL

@@ -125,8 +125,8 @@ DefragCount(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
-    const tw::quenra::helperlibs::DefragOutcome outcome
-        = tw::quenra::helperlibs::DefragCount(tw::quenra::helperlibs::ModuleHelperLibraries(), perl.Text(ST(0)));
+    const tw::quenra::helperlibs::DefragOutcome outcome = tw::quenra::helperlibs::DefragCount(
+        tw::quenra::helperlibs::ModuleHelperLibraries(), tw::quenra::AnsiPath(perl.Text(ST(0))));
     perl.SetOutput(ST(1), outcome.error);
     RETVAL = outcome.result;
     frame.Finish();

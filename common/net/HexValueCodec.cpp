@@ -35,15 +35,7 @@ std::string EncryptToHex(std::string bytes, const net::CBlowfish& cipher)
 {
     bytes.resize(roundUpToBlock(bytes.size()), '\0');
     (void)cipher.Encrypt(bytes.data(), bytes.size());
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        hex += kHex[b >> 4];
-        hex += kHex[b & 0x0F];
-    }
-    return hex;
+    return codec::hexOfBytes(bytes, codec::HexLetters::Upper);
 }
 
 std::string DecryptFromHex(std::string_view text, const net::CBlowfish& cipher)

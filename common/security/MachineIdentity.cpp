@@ -5,6 +5,7 @@
 
 #include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyPaths.h"
+#include "common/text/StringUtilities.h"
 #include "platform/codec/TextCodec.h"
 
 namespace tw::security {
@@ -31,13 +32,6 @@ std::string addressText(const std::vector<std::uint8_t>& address)
             text += '-';
         text += pair;
     }
-    return text;
-}
-
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
     return text;
 }
 
@@ -85,7 +79,7 @@ void CMachineIdentity::computeLocked()
                 continue;
             m_ordinals.push_back(static_cast<std::uint32_t>(m_candidates.size()));
             m_candidates.push_back(addressText(adapter.address));
-            m_descriptions.push_back(trimmedRight(adapter.description));
+            m_descriptions.emplace_back(text::TrimAsciiEnd(adapter.description, " \t\r\n"));
         }
     }
     const hostinfo::SystemFacts facts = m_sources.systemFacts();

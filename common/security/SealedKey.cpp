@@ -59,30 +59,18 @@ Result<std::string> UnsealKeyText(std::span<const std::uint8_t> sealed, bool che
 
 std::string BytesToHex(std::span<const std::uint8_t> bytes)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
+    return codec::hexOfBytes(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), codec::HexLetters::Lower);
 }
 
 Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text)
 {
     if (text.size() % 2 != 0)
         return Status::error("Odd number of hexadecimal digits.");
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = codec::hexDigitValue(text[i]);
-        const int low = codec::hexDigitValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return Status::error("Not a hexadecimal text.");
-        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-    }
-    return bytes;
+    const std::optional<std::string> bytes = codec::bytesOfHex(text);
+    if (!bytes)
+        return Status::error("Not a hexadecimal text.");
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 } // namespace tw::security

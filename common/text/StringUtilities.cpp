@@ -21,6 +21,20 @@ std::string CutAtCharacter(std::string text, std::size_t limit)
     return text;
 }
 
+std::string_view TrimAscii(std::string_view text, std::string_view characters)
+{
+    const std::size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    return TrimAsciiEnd(text.substr(first), characters);
+}
+
+std::string_view TrimAsciiEnd(std::string_view text, std::string_view characters)
+{
+    const std::size_t last = text.find_last_not_of(characters);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())

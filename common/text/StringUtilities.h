@@ -15,6 +15,14 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes);
 // character boundary.
 std::string CutAtCharacter(std::string text, std::size_t limit);
 
+// `text` without any of the ASCII characters of `characters` at either end,
+// or at its end only: the white space a line file or an option allows
+// around its words differs from form to form, so each caller names it
+// (" \t", " \t\r\n", ...). Views into `text`; every UTF-8 sequence is kept
+// whole, as no byte of one is ASCII.
+std::string_view TrimAscii(std::string_view text, std::string_view characters);
+std::string_view TrimAsciiEnd(std::string_view text, std::string_view characters);
+
 // Replaces every non-overlapping occurrence of `from` (not empty), left to
 // right, by `to`; returns how many were replaced. The text is untouched when
 // there is none.

@@ -65,12 +65,6 @@ bool CAgentLink::IsUnicodeAgent() const
     return m_unicodeAgent;
 }
 
-bool CAgentLink::IsCompressionAccepted() const
-{
-    std::lock_guard lock(m_lock);
-    return m_compressionAccepted;
-}
-
 net::Socket CAgentLink::GetSocket() const
 {
     std::lock_guard lock(m_lock);

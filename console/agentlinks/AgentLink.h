@@ -82,7 +82,6 @@ public:
     LinkEnvironment GetEnvironment() const;
 
     bool IsUnicodeAgent() const;
-    bool IsCompressionAccepted() const;
     // The socket's descriptor number, for records and log lines only; -1
     // when there is none.
     net::Socket GetSocket() const;

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace tw::connections {
@@ -90,7 +91,24 @@ void CConnectionThread::Shutdown()
 
 Status CConnectionThread::StartThread()
 {
-    return Start(kStackSize);
+    Status started = Start(kStackSize);
+    m_startRefusal.clear();
+    if (!started) {
+        const QString reason = started.code() > 0 ? QString::fromLocal8Bit(std::strerror(started.code()))
+                                                  : QString::fromStdString(started.message());
+        m_startRefusal = QStringLiteral("The link could not be started: %1").arg(reason);
+    }
+    return started;
+}
+
+void CConnectionThread::RefuseUnstarted(const CCommsPacket& packet)
+{
+    const PacketType type = packet.GetType();
+    if (type != PacketType::Connect && type != PacketType::ConnectAndReconnect)
+        return;
+    m_link->SetState(kLinkFailed, m_startRefusal);
+    if (m_notify)
+        PostStatus(packet.GetNotifyWindow(), packet.GetContext(), kLinkFailed, m_startRefusal, packet.GetLParam());
 }
 
 void CConnectionThread::RequestStop()
@@ -105,6 +123,10 @@ void CConnectionThread::RequestStop()
 
 void CConnectionThread::QueuePacket(std::unique_ptr<CCommsPacket> packet)
 {
+    if (!m_startRefusal.isEmpty()) {
+        RefuseUnstarted(*packet);
+        return;
+    }
     const bool close = packet->GetType() == PacketType::Close;
     {
         std::lock_guard lock(m_queueLock);

@@ -67,7 +67,11 @@ public:
     // frees the link's slot.
     ~CConnectionThread() override;
 
-    // Starts the worker with its 256,000-byte stack.
+    // Starts the worker with its 256,000-byte stack. When the system refuses
+    // it (no thread or no descriptor left), the connection runs nothing:
+    // every connect it is given fails at once, the link failed with "The
+    // link could not be started: " and the system's reason, posted as a
+    // failed connect's status is; whatever else is queued is dropped.
     Status StartThread();
 
     void QueuePacket(std::unique_ptr<CCommsPacket> packet);
@@ -111,6 +115,8 @@ protected:
     void OnEnd() override { }
 
 private:
+    // A connect given to a connection whose worker could not start fails here.
+    void RefuseUnstarted(const CCommsPacket& packet);
     bool ExecutePacket(CCommsPacket& packet);
     bool ExecuteConnect(CCommsPacket& packet);
     void ReceiveLoop(const std::shared_ptr<CAgentLink>& link);
@@ -139,6 +145,7 @@ private:
     CPacketQueue m_queue; // guarded by m_queueLock
     bool m_running = false; // guarded by m_queueLock: a packet is being executed
     std::atomic<bool> m_stopping { false };
+    QString m_startRefusal; // user-interface thread: why the worker could not start
     bool m_failureReported = false; // worker only: the link's failure went to the parent window
     UniqueFd m_wake; // eventfd: signalled to end a receive loop's wait
     std::shared_ptr<CAgentLink> m_link;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits.h>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace tw {
@@ -19,9 +20,16 @@ constexpr std::chrono::milliseconds kJoinLook { 1 };
 } // namespace
 
 CWorkerThread::CWorkerThread()
-    : m_pWorkEvent(std::make_unique<SyncEvent>(SyncEvent::Reset::Auto))
-    , m_pStoppedEvent(std::make_unique<SyncEvent>(SyncEvent::Reset::Manual, true))
 {
+    // A process out of descriptors gets a thread that cannot start, not an
+    // exception out of a constructor its owner cannot catch in time.
+    try {
+        m_pWorkEvent = std::make_unique<SyncEvent>(SyncEvent::Reset::Auto);
+        m_pStoppedEvent = std::make_unique<SyncEvent>(SyncEvent::Reset::Manual, true);
+    } catch (const std::system_error& error) {
+        m_pWorkEvent.reset();
+        m_eventsError = error.code().value();
+    }
 }
 
 CWorkerThread::~CWorkerThread()
@@ -31,6 +39,9 @@ CWorkerThread::~CWorkerThread()
 
 tw::Status CWorkerThread::Start(std::size_t stackSize, std::uint32_t waitTimeoutMs)
 {
+    if (m_eventsError != 0)
+        return tw::Status::error(
+            std::string("cannot start the worker thread: ") + std::strerror(m_eventsError), m_eventsError);
     if (!m_pWorkEvent)
         return tw::Status::error("the worker thread was closed");
     if (m_bRunning.load())

@@ -40,11 +40,13 @@ public:
     // Starts the thread with a stack of stackSize bytes (0: the default;
     // smaller sizes are raised to the system's minimum). Each wait on the
     // work event lasts at most waitTimeoutMs (kInfinite: wake-ups only).
-    // Fails while the thread runs, after Close, or when no thread can be
-    // created; the object is then stopped with its stopped event set.
+    // Fails while the thread runs, after Close, when the events could not be
+    // made (no descriptor left: the status carries the errno) or when no
+    // thread can be created; the object is then stopped.
     tw::Status Start(std::size_t stackSize = 0, std::uint32_t waitTimeoutMs = kInfinite);
 
-    // The wake-up event (auto-reset); null after Close.
+    // The wake-up event (auto-reset); null after Close, and when the
+    // constructor could not make it.
     SyncEvent* GetWorkEvent() { return m_pWorkEvent.get(); }
 
     // Asks the loop to end and wakes it; does not wait.
@@ -77,6 +79,7 @@ private:
 
     std::unique_ptr<SyncEvent> m_pWorkEvent; // auto-reset, created clear
     std::unique_ptr<SyncEvent> m_pStoppedEvent; // manual-reset, created set
+    int m_eventsError = 0; // the errno of events the constructor could not make
     std::uint32_t m_dwWaitTimeout = kInfinite; // written before the thread starts
     std::atomic<bool> m_bStopRequested { false };
     std::atomic<bool> m_bRunning { false };

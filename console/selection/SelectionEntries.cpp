@@ -120,11 +120,6 @@ void AddFavouriteNode(
 
 using namespace selection_entries;
 
-std::span<const BuiltInDisplayRow> BuiltInDisplays()
-{
-    return kBuiltInDisplays;
-}
-
 SelectionEntries DefinitionEntries(
     const EntrySources& sources, const QList<EntryFacts>& own, std::uint32_t mappingKindBit)
 {

@@ -12,7 +12,6 @@
 #include <QList>
 
 #include <cstdint>
-#include <span>
 
 namespace tw::access {
 class CSessionAccount;
@@ -45,7 +44,6 @@ struct BuiltInDisplayRow {
     int right; // a shell::Privilege
     int preference; // a settings::PrefId
 };
-std::span<const BuiltInDisplayRow> BuiltInDisplays();
 
 // The Alarms, Filters, Reports, Sessions and Tasks trees: the own entries
 // of `own` (kind and image are the tree's, set when it is filled), then

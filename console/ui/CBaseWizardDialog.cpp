@@ -9,6 +9,7 @@
 #include "console/ui/CMyXTOutBarCtrl.h"
 #include "console/ui/KitColors.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/TabOrder.h"
 #include "console/ui/WizardPage.h"
 #include "console/ui/core/WizardNavigation.h"
 
@@ -185,16 +186,8 @@ void CBaseWizardDialog::OnInitDialog()
     }
     // A page joins the end of the focus chain when it becomes a child, after
     // the buttons; they go back to the end, so that Tab runs through the shown
-    // page first and the wizard opens on its first field. setTabOrder moves
-    // nothing after a control that takes no focus, so each button goes after
-    // the last one that takes it.
-    for (CMyXTButton* button : { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel }) {
-        QWidget* last = previousInFocusChain();
-        while (last != this && last->focusPolicy() == Qt::NoFocus)
-            last = last->previousInFocusChain();
-        if (last != this && last != button)
-            setTabOrder(last, button);
-    }
+    // page first and the wizard opens on its first field.
+    MoveToEndOfTabOrder(*this, { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel });
     const QSize area = m_wndPageArea->size();
     const QSize grow(std::max(largest.width() - area.width(), 0), std::max(largest.height() - area.height(), 0));
     if (grow.width() > 0 || grow.height() > 0)

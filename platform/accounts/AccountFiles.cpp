@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/text/StringUtilities.h"
+
 namespace tw::accounts {
 namespace {
 
@@ -46,11 +48,7 @@ Days parseDays(std::string_view field)
 
 std::string_view trimmed(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return text::TrimAscii(text, " \t\r");
 }
 
 // The key and value of an active settings line; nothing for comments and blanks.

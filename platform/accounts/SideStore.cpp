@@ -1,8 +1,7 @@
 #include "platform/accounts/SideStore.h"
 
-#include <cstdio>
-
 #include "platform/codec/HexDigits.h"
+#include "platform/codec/PercentEscapes.h"
 
 namespace tw::accounts {
 namespace side_store {
@@ -19,9 +18,7 @@ std::string escaped(std::string_view text)
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || c == '%' || c == '\t') {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", byte);
-            result += code;
+            codec::appendPercentEscape(result, byte);
         } else {
             result += c;
         }

@@ -34,11 +34,6 @@ void ChartWidget::SetRepaint(bool on)
         update();
 }
 
-bool ChartWidget::IsRepaintOn() const
-{
-    return m_impl->repaint;
-}
-
 void ChartWidget::SetColour(ColourRole role, const QColor& colour)
 {
     m_impl->colours[std::size_t(role)] = colour;
@@ -93,11 +88,6 @@ void ChartWidget::SetLegendShown(bool shown)
     changed();
 }
 
-bool ChartWidget::IsLegendShown() const
-{
-    return m_impl->legendShown;
-}
-
 void ChartWidget::SetLegendPosition(LegendPosition position)
 {
     m_impl->legendPosition = position;
@@ -121,10 +111,6 @@ void ChartWidget::SetBorderWidth(Box box, int width)
     changed();
 }
 
-int ChartWidget::BorderStyleOf(Box box) const
-{
-    return m_impl->borderStyles[std::size_t(box)];
-}
 int ChartWidget::BorderWidth(Box box) const
 {
     return m_impl->borderWidths[std::size_t(box)];
@@ -134,11 +120,6 @@ void ChartWidget::SetChartType(ChartType type)
 {
     m_impl->type = type;
     changed();
-}
-
-ChartType ChartWidget::GetChartType() const
-{
-    return m_impl->type;
 }
 
 DataStyle ChartWidget::GetDataStyle(int set) const
@@ -169,11 +150,6 @@ void ChartWidget::SetTimeBase(qint64 base)
     changed();
 }
 
-qint64 ChartWidget::TimeBase() const
-{
-    return m_impl->base;
-}
-
 void ChartWidget::SetXTimeFormat(const QString& format)
 {
     m_impl->timeFormat = format;
@@ -189,13 +165,6 @@ void ChartWidget::SetXMin(double x)
 void ChartWidget::SetXMax(double x)
 {
     m_impl->xMax = x;
-    changed();
-}
-
-void ChartWidget::ResetXRange()
-{
-    m_impl->xMin.reset();
-    m_impl->xMax.reset();
     changed();
 }
 
@@ -228,18 +197,6 @@ void ChartWidget::SetYMaxDefault(bool automatic)
 {
     m_impl->yMaxAutomatic = automatic;
     changed();
-}
-
-double ChartWidget::YAxisMin() const
-{
-    m_impl->ComputeRanges();
-    return m_impl->shownYMin;
-}
-
-double ChartWidget::YAxisMax() const
-{
-    m_impl->ComputeRanges();
-    return m_impl->shownYMax;
 }
 
 void ChartWidget::SetTimeAxis(bool on)

@@ -43,7 +43,6 @@ public:
     ~ChartWidget() override;
 
     void SetRepaint(bool on);
-    bool IsRepaintOn() const;
 
     void SetColour(ColourRole role, const QColor& colour);
     QColor Colour(ColourRole role) const;
@@ -58,18 +57,15 @@ public:
     QStringList FooterStrings() const;
 
     void SetLegendShown(bool shown);
-    bool IsLegendShown() const;
     void SetLegendPosition(LegendPosition position);
     LegendPosition GetLegendPosition() const;
 
     // Style 0 to 9 (BorderStyle) and width in pixels of a box's border.
     void SetBorderStyle(Box box, int style);
     void SetBorderWidth(Box box, int width);
-    int BorderStyleOf(Box box) const;
     int BorderWidth(Box box) const;
 
     void SetChartType(ChartType type);
-    ChartType GetChartType() const;
 
     // The style and legend label of a set; sets beyond those set use the
     // layer's palette with solid lines of width 1 and circle points.
@@ -81,14 +77,12 @@ public:
     // The base time (seconds since the epoch) of the x values, and the
     // strftime-style format of the X labels ("%H:%M" at first).
     void SetTimeBase(qint64 base);
-    qint64 TimeBase() const;
     void SetXTimeFormat(const QString& format);
 
     // A fixed X range in seconds after the base; until both ends are set the
     // range covers the points in use.
     void SetXMin(double x);
     void SetXMax(double x);
-    void ResetXRange();
     // The X range shown.
     double XAxisMin() const;
     double XAxisMax() const;
@@ -97,8 +91,6 @@ public:
     // A fixed Y maximum; SetYMaxDefault(true) leaves it to the points.
     void SetYMax(double y);
     void SetYMaxDefault(bool automatic);
-    double YAxisMin() const;
-    double YAxisMax() const;
 
     // The look of the axes: time labels on X (else seconds after the base),
     // grid lines of each axis, the axis lines, the X labels and the Y title

@@ -1,5 +1,10 @@
 #pragma once
 // Hexadecimal digits, as every text form of bytes in the system writes them.
+// Pure and thread-safe.
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tw::codec {
 
@@ -14,5 +19,18 @@ constexpr int hexDigitValue(char c)
         return c - 'a' + 10;
     return -1;
 }
+
+// The letters a text form writes its digits ten to fifteen in.
+enum class HexLetters { Lower, Upper };
+
+// Two digits a byte, the high half first: "\x01\xAB" gives "01ab" (or
+// "01AB"). No bytes give an empty text; a format that marks an empty value
+// otherwise does so itself.
+std::string hexOfBytes(std::string_view bytes, HexLetters letters);
+
+// The bytes of a text of digit pairs, the letters of either case; nothing
+// when the length is odd or any character is no digit. An empty text gives
+// no bytes.
+std::optional<std::string> bytesOfHex(std::string_view hex);
 
 } // namespace tw::codec

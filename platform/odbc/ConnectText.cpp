@@ -25,6 +25,18 @@ size_t valueEnd(std::string_view connect, size_t start)
     return end == std::string_view::npos ? connect.size() : end;
 }
 
+// The key `raw` without the blanks and separators around it.
+std::string_view trimmedKey(std::string_view raw)
+{
+    while (!raw.empty() && (raw.front() == ' ' || raw.front() == ';')) {
+        raw.remove_prefix(1);
+    }
+    while (!raw.empty() && raw.back() == ' ') {
+        raw.remove_suffix(1);
+    }
+    return raw;
+}
+
 } // namespace
 
 std::string maskPasswords(std::string_view connect)
@@ -37,15 +49,9 @@ std::string maskPasswords(std::string_view connect)
             masked.append(connect.substr(position));
             break;
         }
-        std::string_view key = connect.substr(position, equals - position);
+        const std::string_view key = trimmedKey(connect.substr(position, equals - position));
         const size_t end = valueEnd(connect, equals + 1);
         masked.append(connect.substr(position, equals + 1 - position));
-        while (!key.empty() && (key.front() == ' ' || key.front() == ';')) {
-            key.remove_prefix(1);
-        }
-        while (!key.empty() && key.back() == ' ') {
-            key.remove_suffix(1);
-        }
         if (text::EqualsNoCaseAscii(key, "PWD") || text::EqualsNoCaseAscii(key, "PASSWORD")) {
             masked.append("********");
         } else {
@@ -54,6 +60,23 @@ std::string maskPasswords(std::string_view connect)
         position = end;
     }
     return masked;
+}
+
+std::optional<std::string_view> connectValue(std::string_view connect, std::string_view key)
+{
+    size_t position = 0;
+    while (position < connect.size()) {
+        const size_t equals = connect.find('=', position);
+        if (equals == std::string_view::npos) {
+            break;
+        }
+        const size_t end = valueEnd(connect, equals + 1);
+        if (text::EqualsNoCaseAscii(trimmedKey(connect.substr(position, equals - position)), key)) {
+            return connect.substr(equals + 1, end - equals - 1);
+        }
+        position = end;
+    }
+    return std::nullopt;
 }
 
 } // namespace tw::odbc

@@ -3,6 +3,7 @@
 // (any case) replaced by "********". The string used to connect is never
 // changed.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ namespace tw::odbc {
 // or, when it begins with "{", to its closing "}" (a doubled "}}" inside
 // included).
 std::string maskPasswords(std::string_view connect);
+// The value of the first attribute `key` (ASCII letters without regard to
+// case) of `connect`, braces included; nullopt when it has none.
+std::optional<std::string_view> connectValue(std::string_view connect, std::string_view key);
 
 } // namespace tw::odbc

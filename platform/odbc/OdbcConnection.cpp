@@ -1,6 +1,8 @@
 #include "platform/odbc/OdbcConnection.h"
 
 #include "platform/codec/CharClass.h"
+#include "platform/odbc/ConnectText.h"
+#include "platform/odbc/DriverLibrary.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/SqlIdentifier.h"
@@ -74,6 +76,21 @@ bool readsProbeAsUtf8(OdbcConnection& connection)
         && std::memcmp(narrow, kProbeUtf8, sizeof(kProbeUtf8) - 1) == 0;
 }
 
+// Whether `connect` goes to the driver manager narrow, as UTF-8. It makes a
+// narrow copy of a wide connect string with loss beyond ASCII, which it
+// looks a data source up by, and which a driver without wide functions
+// gets: a data source named beyond ASCII is found only narrow, and a driver
+// that takes narrow text as stored (SQLite's) opens a database file named
+// beyond ASCII only when it gets it narrow. Other drivers (psqlODBC's
+// Unicode one, which converts narrow text through the process locale) get
+// the rest wide.
+bool connectsNarrow(std::string_view connect)
+{
+    return !isAscii(connect)
+        && (!isAscii(connectValue(connect, "DSN").value_or(""))
+            || givesNarrowTextAsStored(driverLibrary(connect).value_or("")));
+}
+
 } // namespace odbc_connection
 
 OdbcConnection::~OdbcConnection()
@@ -100,11 +117,18 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
     if (connect.size() >= 5 && text::EqualsNoCaseAscii(connect.substr(0, 5), "ODBC;")) {
         connect.remove_prefix(5);
     }
-    std::u16string wide = toWide(connect);
-    SQLWCHAR completed[1024];
-    SQLSMALLINT completedLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(
-        m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    if (odbc_connection::connectsNarrow(connect)) {
+        std::string narrow(connect);
+        rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(narrow.data()), SQL_NTS, nullptr, 0, nullptr,
+            SQL_DRIVER_NOPROMPT);
+    } else {
+        std::u16string wide = toWide(connect);
+        SQLWCHAR completed[1024];
+        SQLSMALLINT completedLength = 0;
+        rc = SQLDriverConnectW(
+            m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
+    }
     if (!succeeded(rc)) {
         Status status = rc == SQL_NO_DATA ? Status::error("", SQL_NO_DATA)
                                           : databaseError(rc, SQL_HANDLE_DBC, m_dbc, &m_lastErrorState);

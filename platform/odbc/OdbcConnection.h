@@ -30,7 +30,10 @@ public:
 
     // Connects with `connect` (a leading "ODBC;" is dropped), never prompting.
     // A refused connection fails with code SQL_NO_DATA; driver errors carry
-    // their diagnostics.
+    // their diagnostics. A connect string beyond ASCII goes narrow, as UTF-8,
+    // when it names a data source beyond ASCII or a driver (looked up before
+    // connecting, see DriverLibrary.h) that takes narrow text as stored;
+    // wide otherwise.
     Status open(std::string_view connect, CursorLibrary cursorLibrary = CursorLibrary::Never);
     Status open(std::string_view connect, bool cursorLibrary)
     {

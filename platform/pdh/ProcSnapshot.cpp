@@ -1,9 +1,9 @@
 #include "platform/pdh/ProcSnapshot.h"
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 
+#include "platform/posix/FileText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::pdh {
@@ -11,14 +11,6 @@ namespace {
 
 // Seconds from 1601 to 1970.
 constexpr std::uint64_t kFileTimeEpoch = 11644473600ULL;
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -141,14 +133,14 @@ Result<ProcSnapshot> ReadProcSnapshot(const ProcRoots& roots, std::uint64_t time
 {
     ProcSnapshot snapshot;
     snapshot.timeStamp = timeStamp;
-    const std::string stat = readFile(roots.proc / "stat");
+    const std::string stat = readFileText(roots.proc / "stat");
     if (stat.empty())
         return Status::error("cannot read " + (roots.proc / "stat").string(), int(winerror::ERROR_INVALID_DATA));
     readStat(stat, snapshot);
-    readMeminfo(readFile(roots.proc / "meminfo"), snapshot);
-    readDiskstats(readFile(roots.proc / "diskstats"), roots.sys, snapshot);
-    readNetDev(readFile(roots.proc / "net" / "dev"), snapshot);
-    readLoadavg(readFile(roots.proc / "loadavg"), snapshot);
+    readMeminfo(readFileText(roots.proc / "meminfo"), snapshot);
+    readDiskstats(readFileText(roots.proc / "diskstats"), roots.sys, snapshot);
+    readNetDev(readFileText(roots.proc / "net" / "dev"), snapshot);
+    readLoadavg(readFileText(roots.proc / "loadavg"), snapshot);
     return snapshot;
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/codec/HexDigits.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/registry/KeyName.h"
@@ -45,37 +46,17 @@ std::string_view typeWord(ValueType type)
     }
 }
 
+// "@" stands for no bytes, so that no field of a line is empty.
 std::string hexOf(std::string_view bytes)
 {
-    if (bytes.empty())
-        return "@";
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0x0F];
-    }
-    return out;
+    return bytes.empty() ? "@" : codec::hexOfBytes(bytes, codec::HexLetters::Lower);
 }
 
 std::optional<std::string> bytesOfHex(std::string_view hex)
 {
     if (hex == "@")
         return std::string();
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-        if (error != std::errc() || end != hex.data() + i + 2)
-            return std::nullopt;
-        out += static_cast<char>(value);
-    }
-    return out;
+    return codec::bytesOfHex(hex);
 }
 
 std::vector<std::string_view> splitFields(std::string_view line)

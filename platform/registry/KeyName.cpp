@@ -1,42 +1,12 @@
 #include "platform/registry/KeyName.h"
 
-#include "platform/codec/HexDigits.h"
+#include "platform/codec/PercentEscapes.h"
 #include "platform/registry/Registry.h"
 
 namespace tw::registry {
 namespace {
 
 constexpr std::size_t kMaxFolderName = 255;
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void appendEscaped(std::string& out, unsigned char byte)
-{
-    out += '%';
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0x0F];
-}
-
-std::optional<std::string> percentDecode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const int high = codec::hexDigitValue(text[i + 1]);
-        const int low = codec::hexDigitValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
-
 } // namespace
 
 std::string foldCase(std::string_view name)
@@ -83,7 +53,7 @@ std::string folderNameFor(std::string_view keyName)
         if (safe)
             out += c;
         else
-            appendEscaped(out, byte);
+            codec::appendPercentEscape(out, byte);
     }
     return out;
 }
@@ -92,7 +62,7 @@ std::optional<std::string> keyNameFromFolder(std::string_view folderName)
 {
     if (folderName.empty() || folderName.front() == '.')
         return std::nullopt;
-    return percentDecode(folderName);
+    return codec::percentDecoded(folderName);
 }
 
 std::string encodeToken(std::string_view text)
@@ -103,7 +73,7 @@ std::string encodeToken(std::string_view text)
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte >= 0x7F || c == '%' || c == '@')
-            appendEscaped(out, byte);
+            codec::appendPercentEscape(out, byte);
         else
             out += c;
     }
@@ -114,7 +84,7 @@ std::optional<std::string> decodeToken(std::string_view token)
 {
     if (token == "@")
         return std::string();
-    return percentDecode(token);
+    return codec::percentDecoded(token);
 }
 
 } // namespace tw::registry

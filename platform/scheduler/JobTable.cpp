@@ -13,7 +13,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "platform/codec/HexDigits.h"
+#include "platform/codec/PercentEscapes.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/PrivateFolders.h"
@@ -49,16 +49,13 @@ std::string environmentPath(const char* variable, const char* fallback)
 
 std::string escape(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte > 0x20 && byte < 0x7F && c != '%') {
             escaped += c;
         } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
+            codec::appendPercentEscape(escaped, byte);
         }
     }
     return escaped;
@@ -66,17 +63,10 @@ std::string escape(std::string_view text)
 
 bool unescape(std::string_view text, std::string& out)
 {
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || codec::hexDigitValue(text[i + 1]) < 0 || codec::hexDigitValue(text[i + 2]) < 0)
-            return false;
-        out += static_cast<char>(codec::hexDigitValue(text[i + 1]) * 16 + codec::hexDigitValue(text[i + 2]));
-        i += 2;
-    }
+    std::optional<std::string> decoded = codec::percentDecoded(text);
+    if (!decoded)
+        return false;
+    out = std::move(*decoded);
     return true;
 }
 

@@ -35,17 +35,11 @@ std::string sideText(const SideValues& side, const char* key)
 
 std::optional<LogonHours> sideLogonHours(const SideValues& side)
 {
-    const std::string hex = sideText(side, "logon_hours");
-    if (hex.size() != 42)
-        return std::nullopt;
     LogonHours hours {};
-    for (std::size_t i = 0; i < hours.size(); ++i) {
-        const int high = codec::hexDigitValue(hex[2 * i]);
-        const int low = codec::hexDigitValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        hours[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
+    const std::optional<std::string> bytes = codec::bytesOfHex(sideText(side, "logon_hours"));
+    if (!bytes || bytes->size() != hours.size())
+        return std::nullopt;
+    std::copy(bytes->begin(), bytes->end(), hours.begin());
     return hours;
 }
 

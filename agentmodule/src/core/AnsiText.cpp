@@ -61,6 +61,13 @@ std::string AnsiToUtf8(std::string_view ansi)
     return utf8;
 }
 
+std::vector<std::string> AnsiToUtf8(std::vector<std::string> ansi)
+{
+    for (std::string& text : ansi)
+        text = AnsiToUtf8(text);
+    return ansi;
+}
+
 std::u16string AnsiToWide(std::string_view ansi)
 {
     return codec::utf8ToUtf16(AnsiToUtf8(ansi));

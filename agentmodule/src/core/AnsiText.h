@@ -6,11 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::quenra {
 
 // Valid UTF-8 as it is; every other byte as its Windows-1252 character.
 std::string AnsiToUtf8(std::string_view ansi);
+// The same for each text of a list.
+std::vector<std::string> AnsiToUtf8(std::vector<std::string> ansi);
 // The same, as UTF-16 for the calls that take wide texts.
 std::u16string AnsiToWide(std::string_view ansi);
 // A path a script names: its bytes as given when they name an entry the

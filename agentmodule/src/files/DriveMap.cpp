@@ -1,10 +1,11 @@
 #include "agentmodule/src/files/DriveMap.h"
 
+#include "platform/posix/FileText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -61,14 +62,6 @@ int typeOf(const MountEntry& mount, const DriveProbe& probe)
     if (probe.removable && probe.removable(mount.device))
         return kDriveRemovable;
     return kDriveFixed;
-}
-
-std::string readSmallFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -133,9 +126,9 @@ std::vector<Drive> LocalDrives()
     const DriveProbe probe {
         [](const std::string& device) {
             const std::filesystem::path block = std::filesystem::path("/sys/dev/block") / device;
-            std::string flag = readSmallFile(block / "removable");
+            std::string flag = readFileText(block / "removable");
             if (flag.empty()) // a partition: its disk says
-                flag = readSmallFile(block / ".." / "removable");
+                flag = readFileText(block / ".." / "removable");
             return flag.starts_with("1");
         },
         [](const std::string& path) {
@@ -143,7 +136,7 @@ std::vector<Drive> LocalDrives()
             return std::filesystem::is_directory(path, error);
         },
     };
-    return AssignDrives(ParseMountInfo(readSmallFile("/proc/self/mountinfo")), probe);
+    return AssignDrives(ParseMountInfo(readFileText("/proc/self/mountinfo")), probe);
 }
 
 std::string DriveLabel(const std::string& source)

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/TimeText.h"
+#include "platform/posix/FileText.h"
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/ProcessOwner.h"
@@ -40,14 +40,6 @@ constexpr std::array<PriorityStep, 6> kPriorityClasses { {
     { kHighPriorityClass, -10 },
     { kRealtimePriorityClass, -20 },
 } };
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The fields of /proc/<pid>/stat after the command name: [0] is the state
 // (field 3 of proc(5)).
@@ -82,7 +74,7 @@ std::int64_t statusBytes(const std::string& status, const std::string& name)
 
 std::uint64_t bootTime(const std::filesystem::path& procRoot)
 {
-    const std::string stat = readFile(procRoot / "stat");
+    const std::string stat = readFileText(procRoot / "stat");
     const std::size_t at = stat.find("\nbtime ");
     return at == std::string::npos ? 0 : std::strtoull(stat.c_str() + at + 7, nullptr, 10);
 }
@@ -204,7 +196,7 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
             output.Write("# Error: " + FormatErrorText(code, "Failed to open").text + "\n");
             continue;
         }
-        const std::vector<std::string> stat = statFields(readFile(folder / "stat"));
+        const std::vector<std::string> stat = statFields(readFileText(folder / "stat"));
         if (stat.size() < 20)
             continue; // gone while listed
         const std::string imageName = path.substr(path.find_last_of('/') + 1);
@@ -212,7 +204,7 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
             output.Write("# Length for " + std::to_string(pid) + " = 0\n");
             continue;
         }
-        const std::string status = readFile(folder / "status");
+        const std::string status = readFileText(folder / "status");
         secdesc::Account account;
         if (const Result<secdesc::Sid> owner = secdesc::processOwnerSid(pid)) {
             // Most processes share a few owners; each is looked up once per listing.
@@ -263,7 +255,7 @@ std::vector<std::string> GetAllModules()
     std::vector<std::string> files;
     std::set<std::string> seen;
     std::set<std::string> code;
-    std::istringstream lines(readFile("/proc/self/maps"));
+    std::istringstream lines(readFileText("/proc/self/maps"));
     for (std::string line; std::getline(lines, line);) {
         // address perms offset device inode path
         const std::size_t path = line.find(" /");

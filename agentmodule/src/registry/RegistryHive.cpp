@@ -27,34 +27,19 @@ constexpr off_t kLargestHive = 64 * 1024 * 1024;
 constexpr std::string_view kHiveHeader = "TWHIVE 2";
 constexpr std::string_view kHiveHeaderWithoutEnd = "TWHIVE 1"; // files written before the end line
 
+// "-" stands for no bytes, so that no field of a line is empty.
 std::string hex(std::string_view bytes)
 {
-    if (bytes.empty())
-        return "-";
-    constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (const char byte : bytes) {
-        text.push_back(kDigits[static_cast<unsigned char>(byte) >> 4]);
-        text.push_back(kDigits[static_cast<unsigned char>(byte) & 0x0F]);
-    }
-    return text;
+    return bytes.empty() ? "-" : codec::hexOfBytes(bytes, codec::HexLetters::Lower);
 }
 
 std::optional<std::string> unhex(std::string_view text)
 {
     if (text == "-")
         return std::string();
-    if (text.empty() || text.size() % 2 != 0)
+    if (text.empty())
         return std::nullopt;
-    std::string bytes;
-    for (std::size_t at = 0; at < text.size(); at += 2) {
-        const int high = codec::hexDigitValue(text[at]);
-        const int low = codec::hexDigitValue(text[at + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-    }
-    return bytes;
+    return codec::bytesOfHex(text);
 }
 
 std::string join(const std::string& path, const std::string& name)

@@ -10,7 +10,7 @@ use IPC::Open2;
 use Test::More;
 
 our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale
-    skip_growth_under_sanitizer);
+    skip_growth_under_sanitizer name_forms);
 
 # The folder in @INC that holds Quenra.pm and its libraries.
 sub module_folder {
@@ -27,6 +27,15 @@ sub tree_without {
     system('cp', '-a', "$module/Quenra.pm", "$module/auto", $tree) == 0 or die "copy: $?";
     unlink(map { "$tree/auto/Quenra/lib$_.so" } @libraries) == @libraries or die "unlink: $!";
     return $tree;
+}
+
+# One name in the forms a script may hold it: "é" as its ANSI byte, the same
+# upgraded, and an emoji; each as [ given as, name, the name in UTF-8 ].
+sub name_forms {
+    my $upgraded = "caf\xE9";
+    utf8::upgrade($upgraded);
+    return ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
+        [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]);
 }
 
 # Skips a SKIP block's `$count` growth checks when this Perl runs the

@@ -79,6 +79,29 @@ TEST(StringUtilitiesTest, InPlaceEdits)
     }
 }
 
+TEST(StringUtilitiesTest, TrimAsciiTakesOnlyTheNamedCharactersAtTheEnds)
+{
+    struct Case {
+        std::string_view text;
+        std::string_view characters;
+        std::string_view both;
+        std::string_view end;
+    };
+    const Case cases[] = {
+        { " \t a b \t ", " \t", "a b", " \t a b" },
+        { "\r\n key \r\n", " \t", "\r\n key \r\n", "\r\n key \r\n" },
+        { "\r\n key \r\n", " \t\r\n", "key", "\r\n key" },
+        { " \t\r ", " \t\r", "", "" },
+        { "", " ", "", "" },
+        { "x", " ", "x", "x" },
+        { " \xC2\xA0\xC3\xA9t\xC3\xA9 ", " ", "\xC2\xA0\xC3\xA9t\xC3\xA9", " \xC2\xA0\xC3\xA9t\xC3\xA9" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrimAscii(c.text, c.characters), c.both) << c.text;
+        EXPECT_EQ(TrimAsciiEnd(c.text, c.characters), c.end) << c.text;
+    }
+}
+
 TEST(StringUtilitiesTest, AsciiUpperChangesOnlyTheLettersAToZ)
 {
     EXPECT_EQ(AsciiUpper("-kA1 zZ"), "-KA1 ZZ");

@@ -3,6 +3,8 @@
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -51,6 +53,18 @@ protected:
 
     CUserAccounts m_accounts { m_services };
 };
+
+TEST_F(PasswordOptionsDlgTest, TheKeyboardStartsOnTheFirstFieldWithEveryFieldEnabled)
+{
+    CUserAccount ann;
+    ann.SetUserName(QStringLiteral("ann"));
+    ASSERT_NO_FATAL_FAILURE(Store(ann));
+    CPasswordOptionsDlg dialog(nullptr, *m_accounts.FindAccount(QStringLiteral("ann")));
+    ASSERT_TRUE(ui::test::OpenForKeyboard(dialog));
+    Box(dialog, CPasswordOptionsDlg::IDC_NEVER_EXPIRES)->click();
+    EXPECT_EQ(ui::test::FocusFaults(dialog), "");
+    EXPECT_EQ(ui::test::MnemonicFaults(dialog), "");
+}
 
 TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
 {

@@ -227,6 +227,40 @@ TEST_F(DatabaseBaseFixture, DefinesAnUndefinedSourceAsASystemSourceAndOpensIt)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(DatabaseBaseFixture, OpensASourceNamedBeyondAsciiAsItDefinedIt)
+{
+    for (const QString& name : { u"Donn\u00E9es"_s, u"\u6570\u636E"_s }) {
+        TestDatabase database(m_lookup, m_folders);
+        QString error;
+        ASSERT_TRUE(database.Open(name, u"Archive"_s, 0, error, true))
+            << name.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(CODBCDatabaseBase::IsDataSourceDefined(name));
+        EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
+        EXPECT_TRUE(QFile::exists(m_folders.GetCommonWorkFolder() + u'/' + name + u".db"_s)) << name.toStdString();
+    }
+}
+
+// The connect string's database file beyond ASCII is the file that takes the
+// rows, not one named by the low bytes of its characters.
+TEST_F(DatabaseBaseFixture, OpensTheDatabaseFileTheConnectStringNamesBeyondAscii)
+{
+    const QString source = QString::fromStdString(addSqliteSource("named_file_test"));
+    for (const QString& file : { u"Donn\u00E9es.db"_s, u"\u6570.db"_s }) {
+        const QString where = QDir::currentPath() + u"/named"_s;
+        QDir(where).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(where));
+        TestDatabase database(m_lookup, m_folders);
+        QString error;
+        ASSERT_TRUE(
+            database.Open(u"DSN="_s + source + u";Database="_s + where + u'/' + file, u"Archive"_s, 0, error, true))
+            << file.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
+        EXPECT_TRUE(database.Run(u"INSERT INTO X VALUES (1)"_s));
+        database.Close();
+        EXPECT_EQ(QDir(where).entryList(QDir::Files), QStringList { file }) << file.toStdString();
+    }
+}
+
 TEST_F(DatabaseBaseFixture, DefinesAUserSourceWhenTheSystemFileCannotBeWritten)
 {
     // A folder in place of the system file: nobody, root included, can write it.

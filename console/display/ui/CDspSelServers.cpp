@@ -152,6 +152,9 @@ void CDspSelServers::Init(std::int32_t kind, std::uint32_t checksum, const QStri
     bottom->addWidget(m_cancel);
     grid->addLayout(bottom, 4, 0, 1, 3);
     resize(560, 400);
+    // The arrow buttons stand between the lists: Tab reaches them after the
+    // list of agents and before the selection.
+    setTabOrder(m_showFilter, m_right);
 
     for (ui::CColorListCtrl* list : { m_left, m_right }) {
         list->SetSourceModel(list == m_left ? static_cast<QAbstractItemModel*>(m_leftModel) : m_rightModel);

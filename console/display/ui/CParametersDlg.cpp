@@ -7,6 +7,7 @@
 #include "console/ui/CColorEdit.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/TabOrder.h"
 #include "console/ui/core/EscapeMnemonics.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/CInputFieldGrid.h"
@@ -78,6 +79,8 @@ CParametersDlg::CParametersDlg(const ParametersServices& services, QWidget* pare
     m_agentList->setIconSize(QSize(16, 16));
     m_agentList->setMaximumHeight(m_agentList->fontMetrics().height() * 4);
     m_agentsLabel->setBuddy(m_agentList);
+    // A list takes no name from its buddy: its label names it.
+    m_agentList->setAccessibleName(m_agentsLabel->text());
     m_selectAgents = button(QStringLiteral("..."), IDC_SELECT_AGENTS, 0, this);
     connect(m_selectAgents, &QPushButton::clicked, this, &CParametersDlg::selectAgents);
     connect(m_agentList, &QListWidget::itemDoubleClicked, this, [this] {
@@ -138,6 +141,9 @@ void CParametersDlg::buildPages()
         m_tabs->addTab(grid, ui::EscapeMnemonics(m_pageNames[page]));
         m_grids << grid;
     }
+    // The pages join the focus chain after the buttons; the buttons go back
+    // to its end, so that Tab reaches the fields before OK.
+    ui::MoveToEndOfTabOrder(*this, { m_ok, m_help, m_cancel });
     m_tabs->tabBar()->setVisible(m_tabsShown);
     if (m_tabsShown) {
         const int stored = m_local.GetInt(tabKey(), 0);

@@ -159,16 +159,6 @@ bool CReportItemModel::StoreColumnWidth(int index, int width)
     return true;
 }
 
-bool CReportItemModel::StoreColumnAlignment(int index, quint32 alignment)
-{
-    if (index < 0 || index >= m_columns.size())
-        return false;
-    quint32& format = m_columns[index].format;
-    format = (format & ~quint32(RVCF_ALIGNMASK)) | (alignment & RVCF_ALIGNMASK);
-    emit headerDataChanged(Qt::Horizontal, index, index);
-    return true;
-}
-
 int CReportItemModel::GetItemCount() const
 {
     return m_virtual ? m_virtualCount : int(m_items.size());

@@ -74,8 +74,6 @@ public:
     const CReportColumnEntry& GetColumn(int index) const { return m_columns.at(index); }
     // Stores a width as it is (the control clamps); false out of range.
     bool StoreColumnWidth(int index, int width);
-    // Only the alignment bits change.
-    bool StoreColumnAlignment(int index, quint32 alignment);
 
     // Items: as in the control's interface (GetItem, SetItem, ...).
     int GetItemCount() const;

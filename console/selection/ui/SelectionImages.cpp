@@ -17,11 +17,6 @@ constexpr std::array<int, 57> kResources { 229, 293, 294, 230, 299, 903, 232, 30
 
 } // namespace selection_images
 
-std::span<const int> SelectionImageResources()
-{
-    return selection_images::kResources;
-}
-
 QList<QIcon> BuildSelectionImages()
 {
     QList<QIcon> images;

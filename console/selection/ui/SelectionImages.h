@@ -8,14 +8,10 @@
 #include <QList>
 #include <QSize>
 
-#include <span>
-
 namespace tw::selection {
 
 inline constexpr QSize kSelectionImageSize { 17, 17 };
 
-// The bitmap resources by position.
-std::span<const int> SelectionImageResources();
 // The 114 images; a missing bitmap gives an empty cell.
 QList<QIcon> BuildSelectionImages();
 

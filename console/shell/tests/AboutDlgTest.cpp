@@ -9,6 +9,8 @@
 #include "console/messages/MessageMap.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/shell/ui/DocumentationFile.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 #include "testing/TempFolder.h"
 
@@ -93,6 +95,15 @@ TEST_F(AboutDlgTest, ShowsTheVersionTextsAndTheReseller)
     EXPECT_TRUE(control<QPushButton>(*dialog, CAboutDlg::IDC_SYSTEM_INFO)->isEnabled());
     // Without a flag setting the flag shows.
     EXPECT_TRUE(control<QPushButton>(*dialog, CAboutDlg::IDC_FLAG)->isVisible());
+}
+
+TEST_F(AboutDlgTest, TabFollowsTheButtonRowAndEndsOnOk)
+{
+    const auto dialog = open("#RESELLER Acme Systems\n", true);
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::MnemonicFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::DefaultButtonText(*dialog), QStringLiteral("OK"));
 }
 
 TEST_F(AboutDlgTest, TheBrandingTurnsTheFlagOff)

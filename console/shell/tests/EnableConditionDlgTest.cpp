@@ -6,6 +6,8 @@
 
 #include "console/shell/CMenuApply.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +89,15 @@ TEST_F(EnableConditionDlgTest, ShowsTheConditionItIsGiven)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->GetChoice(), 2);
     EXPECT_EQ(dialog->GetConditionText(), QStringLiteral("ST|Running;Stopped"));
+}
+
+TEST_F(EnableConditionDlgTest, TheKeyboardStartsOnTheChoiceAndRunsDownToOkAndCancel)
+{
+    const auto dialog = open(2, QStringLiteral("ST|Running;Stopped"));
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::MnemonicFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::DefaultButtonText(*dialog), QStringLiteral("OK"));
 }
 
 TEST_F(EnableConditionDlgTest, AnUnknownCodeKeepsTheFirstField)

@@ -10,6 +10,8 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SessionStatusReport.h"
 #include "console/ui/CMyXTCaption.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -142,6 +144,23 @@ TEST_F(MonitorSessionsDlgTest, ListsTheReportingConsolesAndLoadsOne)
     EXPECT_TRUE(control<QLabel>(*dialog, Dlg::IDC_COMPUTER)->text().isEmpty());
     EXPECT_EQ(sessions->rowCount(), 2);
     EXPECT_FALSE(load->isEnabled());
+}
+
+TEST_F(MonitorSessionsDlgTest, TabRunsDownTheDialogAsItReadsWithASessionLoaded)
+{
+    ReportingConsole night(m_bed, QStringLiteral("zoe"), QStringLiteral("-session=Nightly"));
+    night.status.SetSession(QStringLiteral("Nightly"));
+    night.status.AddWindow()->SetTitle(QStringLiteral("Alarms"));
+    ASSERT_TRUE(night.Report());
+    const auto dialog = open();
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    auto* sessions = control<QTableWidget>(*dialog, Dlg::IDC_SESSIONS);
+    EXPECT_EQ(dialog->focusWidget(), sessions);
+    sessions->selectRow(0);
+    control<QPushButton>(*dialog, Dlg::IDC_LOAD)->click();
+    ASSERT_TRUE(control<QTableWidget>(*dialog, Dlg::IDC_WINDOWS)->isEnabled());
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::MnemonicFaults(*dialog), "");
 }
 
 TEST_F(MonitorSessionsDlgTest, LoadWithoutSelectionEmptiesTheDetails)

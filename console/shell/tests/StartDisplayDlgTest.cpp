@@ -7,6 +7,7 @@
 #include "console/definitions/IncludeFiles.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/shell/tests/SessionAccountBed.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -147,6 +148,17 @@ TEST_F(StartDisplayDlgTest, SeveralDisplaysAreOfferedAndTheChosenOneStarts)
     dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     EXPECT_EQ(m_console.starts, QStringList { QStringLiteral("Standard Disks@1") });
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(StartDisplayDlgTest, TheKeyboardStartsInTheOfferedDisplays)
+{
+    m_console.m_own.Add(display(QStringLiteral("Disk Space"), QStringLiteral("Disk Report")));
+    m_console.m_library.Add(display(QStringLiteral("Standard Disks"), QStringLiteral("Disk Report")));
+    const auto dialog = run(QStringLiteral("Disk Report"));
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(dialog->focusWidget(), &list(*dialog));
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::DefaultButtonText(*dialog), QStringLiteral("&Start"));
 }
 
 TEST_F(StartDisplayDlgTest, FavouritesOnlyWhenNoListDeclaresTheTitle)

@@ -7,6 +7,8 @@
 #include "console/messages/MessageMap.h"
 #include "console/shell/tests/SessionAccountBed.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,6 +70,15 @@ TEST_F(StressTestSessionDlgTest, OffersTheRunnableSessionsSortedWithTheirIndexes
     EXPECT_EQ(control<QSpinBox>(*dialog, Dlg::IDC_SPIN)->minimum(), 1);
     EXPECT_EQ(control<QSpinBox>(*dialog, Dlg::IDC_SPIN)->maximum(), 60);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Refresh: OFF"));
+}
+
+TEST_F(StressTestSessionDlgTest, TheKeyboardStartsOnTheSessionAndEndsOnTheButtons)
+{
+    const auto dialog = open({ { QStringLiteral("Weekly"), {} }, { QStringLiteral("Daily"), {} } });
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(dialog->focusWidget(), control<QComboBox>(*dialog, Dlg::IDC_SESSIONS));
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::MnemonicFaults(*dialog), "");
 }
 
 TEST_F(StressTestSessionDlgTest, StartAppliesAtOnceAndThenAtTheInterval)

@@ -3,6 +3,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/shell/UnattendedOptions.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
@@ -189,6 +190,17 @@ TEST_F(UnattendedOperationDlgTest, TheLabelsMnemonicsReachTheirFields)
         QTest::keyClick(dialog.get(), mnemonic.key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(mnemonic.field)) << mnemonic.field;
     }
+}
+
+TEST_F(UnattendedOperationDlgTest, TheKeyboardStartsOnTheFirstFieldAndEndsOnTheClosingButtons)
+{
+    const auto dialog = open();
+    control<QRadioButton>(*dialog, Dlg::IDC_USER_ACCOUNT)->click();
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    // The left column of fields runs down before the account column beside it.
+    EXPECT_EQ(tw::ui::test::FocusFaults(
+                  *dialog, { QStringLiteral("Tab: Start &minimized -> Local System account goes back") }),
+        "");
 }
 
 TEST_F(UnattendedOperationDlgTest, OpensWithDefaultsAndTheStatus)

@@ -5,6 +5,9 @@
 #include "console/shell/ui/CWindowListDlg.h"
 
 #include "console/frame/tests/SampleWindows.h"
+#include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -127,6 +130,19 @@ TEST_F(WindowListDlgTest, EnablesTheButtonsByTheNumberOfSelectedLines)
         EXPECT_EQ(button(*dialog, Dlg::IDC_TILE_VERTICALLY)->isEnabled(), c.several) << size;
         EXPECT_TRUE(button(*dialog, Dlg::IDOK)->isEnabled()) << size;
     }
+}
+
+TEST_F(WindowListDlgTest, TheKeyboardStartsInTheListAndRunsDownTheButtons)
+{
+    for (const char* title : { "A", "B", "C" })
+        frame.Open(WindowKind::Display, QString::fromLatin1(title));
+    const auto dialog = open();
+    ASSERT_TRUE(tw::ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(dialog->focusWidget(), list(*dialog));
+    select(*dialog, { 0, 2 });
+    EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::MnemonicFaults(*dialog), "");
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "");
 }
 
 TEST_F(WindowListDlgTest, ActivateRestoresAMinimisedWindow)

@@ -86,6 +86,8 @@ CAboutDlg::CAboutDlg(QWidget* frame, Context context)
     layout->addLayout(texts, 0, 1);
     layout->addLayout(buttons, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    // Tab runs along the button row as it reads, OK last.
+    setTabOrder(m_systemInfo, ok);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_systemInfo, &QPushButton::clicked, this, [this] { post(RegisteredMessage::SystemInfo); });

@@ -68,11 +68,6 @@ QString CMainStatusBar::PaneToolTip(int index)
     return QString::fromLatin1(kPanes[index].toolTip);
 }
 
-int CMainStatusBar::PaneCommandId(int index)
-{
-    return kPanes[index].commandId;
-}
-
 QLabel* CMainStatusBar::PaneWidget(int index) const
 {
     return m_panes[std::size_t(index)];

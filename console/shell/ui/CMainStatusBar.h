@@ -104,7 +104,6 @@ public:
     int IconIndex(int index) const { return m_icons[std::size_t(index)]; }
     QLabel* PaneWidget(int index) const;
     static QString PaneToolTip(int index);
-    static int PaneCommandId(int index);
     const QTimer& Timer(int id) const { return m_timers[std::size_t(id - ReceiveTimer)]; }
     bool IsErrorPending() const { return m_errorPending != 0; }
     bool BlinkPhase() const { return m_blinkPhase; }

@@ -124,6 +124,9 @@ CMonitorSessionsDlg::CMonitorSessionsDlg(QWidget* parent, connections::CAuthSvrC
     layout->addLayout(details);
     layout->addWidget(m_windows, 1);
     layout->addLayout(closeButtons);
+    // Tab runs down the dialog as it reads: the sessions, their buttons,
+    // then the loaded session's windows.
+    setTabOrder(m_load, m_windows);
 
     connect(refresh, &QPushButton::clicked, this, &CMonitorSessionsDlg::OnRefresh);
     connect(m_load, &QPushButton::clicked, this, &CMonitorSessionsDlg::OnLoad);

@@ -4,6 +4,7 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -50,6 +51,8 @@ CWindowListDlg::CWindowListDlg(QWidget* parent, WindowRegistry& windows, QMdiAre
     m_list->setUniformItemSizes(true);
     auto* label = new QLabel(QStringLiteral("Select &window:"), this);
     label->setBuddy(m_list);
+    // A list takes no name from its buddy: its label names it.
+    m_list->setAccessibleName(ui::WithoutMnemonics(label->text()));
 
     auto button = [this](const QString& text, int id) {
         auto* made = new QPushButton(text, this);

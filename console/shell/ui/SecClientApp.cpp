@@ -132,11 +132,6 @@ void CSecClientApp::PrepareSession()
     m_services->agentDefinitions().Load(nullptr, error);
 }
 
-void CSecClientApp::EndCentralStorage()
-{
-    m_services->applicationState().SetCentralStorage(false);
-}
-
 bool CSecClientApp::InitInstance(ConsoleServices& services)
 {
     m_services = &services;

@@ -89,7 +89,6 @@ public:
     // Turns central storage on once the user's data is loaded (the main
     // frame's close turns it off again) and loads the agent definitions.
     void PrepareSession();
-    void EndCentralStorage();
     bool IsRuntimeInstallation() const { return m_runtimeInstallation; }
     // The simple interface: "-sui" on the command line.
     bool IsSimpleUI() const { return m_commandLine.IsSet(CCommandLine::kSimpleUiFlag); }

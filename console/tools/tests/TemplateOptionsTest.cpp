@@ -2,6 +2,9 @@
 
 #include "console/settings/tests/LocalSettings.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +47,16 @@ TEST_F(TemplateOptionsTest, StartsOnLoadingAndStoresTheChoiceOnOk)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetOption(), CTemplateOptions::ClearDefaults);
     EXPECT_EQ(m_store.GetInt(kKey, -1), 1);
+}
+
+TEST_F(TemplateOptionsTest, TheKeyboardStartsOnTheChoiceAndEndsOnOkAndCancel)
+{
+    CTemplateOptions dialog(nullptr, m_store);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(dialog));
+    EXPECT_EQ(dialog.focusWidget(), radio(dialog, CTemplateOptions::IDC_LOAD));
+    EXPECT_EQ(ui::test::FocusFaults(dialog), "");
+    EXPECT_EQ(ui::test::MnemonicFaults(dialog), "");
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
 }
 
 TEST_F(TemplateOptionsTest, StartsFromTheStoredChoiceAndCancelWritesNothing)

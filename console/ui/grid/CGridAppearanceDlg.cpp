@@ -7,6 +7,7 @@
 #include "console/settings/CPrefs.h"
 #include "console/ui/CColorStatic.h"
 #include "console/ui/SysColor.h"
+#include "console/ui/TabOrder.h"
 
 #include "platform/syscolors/SysColors.h"
 
@@ -34,18 +35,17 @@ CGridAppearanceDlg::CGridAppearanceDlg(QWidget* parent, const GridAppearance& va
     // An extra height past the range shows as the one the grid draws, never
     // cut to the edit's one digit.
     , m_extraHeightText(QString::number(values.Clamped().extraHeight))
-    , m_preview(new CDerivedGridWnd(services, this))
 {
     setWindowTitle(QStringLiteral("Appearance"));
     DisableGeometrySave();
     DisableGeometryRestore();
     HideSizeGrip();
-    Build();
+    Build(services);
 }
 
 CGridAppearanceDlg::~CGridAppearanceDlg() = default;
 
-void CGridAppearanceDlg::Build()
+void CGridAppearanceDlg::Build(const GridServices& services)
 {
     auto* layout = new QHBoxLayout(this);
     auto* controls = new QVBoxLayout;
@@ -148,9 +148,14 @@ void CGridAppearanceDlg::Build()
     buttons->addWidget(cancel);
     controls->addLayout(buttons);
 
+    // The preview is made after the column's fields, so that the dialog
+    // opens on the first of them and Tab reaches the preview after them;
+    // the buttons then go back to the end of the focus chain.
+    m_preview = new CDerivedGridWnd(services, this);
     SetControlId(m_preview, IDC_PREVIEW);
     m_preview->setMinimumSize(260, 300);
     layout->addWidget(m_preview, 1);
+    ui::MoveToEndOfTabOrder(*this, { m_reset, ok, cancel });
 
     m_customControls = { m_reset, m_solid, m_altBars, font, various, background, colours, extra, add, pixels,
         m_extraHeight, m_spin, m_faceName, m_selectFont, m_fillBackground, m_gridLines, m_text, m_background };

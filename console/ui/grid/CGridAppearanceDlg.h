@@ -67,7 +67,7 @@ protected:
     void OnInitDialog() override;
 
 private:
-    void Build();
+    void Build(const GridServices& services);
     // Controls to values, values to controls.
     void ReadControls();
     void WriteControls();
@@ -99,7 +99,7 @@ private:
     QPushButton* m_reset;
     QWidget* m_rowsPerBarGroup;
     QList<QWidget*> m_customControls;
-    CDerivedGridWnd* m_preview;
+    CDerivedGridWnd* m_preview = nullptr;
 };
 
 } // namespace tw::grid

@@ -7,8 +7,12 @@
 // the state that enables its fields, and asserts that the audit finds
 // nothing. Used beside MnemonicAudit.h by the tests of: the wizard base,
 // the Security Keys and Installation Key dialogs, the alarm wizard and the
-// filter sheet (every page), the integration class sheet (every page) and
-// the SMS Message, GSM address and GSM address book dialogs.
+// filter sheet (every page), the integration class sheet (every page), the
+// SMS Message, GSM address and GSM address book dialogs, the display's
+// Agents, Parameters and Comms dialogs, the settings' Passwords, Password
+// Options, Template Options and grid Appearance dialogs, and the shell's
+// About, Enable, Monitor Unattended Sessions, Refresh, Starting Display,
+// Unattended Operation and Windows dialogs.
 
 #include <QAbstractButton>
 #include <QDialog>

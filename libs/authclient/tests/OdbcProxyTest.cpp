@@ -7,6 +7,7 @@
 #include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcWorker.h"
 #include "authserver/tests/AuthTestClient.h"
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
@@ -692,6 +693,44 @@ TEST_F(OdbcProxyTest, AWorkerThatEndsBeforeItReportsRefusesTheCall)
         EXPECT_NE(process.parent, m_server.Pid()) << "process " << process.pid << " is left";
 
     fs::rename(kept, worker);
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+}
+
+// A worker run as an account of the test's own (that reads what root
+// reads), allowed one process and no thread beside it, is refused the thread that ends it with the server:
+// the call is refused with the system's reason, and the next call, with
+// the worker as it was, is served.
+TEST_F(OdbcProxyTest, AWorkerRefusedItsWatchThreadRefusesTheCallWithTheReason)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    const uid_t account = tw::testsupport::ownAccountId();
+    std::vector<std::string> words = tw::testsupport::processLimitLauncher(1);
+    const std::vector<std::string> switchTo
+        = tw::testsupport::accountLauncher(m_server.Folder().path().string(), account, account);
+    if (switchTo.empty())
+        GTEST_SKIP() << "the test cannot run the worker as an account of its own: it needs root and setpriv";
+    words.insert(words.end(), switchTo.begin(), switchTo.end());
+    // The user's odbc.ini lies in root's home: the worker may still read it.
+    const std::vector<std::string> readAnything { "--inh-caps=+dac_read_search", "--ambient-caps=+dac_read_search" };
+    words.insert(words.end(), readAnything.begin(), readAnything.end());
+    const fs::path worker = fs::path(m_server.ProgramFolder()) / "TarnwellOdbcWorker";
+    const fs::path kept = fs::path(m_server.ProgramFolder()) / "worker.kept";
+    fs::rename(worker, kept);
+    words.push_back(kept.string());
+    std::string script = "#!/bin/sh\nexec";
+    for (const std::string& word : words)
+        script += " '" + word + "'";
+    m_server.Folder().write("program/TarnwellOdbcWorker", script + " \"$@\"\n");
+    fs::permissions(worker, fs::perms::owner_all);
+
+    const OdbcAnswer refused = CallOdbc(7, { kDsn, "", "SELECT 1" });
+    fs::rename(kept, worker);
+    ASSERT_TRUE(refused.arrived) << KORAuthSvrGetLastError();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.text,
+        "The ODBC worker could not confine itself: no thread to watch for the server's end: "
+            + std::string(std::strerror(EAGAIN)));
     EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
 }
 

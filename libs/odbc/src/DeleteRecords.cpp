@@ -18,20 +18,6 @@
 
 namespace tw::odbc {
 
-namespace {
-
-std::string trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-} // namespace
-
 int deleteByField(
     const DataSource& source, std::string_view table, std::string_view field, const char* valueList, std::string& error)
 {
@@ -90,7 +76,7 @@ int deleteAllRecords(
     if (!acceptFilter(filterArgument, error)) {
         return 0;
     }
-    const std::string filter = trimmed(filterArgument);
+    const std::string filter(text::TrimAscii(filterArgument, " \t\r\n\v\f"));
     const std::string driver = connection.infoText(SQL_DRIVER_NAME).value_or("");
     // Oracle's own drivers want DELETE without FROM.
     const bool oracle = text::ContainsNoCase(driver, "sqora32") || text::ContainsNoCase(driver, "msorcl32");

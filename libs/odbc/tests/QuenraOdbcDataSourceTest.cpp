@@ -102,6 +102,47 @@ TEST_F(QuenraOdbcDataSourceTest, ReportsADataSourceThatCannotBeOpened)
     EXPECT_STREQ(m_error, "Error opening DSN \"nosuch\" - Data source name not found and no default driver specified");
 }
 
+TEST_F(QuenraOdbcDataSourceTest, OpensDataSourcesNamedBeyondAscii)
+{
+    const testsupport::KeptDataSources kept(folder());
+    for (const std::string name : { "Z\xC3\xA4hler", "\xE6\x95\xB0\xE6\x8D\xAE" }) {
+        const std::string file = folder().path() + "/" + name + ".db";
+        folder().addSqliteDataSource(name, file);
+        fs::remove(file); // as an earlier run of the program left it
+        EXPECT_EQ(api().executeSql(name.c_str(), "", "CREATE TABLE Named (A INTEGER)", m_error), 1) << m_error;
+        const std::string connect = "DSN=" + name + ";";
+        EXPECT_EQ(api().executeSql("ignored", connect.c_str(), "INSERT INTO Named VALUES (1)", m_error), 1) << m_error;
+        EXPECT_TRUE(fs::exists(file)) << name;
+    }
+}
+
+// The database file is the one the connect string names, whatever its
+// characters: a row is written, then the folder shows the file's name.
+TEST_F(QuenraOdbcDataSourceTest, OpensTheDatabaseFileNamedBeyondAsciiInTheConnectString)
+{
+    struct Case {
+        std::string prefix; // the connect string before "Database="
+        std::string file;
+    };
+    const std::string kDsnPrefix = std::string("DSN=") + kDsn + ";";
+    for (const Case& entry :
+        { Case { "DRIVER=SQLite3;", "\xE6\x95\xB0.db" }, Case { "DRIVER={SQLite3};", "caf\xC3\xA9.db" },
+            Case { kDsnPrefix, "Z\xC3\xA4hler.db" }, Case { kDsnPrefix, "\xF0\x9F\x98\x80.db" } }) {
+        const std::string where = folder().path() + "/named";
+        fs::remove_all(where); // as an earlier case or run left it
+        fs::create_directory(where);
+        const std::string connect = entry.prefix + "Database=" + where + "/" + entry.file;
+        ASSERT_EQ(api().executeSql("ignored", connect.c_str(), "CREATE TABLE Named (A INTEGER)", m_error), 1)
+            << connect << ": " << m_error;
+        EXPECT_EQ(api().executeSql("ignored", connect.c_str(), "INSERT INTO Named VALUES (1)", m_error), 1) << m_error;
+        std::vector<std::string> files;
+        for (const auto& file : fs::directory_iterator(where)) {
+            files.push_back(file.path().filename().string());
+        }
+        EXPECT_EQ(files, std::vector<std::string> { entry.file }) << connect;
+    }
+}
+
 TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
 {
     const std::string other = folder().path() + "/other.db";

@@ -222,6 +222,39 @@ TEST_F(QuenraOdbcPostgresTest, BothDriversReadALatin9DatabaseAsUtf8)
     pgExecute("DROP DATABASE latin");
 }
 
+// A database named beyond ASCII is the one the connection opens, whatever
+// the process locale: the Unicode driver takes the connect string wide, the
+// ANSI one, which has no wide functions, as UTF-8.
+TEST_F(QuenraOdbcPostgresTest, OpensADatabaseNamedBeyondAsciiInEveryLocale)
+{
+    const std::string name = "donn\xC3\xA9"
+                             "es \xE6\x95\xB0";
+    pgExecute("DROP DATABASE IF EXISTS \"" + name + "\"");
+    pgExecute("CREATE DATABASE \"" + name + "\"");
+    // Fails by a division by zero in any other database; the statement stays
+    // ASCII, as the ANSI driver gets statements through the driver manager's
+    // narrow copy.
+    const std::string check = "SELECT 1 / (CASE WHEN current_database() = "
+                              "convert_from('\\x646f6e6ec3a9657320e695b0'::bytea, 'UTF8') THEN 1 ELSE 0 END)";
+    const std::string unicode = "PostgreSQL Unicode";
+    for (const char* driver : { "PostgreSQL Unicode", "PostgreSQL ANSI" }) {
+        std::string connect = m_connect;
+        connect.replace(connect.find(unicode), unicode.size(), driver);
+        const std::string key = "Database=postgres;";
+        connect.replace(connect.find(key), key.size(), "Database=" + name + ";");
+        for (const char* locale : { "C", "C.UTF-8" }) {
+            const ProcessLocale set(locale);
+            ASSERT_TRUE(set.set()) << locale;
+            OdbcConnection connection;
+            const tw::Status opened = connection.open(connect);
+            ASSERT_TRUE(opened) << driver << ", " << locale << ": " << opened.message();
+            const tw::Status checked = connection.executeDirect(check);
+            EXPECT_TRUE(checked) << driver << ", " << locale << ": " << checked.message();
+        }
+    }
+    pgExecute("DROP DATABASE \"" + name + "\"");
+}
+
 TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
 {
     ASSERT_EQ(add({ "name=Zo\xC3\xAB", "age=32484", "price=12.50", "born=1960-05-01 10:11:12", "data=hello", "@",

@@ -10,22 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/TempFolder.h"
+
 namespace tw::registry {
 namespace registry_test {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twreg.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_registry = Registry(m_folder / "root");
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::filesystem::path m_folder;
-    Registry m_registry { "" };
+    testsupport::TempFolder m_temp { "twreg" };
+    std::filesystem::path m_folder = m_temp.path();
+    Registry m_registry { m_folder / "root" };
 };
 
 mode_t modeOf(const std::filesystem::path& path)

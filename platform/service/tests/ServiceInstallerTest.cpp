@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/TempFolder.h"
 #include "testing/UnitVerifier.h"
 
 namespace tw::service {
@@ -25,13 +26,9 @@ class ServiceInstallerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twunit.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
         m_control.unitFolder = m_folder / "units";
         m_control.whyNotCalled = "testing";
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     // A stand-in for systemctl that records its words, one call per line.
     void useRecordingSystemctl(int exitCode)
@@ -45,7 +42,8 @@ protected:
     }
     std::string calls() const { return readFile(m_folder / "calls"); }
 
-    std::filesystem::path m_folder;
+    testsupport::TempFolder m_temp { "twunit" };
+    std::filesystem::path m_folder = m_temp.path();
     UnitControl m_control;
     ServiceUnit m_unit { "Tarnwell Authorization Server", "Tarnwell 100% Server", "/opt/tarnwell/bin/auth server",
         { "-service", "$HOME" }, "tarnwell", true, {} };

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <system_error>
 #include <thread>
 
 namespace tw::alarms {
@@ -92,18 +94,26 @@ void CSendSMS::accept()
         return;
     std::atomic<bool> cancel { false };
     bool sent = false;
+    QString refused; // why the system gave the send no thread
     {
         const ui::CBusyCursor busy;
         QWidget* send = GetDlgItem(IDOK);
         send->setEnabled(false);
         m_cancel = &cancel;
         QEventLoop wait;
-        std::thread worker([&] {
-            sent = m_context.sms.Send(address, text, m_port, &cancel);
-            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        wait.exec();
-        worker.join();
+        std::optional<std::thread> worker;
+        try {
+            worker.emplace([&] {
+                sent = m_context.sms.Send(address, text, m_port, &cancel);
+                QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        } catch (const std::system_error& error) {
+            refused = QString::fromStdString(error.code().message());
+        }
+        if (worker) {
+            wait.exec();
+            worker->join();
+        }
         m_cancel = nullptr;
         send->setEnabled(true);
     }
@@ -111,7 +121,10 @@ void CSendSMS::accept()
         CBaseDialog::reject();
         return;
     }
-    if (!sent)
+    if (!refused.isEmpty())
+        m_context.boxes.showError(QStringLiteral("Send Test Message"),
+            QStringLiteral("Failed to send message.\nThe send could not be started: %1").arg(refused));
+    else if (!sent)
         m_context.boxes.showError(QStringLiteral("Send Test Message"),
             QStringLiteral("Failed to send message.\nPlease see the Logfile window for details."));
 }

@@ -6,6 +6,7 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/tests/FocusAudit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -150,6 +151,15 @@ TEST_F(CCommsStatisticsDlgTest, TimerTenTenTakesAFreshBlockEverySecondWhileShown
     const int before = built;
     QTest::qWait(CCommsStatisticsDlg::kRefreshMs + 500);
     EXPECT_EQ(built, before);
+}
+
+TEST_F(CCommsStatisticsDlgTest, TheKeyboardStartsInTheList)
+{
+    const std::unique_ptr<CCommsStatisticsDlg> dialog
+        = Open(Block("Disks", { Entry("web1", "Connected", connections::kStatisticsConnected, 1, 1, 1, 1) }));
+    ASSERT_TRUE(ui::test::OpenForKeyboard(*dialog));
+    EXPECT_EQ(dialog->focusWidget(), List(*dialog));
+    EXPECT_EQ(ui::test::FocusFaults(*dialog), "");
 }
 
 } // namespace ccomms_statistics_dlg_test

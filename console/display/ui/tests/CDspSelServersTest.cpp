@@ -13,6 +13,8 @@
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
@@ -134,6 +136,29 @@ TEST_F(CDspSelServersTest, OkStoresTheDefaultsUnderTheKindAndTitleKeysAndCancelN
     QStringList names;
     m_services.agentDefinitions().GetDefaultServers(2, QStringLiteral("Disks"), names);
     EXPECT_EQ(names, (QStringList { QStringLiteral("web1"), QStringLiteral("mail") }));
+}
+
+// The arrow buttons stand between the lists, so Tab reaches them after the
+// list of agents to add and before the list of the chosen ones.
+TEST_F(CDspSelServersTest, TabGoesFromTheAgentsThroughTheArrowsToTheSelection)
+{
+    for (const bool filterOn : { false, true }) {
+        m_services.settingsStore().SetBool(SelServersKeysOf(2, 0).filterOn, filterOn);
+        std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail") }, true);
+        ASSERT_TRUE(ui::test::OpenForKeyboard(*dialog)) << filterOn;
+        Select(*dialog->findChild<ui::CColorListCtrl*>(QString::number(Dialog::IDC_AVAILABLE)),
+            { QStringLiteral("web1") });
+        Select(
+            *dialog->findChild<ui::CColorListCtrl*>(QString::number(Dialog::IDC_SELECTED)), { QStringLiteral("mail") });
+        EXPECT_EQ(dialog->focusWidget(), dialog->GetDlgItem(filterOn ? Dialog::IDC_FILTER : Dialog::IDC_AVAILABLE))
+            << filterOn;
+        EXPECT_EQ(ui::test::FocusFaults(*dialog), "") << filterOn;
+        // "&Select:" and "&Save as the default..." share Alt+S, as the dialog's texts have it.
+        EXPECT_EQ(ui::test::MnemonicFaults(
+                      *dialog, { QStringLiteral("&Select:"), QStringLiteral("&Save as the default for this display") }),
+            "")
+            << filterOn;
+    }
 }
 
 TEST_F(CDspSelServersTest, ThePictureColumnIsNamedThoughItsHeadingShowsNoText)

@@ -17,6 +17,8 @@
 #include "console/ui/NumberedResources.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/PlainInputFieldGrid.h"
+#include "console/ui/tests/AccessibleAudit.h"
+#include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 
 #include <QApplication>
@@ -256,6 +258,34 @@ TEST_F(CParametersDlgTest, AnAmpersandOfAPageNameIsShownAndTakesNoKey)
     ASSERT_EQ(dialog->PageGrids().size(), 2U);
     EXPECT_EQ(Entered(*dialog).first, (QStringList { u"AA"_s, u"AB"_s, u"AC"_s }));
     EXPECT_EQ(ui::test::MnemonicFaults(*dialog), "");
+}
+
+// The focus starts on OK, so Enter starts the display with the values as
+// they were; Tab then runs down the agents, the pages and the buttons.
+TEST_F(CParametersDlgTest, TheKeyboardStartsOnOkAndTabRunsDownTheDialog)
+{
+    const struct {
+        const char* name;
+        CCusDspDef display;
+    } cases[] = {
+        { "pages", Display(u"Pages"_s, { Field("AA", "One", "Main"), Field("AB", "Two", "More") }, {}) },
+        { "one grid", Display(u"Grid"_s, { Field("AA", "One") }, {}) },
+        { "agents only", Display(u"Bare"_s, {}, {}) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = Open(c.display);
+        ASSERT_TRUE(ui::test::OpenForKeyboard(*dialog));
+        EXPECT_EQ(dialog->focusWidget(), dialog->GetDlgItem(CParametersDlg::IDOK));
+        EXPECT_EQ(ui::test::FocusFaults(*dialog, { u"first focus on the button OK"_s }), "");
+        EXPECT_EQ(ui::test::DefaultButtonText(*dialog), u"OK"_s);
+    }
+}
+
+TEST_F(CParametersDlgTest, TheAgentListIsNamedForScreenReadersByItsLabel)
+{
+    const auto dialog = Open(Display(u"Bare"_s, {}, {}));
+    EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
 }
 
 TEST_F(CParametersDlgTest, TheFrameSaysSoWhileTheStartupScriptRuns)

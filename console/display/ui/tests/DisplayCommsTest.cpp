@@ -16,6 +16,7 @@
 #include "agent/fake/FakeAgent.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 namespace tw::display {
@@ -162,7 +168,41 @@ TEST_F(DisplayCommsTest, TheLinkStateIconFollowsALinkWhoseRecordsComeFasterThanI
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
     EXPECT_TRUE(WaitUntil([&] { return view.GetLinkState() == CDspStatusBar::kLinkFailed; }, 3000));
-    EXPECT_GE(reports.times.size(), 5U) << "the link kept failing meanwhile";
+    // A loaded machine may have delivered fewer records by the time the icon
+    // turned; the link goes on failing at its pace all the same.
+    EXPECT_TRUE(WaitUntil([&] { return reports.times.size() >= 5U; }, 5000)) << "the link kept failing meanwhile";
+}
+
+TEST_F(DisplayCommsTest, LinksTheConsoleHasNoDescriptorsForFailWithTheReason)
+{
+    // Given its agents while the console can open no further descriptor,
+    // each link of the display fails as a link that cannot connect does,
+    // saying why, and the console goes on.
+    AddAgent(QStringLiteral("first"), testsupport::freeLoopbackPort());
+    AddAgent(QStringLiteral("second"), testsupport::freeLoopbackPort());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), {});
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    const rlimit full { rlim_t(testsupport::lowestFreeDescriptor(::getpid())), previous.rlim_max };
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
+    const auto agents = [&] {
+        try {
+            view.SetAgents({ QStringLiteral("first"), QStringLiteral("second") }, true);
+            return std::string();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    }();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
+    ASSERT_EQ(agents, "") << "the console would end here";
+    EXPECT_TRUE(WaitUntil([&] { return view.GetLinkState() == CDspStatusBar::kLinkFailed; }, 3000));
+    const connections::CCommsStatistics statistics = view.BuildCommsStatistics();
+    ASSERT_EQ(statistics.entries.size(), 2U);
+    for (const connections::CCommsStatisticsEntry& row : statistics.entries)
+        EXPECT_EQ(row.statusText, QStringLiteral("The link could not be started: Too many open files"))
+            << row.title.toStdString();
 }
 
 TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)

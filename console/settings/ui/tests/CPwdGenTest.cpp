@@ -3,6 +3,8 @@
 
 #include "console/settings/ui/CPwdGen.h"
 #include "console/settings/tests/LocalSettings.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +120,18 @@ TEST_F(CPwdGenTest, ADoubleClickPicksAndCancelWritesNothing)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetPassword(), proposals->item(0)->text());
     EXPECT_EQ(m_store.GetInt(kDigitsKey, -1), 2);
+}
+
+TEST_F(CPwdGenTest, TheKeyboardStartsInTheProposalsAndEndsOnTheButtonsInBothModes)
+{
+    for (const bool words : { true, false }) {
+        m_store.SetBool(QStringLiteral("CPwdGen::m_bWords"), words);
+        CPwdGen dialog(nullptr, m_field, m_store);
+        ASSERT_TRUE(ui::test::OpenForKeyboard(dialog)) << words;
+        EXPECT_EQ(dialog.focusWidget(), list(dialog)) << words;
+        EXPECT_EQ(ui::test::FocusFaults(dialog), "") << words;
+        EXPECT_EQ(ui::test::MnemonicFaults(dialog), "") << words;
+    }
 }
 
 } // namespace cpwdgen_test

@@ -93,16 +93,6 @@ bool GridCore::SetStyle(int row, int column, const GridStyle& style)
     return true;
 }
 
-bool GridCore::SetStyleRange(int fromRow, int fromColumn, int toRow, int toColumn, const GridStyle& style)
-{
-    if (m_readOnly)
-        return false;
-    for (int row = std::max(fromRow, 0); row <= std::min(toRow, RowCount()); ++row)
-        for (int column = std::max(fromColumn, 0); column <= std::min(toColumn, m_columnCount); ++column)
-            SetStyle(row, column, style);
-    return true;
-}
-
 void GridCore::SetDataStyle(int fromColumn, int toColumn, const GridStyle& style)
 {
     fromColumn = std::max(fromColumn, 1);

@@ -43,8 +43,6 @@ public:
     const GridStyle* CellStyle(int row, int column) const;
     // Adds the attributes that `style` sets to the cell's own style.
     bool SetStyle(int row, int column, const GridStyle& style);
-    // The same over a range of cells, rows and columns inclusive.
-    bool SetStyleRange(int fromRow, int fromColumn, int toRow, int toColumn, const GridStyle& style);
     // Lets every data cell of the columns inherit the attributes `style`
     // sets, and sets them in the columns' base styles.
     void SetDataStyle(int fromColumn, int toColumn, const GridStyle& style);

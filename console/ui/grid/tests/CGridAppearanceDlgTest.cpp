@@ -4,6 +4,8 @@
 #include "console/ui/grid/tests/GridFixture.h"
 
 #include "console/ui/grid/CGridAppearanceDlg.h"
+#include "console/ui/tests/FocusAudit.h"
+#include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -60,6 +62,20 @@ TEST_F(GridAppearanceDlgTest, CustomSwitchAndSolidBackgroundDisableTheirControls
         EXPECT_FALSE(control->isEnabled()) << id;
     }
     EXPECT_EQ(dialog.Preview().Model().RowsPerBand(), 1U) << "the preview shows the standard look";
+}
+
+TEST_F(GridAppearanceDlgTest, TheKeyboardRunsThroughTheCustomLookAsItReads)
+{
+    CGridAppearanceDlg dialog(nullptr, Custom(), services);
+    ASSERT_TRUE(ui::test::OpenForKeyboard(dialog));
+    EXPECT_EQ(dialog.focusWidget(), Control<QCheckBox>(dialog, CGridAppearanceDlg::IDC_CUSTOM));
+    // The preview stands beside the whole column, its buttons included.
+    EXPECT_EQ(ui::test::FocusFaults(dialog, { QStringLiteral("Tab: 1200 -> &Reset goes back") }), "");
+    // The dialog's texts share Alt+B and Alt+S.
+    EXPECT_EQ(ui::test::MnemonicFaults(dialog,
+                  { QStringLiteral("Fill &background"), QStringLiteral("&Background"), QStringLiteral("&Select"),
+                      QStringLiteral("&Solid") }),
+        "");
 }
 
 TEST_F(GridAppearanceDlgTest, RowsPerBandSixInAndOutAndThePreviewFollows)

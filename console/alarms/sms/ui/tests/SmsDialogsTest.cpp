@@ -19,6 +19,8 @@
 #include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
 
+#include "testing/HostProcesses.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +29,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +202,37 @@ TEST_F(SmsDialogsTest, TestDialogSendsAndRemembersOrPointsToTheLog)
     EXPECT_EQ(m_log->WithTitle(QStringLiteral("Send SMS")).size(), 1u);
     EXPECT_EQ(m_settings.GetString(QLatin1StringView(CSendSMS::kAddressKey), QString()), QStringLiteral("+4179"));
     EXPECT_EQ(m_settings.GetString(QLatin1StringView(CSendSMS::kTextKey), QString()), QStringLiteral("Hi"));
+}
+
+TEST_F(SmsDialogsTest, TestDialogSaysWhyWhenTheSendGetsNoThread)
+{
+    // The console has no room left for another thread's stack: the send is
+    // refused its thread, and the dialog says so and stays. New threads ask
+    // for a stack larger than any the C library keeps from ended threads,
+    // so that none is reused.
+    CSendSMS dialog(nullptr, { m_sms, m_services, m_settings, m_boxes });
+    dialog.show();
+    qobject_cast<QComboBox*>(dialog.GetDlgItem(CSendSMS::IDC_ADDRESS))->setEditText(QStringLiteral("+4179"));
+    qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(CSendSMS::IDC_TEXT))->setPlainText(QStringLiteral("Hi"));
+    pthread_attr_t previous {};
+    ASSERT_EQ(::pthread_getattr_default_np(&previous), 0);
+    pthread_attr_t large {};
+    ASSERT_EQ(::pthread_getattr_default_np(&large), 0);
+    ASSERT_EQ(::pthread_attr_setstacksize(&large, std::size_t { 64 } << 20), 0);
+    ASSERT_EQ(::pthread_setattr_default_np(&large), 0);
+    ::pthread_attr_destroy(&large);
+    const bool tight = testsupport::leaveNoRoomForAThread(::getpid());
+    if (tight)
+        dialog.accept();
+    const bool lifted = testsupport::liftAddressSpaceLimit(::getpid());
+    ASSERT_EQ(::pthread_setattr_default_np(&previous), 0);
+    ::pthread_attr_destroy(&previous);
+    ASSERT_TRUE(tight && lifted) << std::strerror(errno);
+    EXPECT_EQ(m_boxes.boxes().join(u'|').toStdString(),
+        "error:Send Test Message|Failed to send message.\nThe send could not be started: "
+            + std::string(std::strerror(EAGAIN)));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(CSendSMS::IDOK)->isEnabled());
 }
 
 TEST_F(SmsDialogsTest, CancelEndsAWaitingSendAndClosesTheDialog)
