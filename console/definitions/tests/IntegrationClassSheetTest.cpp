@@ -20,11 +20,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -343,6 +346,66 @@ TEST_F(IntegrationClassSheetTest, CodeStaysReadOnlyForAProfileWithoutGuiScripts)
         page.OnNewRoutine();
         EXPECT_EQ(page.findChild<ui::CColorEdit*>(QStringLiteral("1054"))->isEnabled(), editable) << user;
         EXPECT_TRUE(page.findChild<QLineEdit*>(QStringLiteral("1133"))->isEnabled()) << user;
+    }
+}
+
+// The routine's code commands follow the code edit: a profile without GUI
+// scripts finds their buttons off while it edits a routine, and what it saves
+// after pressing import, insert or the outside editor keeps the routine's
+// code; one with the right changes it through the same button.
+TEST_F(IntegrationClassSheetTest, TheCodeChangingCommandsNeedTheRightToEditGuiScripts)
+{
+    CProgramFolders programFolders;
+    const ServiceRootRegistration root { { .programFolders = &programFolders } };
+    const test::AppendingEditor editor;
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("routine.txt"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("from the file\n") > 0);
+    file.close();
+    m_context.editingHooks.chooseFile = [&chosen](QWidget*, const QString&, bool) { return chosen; };
+    m_context.editingHooks.waitForEditor = [](QWidget* parent, QProcess& running) {
+        return ui::EditorWaitDialog(parent, running, std::chrono::milliseconds(0)).Wait();
+    };
+    const QStringList kept { QStringLiteral("kill 15;") };
+    const struct {
+        int command;
+        QStringList changed;
+    } kCases[] = {
+        { 33714, { QStringLiteral("from the file") } },
+        { 33715, { QStringLiteral("from the file"), QStringLiteral("kill 15;") } },
+        { 33712, { QStringLiteral("kill 15;"), QStringLiteral("added by the editor") } },
+    };
+    for (const auto& [user, editable] : { std::pair { "ann", true }, std::pair { "bob", false } }) {
+        LogOnAs(user);
+        for (const auto& [command, changed] : kCases) {
+            SCOPED_TRACE(std::string(user) + " " + std::to_string(command));
+            auto sheet = Open(Sample(), false, {});
+            sheet->SetActivePage(Sheet::kRoutinesPage);
+            Routines& page = sheet->RoutinesPage();
+            page.findChild<QTreeWidget*>(QStringLiteral("1072"))->topLevelItem(0)->setSelected(true);
+            QToolBar* bar = page.GetCommandBar();
+            ASSERT_NE(bar, nullptr);
+            const auto button = [&page, bar](int id) { return bar->widgetForAction(page.Commands().Action(id)); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button(Routines::ID_EDIT_ROUTINE)->isEnabled(); }));
+            QTest::mouseClick(button(Routines::ID_EDIT_ROUTINE), Qt::LeftButton);
+            ASSERT_TRUE(page.IsEditing());
+            // The idle pass that turns the edit command off has also set the code commands.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !button(Routines::ID_EDIT_ROUTINE)->isEnabled(); }));
+            EXPECT_EQ(button(command)->isEnabled(), editable);
+            EXPECT_EQ(button(33716)->isEnabled(), editable);
+            auto* code = page.findChild<ui::CColorEdit*>(QStringLiteral("1054"));
+            QTest::mouseClick(button(command), Qt::LeftButton);
+            if (editable) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return code->toPlainText() != QStringLiteral("kill 15;"); }, 10000));
+            }
+            Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+            QCoreApplication::sendPostedEvents();
+            Button(*sheet, Sheet::IDOK)->click();
+            ASSERT_EQ(sheet->result(), QDialog::Accepted);
+            ASSERT_EQ(sheet->GetResult().GetRoutines().size(), 1U);
+            EXPECT_EQ(sheet->GetResult().GetRoutines()[0].GetLines(), editable ? changed : kept);
+        }
     }
 }
 

@@ -75,8 +75,11 @@ CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, co
         ID_EDIT_ROUTINE, [this](QAction& action) { action.setEnabled(!m_editing && SelectedCount() == 1); });
     commands.OnUpdateCommand(
         ID_DELETE_ROUTINE, [this](QAction& action) { action.setEnabled(!m_editing && SelectedCount() > 0); });
+    // The code commands follow the code edit: import, insert and the outside
+    // editor would otherwise change code the profile may not edit.
     ConnectCodeCommands(
-        commands, this, m_code, context, [this] { return m_title->text(); }, [this] { return m_editing; });
+        commands, this, m_code, context, [this] { return m_title->text(); },
+        [this] { return m_editing && m_context.CanEditCode(); });
 
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CIntegrationClassRoutinesPage::OnEditRoutine);
     connect(m_title, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
