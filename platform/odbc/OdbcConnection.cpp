@@ -31,8 +31,36 @@ bool givesNarrowTextAsStored(std::string_view driver)
     return file.starts_with("libsqlite3odbc") || file.starts_with("sqlite3odbc") || file == "psqlodbca.so";
 }
 
+// psqlODBC's ANSI driver takes and gives no wide text: its narrow text is in
+// the connection's client encoding, whatever the database's own.
+bool givesNoWideText(std::string_view driver)
+{
+    return driver.substr(driver.find_last_of('/') + 1) == "psqlodbca.so";
+}
+
+// The SQL that sets the client encoding of the ANSI driver's connection, so
+// that the server converts every text to UTF-8 and takes UTF-8 from it.
+constexpr char kSetUtf8ClientEncoding[] = "SET client_encoding TO 'UTF8'";
+
+// Whether the server says the client encoding is UTF8.
+bool hasUtf8ClientEncoding(OdbcConnection& connection)
+{
+    Statement statement(connection);
+    char encoding[16] = {};
+    SQLLEN encodingLength = 0;
+    if (!statement.execDirect("SHOW client_encoding")
+        || !statement.bindColumn(1, SQL_C_CHAR, encoding, sizeof(encoding), &encodingLength)) {
+        return false;
+    }
+    const auto row = statement.fetch();
+    return row && *row && std::string_view(encoding) == "UTF8";
+}
+
 bool readsProbeAsUtf8(OdbcConnection& connection)
 {
+    if (!connection.givesWideText()) {
+        return hasUtf8ClientEncoding(connection);
+    }
     Statement statement(connection);
     std::u16string probe = kProbeText;
     SQLLEN probeBytes = static_cast<SQLLEN>(probe.size() * sizeof(char16_t));
@@ -108,8 +136,17 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
         return status;
     }
     m_connected = true;
+    // Asked here, without a statement: a driver's file name is ASCII, which
+    // the wide call gives alike from every driver.
+    SQLWCHAR driver[1024] = {};
+    m_givesWideText = !succeeded(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, driver, sizeof(driver), nullptr))
+        || !odbc_connection::givesNoWideText(fromWide(driver));
     m_connect = connect;
     m_cursorLibrary = cursorLibrary;
+    if (!m_givesWideText) {
+        // Where this fails, narrowTextIsUtf8 says so and narrow texts read as Latin-1.
+        (void)executeDirect(odbc_connection::kSetUtf8ClientEncoding);
+    }
     return Status::ok();
 }
 
@@ -138,6 +175,7 @@ void OdbcConnection::close()
     m_identifierCase.reset();
     m_escape.reset();
     m_narrowTextIsUtf8.reset();
+    m_givesWideText = true;
     m_environment.reset();
 }
 

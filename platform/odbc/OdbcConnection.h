@@ -73,10 +73,14 @@ public:
     // through the process locale at every call, so its narrow text is UTF-8
     // only while some locale happens to be set. Then characters of two,
     // three and four UTF-8 bytes sent as a wide parameter of "SELECT ?" must
-    // come back narrow as their UTF-8. Asked once per connection; false where
-    // the driver cannot answer the statement. Leaves lastErrorState as it
-    // was.
+    // come back narrow as their UTF-8; a driver that gives no wide text
+    // (psqlODBC's ANSI one), whose client encoding open sets to UTF8, must
+    // report that encoding instead. Asked once per connection; false where the driver cannot
+    // answer the statement. Leaves lastErrorState as it was.
     bool narrowTextIsUtf8();
+    // Whether the driver reads and writes SQL_C_WCHAR values; psqlODBC's
+    // ANSI driver does not. Known from the open; true when closed.
+    bool givesWideText() const { return m_givesWideText; }
 
     // `name` quoted with the driver's identifier quote character. Dotted
     // names quote each part; a part already in [brackets] or quotes is
@@ -109,6 +113,7 @@ private:
     std::optional<IdentifierCase> m_identifierCase;
     std::optional<std::string> m_escape;
     std::optional<bool> m_narrowTextIsUtf8;
+    bool m_givesWideText = true;
     std::string m_lastErrorState;
     std::string m_connect;
 };

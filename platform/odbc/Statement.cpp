@@ -333,6 +333,18 @@ Result<std::optional<std::u16string>> Statement::getWideText(SQLUSMALLINT column
 
 Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
 {
+    if (!m_connection.givesWideText()) {
+        // A UTF-16 unit is at most three UTF-8 bytes.
+        const size_t maxBytes = maxUnits > SIZE_MAX / 3 ? SIZE_MAX : 3 * maxUnits;
+        std::vector<char> chunk(kByteChunk);
+        auto narrow = getPieces<char>(column, SQL_C_CHAR, maxBytes, chunk);
+        if (!narrow || !narrow->has_value()) {
+            return narrow;
+        }
+        std::string text;
+        assignFromNarrow(text, **narrow, maxUnits);
+        return std::optional<std::string>(std::move(text));
+    }
     auto text = getWideText(column, maxUnits);
     if (!text) {
         return text.status();

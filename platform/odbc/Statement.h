@@ -71,7 +71,8 @@ public:
     Result<SQLLEN> rowCount();
 
     // Values of the current row, columns counted from 1, nullopt for NULL.
-    // Text is read as UTF-16 and cut after `maxUnits` units.
+    // Text is read as UTF-16 (as UTF-8 from a driver that gives no wide
+    // text) and cut after `maxUnits` units.
     Result<std::optional<std::string>> getText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
     // The same text as the UTF-16 units the driver gave.
     Result<std::optional<std::u16string>> getWideText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
@@ -84,6 +85,7 @@ public:
     Status bindColumn(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, SQLLEN* indicator);
 
     SQLHSTMT handle() const { return m_handle; }
+    OdbcConnection& connection() const { return m_connection; }
 
 private:
     Status check(SQLRETURN rc);

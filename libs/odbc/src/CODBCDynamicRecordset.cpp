@@ -119,7 +119,9 @@ Status CODBCDynamicRecordset::Open(OpenType type, unsigned options)
     // time, and only where rows are read.
     auto textForm = BoundColumns::TextForm::Utf16;
     if ((options & AppendOnly) == 0 && m_connection.narrowTextIsUtf8()) {
-        textForm = (m_connection.infoInteger(SQL_GETDATA_EXTENSIONS).value_or(0) & SQL_GD_BOUND) != 0
+        // A driver that gives no wide text has its texts bound narrow whatever their size.
+        textForm = !m_connection.givesWideText()
+                || (m_connection.infoInteger(SQL_GETDATA_EXTENSIONS).value_or(0) & SQL_GD_BOUND) != 0
             ? BoundColumns::TextForm::Utf8
             : BoundColumns::TextForm::Utf8WhereItFits;
     }

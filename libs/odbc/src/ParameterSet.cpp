@@ -1,5 +1,6 @@
 #include "libs/odbc/src/ParameterSet.h"
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
@@ -71,12 +72,22 @@ Status ParameterSet::add(Statement& statement, const CODBCDynamicField& field)
         return statement.bindParameter(
             number, SQL_C_TYPE_TIMESTAMP, sqlType, timestampSize(sqlType), 0, &slot.timestamp, 0, &slot.indicator);
     case FieldKind::Text: {
+        const bool numeric = field.sqlType() == SQL_NUMERIC || field.sqlType() == SQL_DECIMAL;
+        if (!statement.connection().givesWideText()) {
+            // The driver takes no wide text; its narrow text is UTF-8 (see OdbcConnection).
+            slot.bytes = value.bytes;
+            if (!value.isNull) {
+                slot.indicator = static_cast<SQLLEN>(slot.bytes.size());
+            }
+            const SQLULEN size = numeric ? field.columnSize() - 2 : std::max<SQLULEN>(utf16Length(slot.bytes), 1);
+            return statement.bindParameter(number, SQL_C_CHAR, sqlType, size, numeric ? field.scale() : 0,
+                slot.bytes.data(), static_cast<SQLLEN>(slot.bytes.size()), &slot.indicator);
+        }
         slot.text = toWide(value.bytes);
         const auto bytes = static_cast<SQLLEN>(slot.text.size() * sizeof(char16_t));
         if (!value.isNull) {
             slot.indicator = bytes;
         }
-        const bool numeric = field.sqlType() == SQL_NUMERIC || field.sqlType() == SQL_DECIMAL;
         const SQLULEN size = numeric ? field.columnSize() - 2 : std::max<SQLULEN>(slot.text.size(), 1);
         return statement.bindParameter(
             number, SQL_C_WCHAR, sqlType, size, numeric ? field.scale() : 0, slot.text.data(), bytes, &slot.indicator);

@@ -6,6 +6,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "testing/PostgresServer.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -146,8 +147,8 @@ TEST_F(QuenraOdbcPostgresTest, StatementTextsKeepTheirNonAsciiCharacters)
 
 // Narrow text is read only from drivers that give it as the server holds it:
 // not from the Unicode driver, which converts it through the process locale;
-// the ANSI driver takes no wide parameter, so its texts stay bound as UTF-16
-// too.
+// the ANSI driver gives no wide text at all, and its narrow text is UTF-8 in
+// every locale once the connection's client encoding is UTF8.
 TEST_F(QuenraOdbcPostgresTest, NoPostgresDriverIsReadNarrowWhereTheLocaleWouldConvert)
 {
     for (const char* name : { "C", "C.UTF-8" }) {
@@ -161,8 +162,64 @@ TEST_F(QuenraOdbcPostgresTest, NoPostgresDriverIsReadNarrowWhereTheLocaleWouldCo
         ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
         OdbcConnection ansi;
         ASSERT_TRUE(ansi.open(ansiConnect));
-        EXPECT_FALSE(ansi.narrowTextIsUtf8()) << name;
+        EXPECT_TRUE(ansi.narrowTextIsUtf8()) << name;
+        EXPECT_FALSE(ansi.givesWideText()) << name;
+        EXPECT_TRUE(unicode.givesWideText()) << name;
     }
+}
+
+// psqlODBC's two drivers over one database: the ANSI driver gives no wide
+// text, so the library reads its texts narrow; both read the same rows.
+TEST_F(QuenraOdbcPostgresTest, BothDriversReadTheSameRows)
+{
+    pgExecute("INSERT INTO people (name, age) VALUES ('caf' || chr(233) || ' ' || chr(8364) || ' ' || chr(128512), "
+              "1), (repeat(chr(8364), 3000), 2), (NULL, 3)");
+    const std::string euros = [] {
+        std::string text;
+        for (int n = 0; n < 3000; ++n)
+            text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const std::string unicode = m_connect;
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        EXPECT_EQ(pgRead("SELECT current_database()::text", 1), (Rows { { "postgres" } })) << driver;
+        EXPECT_EQ(pgRead("select name, age from people order by id", 2),
+            (Rows { { "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "1" }, { euros, "2" }, { "", "3" } }))
+            << driver;
+        EXPECT_EQ(pgRead("people", 6, "age = 3"), (Rows { { "3", "", "3", "", "", "" } })) << driver;
+    }
+}
+
+// A database held in LATIN9 reads as the same characters through both
+// drivers, from the first call on: the ANSI driver's narrow text is in the
+// client encoding, which the library sets to UTF8 on connecting, not in the
+// database's own.
+TEST_F(QuenraOdbcPostgresTest, BothDriversReadALatin9DatabaseAsUtf8)
+{
+    pgExecute("DROP DATABASE IF EXISTS latin");
+    pgExecute("CREATE DATABASE latin TEMPLATE template0 ENCODING 'LATIN9' LC_COLLATE 'C' LC_CTYPE 'C'");
+    const std::string postgres = m_connect;
+    m_connect.replace(m_connect.find("Database=postgres"), std::string("Database=postgres").size(), "Database=latin");
+    pgExecute("CREATE TABLE \"\xE2\x82\xAC\" (word TEXT)");
+    pgExecute("INSERT INTO \"\xE2\x82\xAC\" VALUES ('caf\xC3\xA9 \xC3\x9F \xE2\x82\xAC')");
+    const std::string latin = m_connect;
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = latin;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        Returned tables, types, qualifiers, owners, remarks;
+        EXPECT_EQ(api().listAllTables("pg", m_connect.c_str(), tables.out(), types.out(), qualifiers.out(),
+                      owners.out(), remarks.out(), m_error),
+            1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(tables.entries(1), (Texts { "\xE2\x82\xAC" })) << driver;
+        EXPECT_EQ(pgRead("select word, length(word) from \"\xE2\x82\xAC\"", 2),
+            (Rows { { "caf\xC3\xA9 \xC3\x9F \xE2\x82\xAC", "8" } }))
+            << driver;
+    }
+    m_connect = postgres;
+    pgExecute("DROP DATABASE latin");
 }
 
 // A database named beyond ASCII is the one the connection opens, whatever
@@ -213,6 +270,38 @@ TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
     EXPECT_EQ(pgRead("people", 6, "age = 7").size(), 2u);
     EXPECT_EQ(api().recordExists("pg", m_connect.c_str(), "people", "age = 8", m_error), 0);
     EXPECT_STREQ(m_error, "No records found");
+}
+
+// Records written through either driver hold the same values: texts beyond
+// ASCII, long ones, NULLs and decimals.
+TEST_F(QuenraOdbcPostgresTest, BothDriversWriteTheSameRecords)
+{
+    const std::string unicode = m_connect;
+    const std::string longText(20000, 'l');
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        pgExecute("DELETE FROM people");
+        ASSERT_EQ(add({ "name=Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", "age=1", "price=12.50", "@",
+                      "name=" + longText, "age=2", "@", "name=", "age=3" }),
+            1)
+            << driver << ": " << m_error;
+        const std::string record = multiString({ "name=Stra\xC3\x9F"
+                                                 "e",
+            "price=-1.25" });
+        ASSERT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "age = 3", record.c_str(), m_error), 1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(pgRead("select name, length(name), price from people order by age", 3),
+            (Rows { { "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", "7", "12.50" }, { longText, "20000", "" },
+                { "Stra\xC3\x9F"
+                  "e",
+                    "6", "-1.25" } }))
+            << driver;
+        const std::string values = multiString({ "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80" });
+        EXPECT_EQ(api().deleteByField("pg", m_connect.c_str(), "people", "name", values.c_str(), m_error), 1)
+            << driver << ": " << m_error;
+        EXPECT_EQ(pgRead("select age from people order by age", 1), (Rows { { "2" }, { "3" } })) << driver;
+    }
 }
 
 TEST_F(QuenraOdbcPostgresTest, ChecksDecimalTextsAgainstPrecisionSignAndPoint)
@@ -266,6 +355,64 @@ TEST_F(QuenraOdbcPostgresTest, ListsColumnsWithNullScalesAsMinusOne)
     EXPECT_EQ(radixes.entries(6)[1], "-1");
     EXPECT_EQ(scales.entries(6)[3], "2");
     EXPECT_EQ(radixes.entries(6)[3], "10");
+}
+
+// The catalogues read the same names through both drivers, names beyond
+// ASCII included, and a result's column names are the same too.
+TEST_F(QuenraOdbcPostgresTest, BothDriversListTheSameCatalogues)
+{
+    pgExecute("DROP TABLE IF EXISTS \"gr\xC3\xB6\xC3\x9F"
+              "e\"");
+    pgExecute("CREATE TABLE \"gr\xC3\xB6\xC3\x9F"
+              "e\" (\"stra\xC3\x9F"
+              "e\" TEXT, \"\xE2\x82\xAC\" INTEGER)");
+    const std::string unicode = m_connect;
+    const Texts columnNames = { "stra\xC3\x9F"
+                                "e",
+        "\xE2\x82\xAC" };
+    for (const std::string& driver : { std::string("PostgreSQL Unicode"), std::string("PostgreSQL ANSI") }) {
+        m_connect = unicode;
+        m_connect.replace(m_connect.find("PostgreSQL Unicode"), std::string("PostgreSQL Unicode").size(), driver);
+        const char* connect = m_connect.c_str();
+        Returned tables, types, tableQualifiers, tableOwners, tableRemarks;
+        const int count = api().listAllTables("pg", connect, tables.out(), types.out(), tableQualifiers.out(),
+            tableOwners.out(), tableRemarks.out(), m_error);
+        ASSERT_GT(count, 0) << driver << ": " << m_error;
+        const Texts names = tables.entries(static_cast<size_t>(count));
+        EXPECT_NE(std::find(names.begin(), names.end(),
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e"),
+            names.end())
+            << driver;
+        Returned columns, remarks, owners, qualifiers, tableNames, typeNames;
+        Returned dataTypes, lengths, precisions, nullables, scales, radixes;
+        ASSERT_EQ(api().listAllColumns("pg", connect,
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e",
+                      columns.out(), remarks.out(), owners.out(), qualifiers.out(), tableNames.out(), typeNames.out(),
+                      dataTypes.out(), lengths.out(), precisions.out(), nullables.out(), scales.out(), radixes.out(),
+                      m_error),
+            2)
+            << driver << ": " << m_error;
+        EXPECT_EQ(columns.entries(2), columnNames) << driver;
+        EXPECT_EQ(tableNames.entries(2),
+            (Texts { "gr\xC3\xB6\xC3\x9F"
+                     "e",
+                "gr\xC3\xB6\xC3\x9F"
+                "e" }))
+            << driver;
+        ASSERT_EQ(api().readPrepare("pg", connect,
+                      "gr\xC3\xB6\xC3\x9F"
+                      "e",
+                      "", m_error),
+            1)
+            << driver << ": " << m_error;
+        char columnCount[16] = {};
+        Returned read;
+        EXPECT_EQ(api().readColumns(columnCount, read.out()), 1) << driver;
+        EXPECT_EQ(read.entries(2), (Texts { "[" + columnNames[0] + "]", "[" + columnNames[1] + "]" })) << driver;
+        api().readEnd();
+    }
 }
 
 TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
