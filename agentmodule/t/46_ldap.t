@@ -6,6 +6,9 @@ use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
 use QuenraTest qw(module_folder tree_without start_slapd make_locale run_in_locale);
+use IO::Socket::INET;
+use POSIX ();
+use Socket qw(SOL_SOCKET SO_LINGER);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -146,6 +149,39 @@ SCRIPT
     open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing) or die "perl: $!";
     is(do { local $/; <$without> }, '16 [0] [kept] []', 'without the library every function fails so');
     close($without);
+}
+# A directory server that resets every connection it takes: libldap's writes
+# to it fail, also the unbind it writes as it closes, and a script that left
+# SIGPIPE at its default gets each call's failure rather than its end.
+{
+    my $listener = IO::Socket::INET->new(Listen => 5, LocalAddr => '127.0.0.1', LocalPort => 0, ReuseAddr => 1)
+        or die "listen: $!";
+    my $server = fork() // die "fork: $!";
+    if ($server == 0) {
+        while (my $client = $listener->accept()) {
+            setsockopt($client, SOL_SOCKET, SO_LINGER, pack('ii', 1, 0));
+            close($client);
+        }
+        POSIX::_exit(0);
+    }
+    local $ENV{LDAPURI} = 'ldap://127.0.0.1:' . $listener->sockport;
+    close($listener);
+    my $calls = <<'SCRIPT';
+$SIG{PIPE} = 'DEFAULT';
+my ($e, @f, @v);
+print Quenra::LDAPCanConnect($e) ? "connected\n" : "[$e]\n";
+print Quenra::LDAPGetEntriesEx('(cn=alice)', 'cn', \@f, \@v, $e) ? "found\n" : "[$e]\n";
+print Quenra::LDAPSetOU('ou=People,dc=example,dc=com', 'cn=alice', $e) ? "moved\n" : "[$e]\n";
+SCRIPT
+    open(my $child, '-|', $^X, "-I$inc", '-MQuenra', '-e', $calls) or die "perl: $!";
+    my @lines = grep { !/^# LDAP status/ } split /\n/, do { local $/; <$child> };
+    close($child);
+    is($? & 127, 0, 'a server that resets the connection ends no script');
+    # Whether the reset fails the connect or the request after it is the
+    # system's timing, and the search reports only the second with a text.
+    is(scalar(grep { /^\[.*\]$/ } @lines), 3, 'each call returns its failure') or diag(join("\n", @lines));
+    kill('KILL', $server);
+    waitpid($server, 0);
 }
 # Attribute names compare without case alike in every locale: under a
 # Turkish one "OBJECTSID" still names objectSid, its value and its type.

@@ -9,6 +9,7 @@
 
 #include "platform/codec/CharClass.h"
 #include "platform/directory/TlsHandshakeLimit.h"
+#include "platform/posix/PipeSignalBlock.h"
 
 namespace tw::directory {
 
@@ -146,6 +147,11 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     const std::string& host, const Logon* logon, DirectoryStatus& status)
 {
     using namespace directory_connection;
+    // libldap writes to its socket with write(): a server that closed the
+    // connection would end the caller's process with SIGPIPE (a script's
+    // perl need not ignore it). Every call that sends holds it blocked, so
+    // the write fails and the call with it.
+    const PipeSignalBlock pipe;
     // libldap gives the TLS handshake of an ldaps:// connect or of StartTLS
     // no time-out: it has this limit from the moment the socket connects.
     // Both are declared before the connection, whose end stops the limit.
@@ -235,6 +241,8 @@ DirectoryConnection::DirectoryConnection(LDAP* handle, std::string host)
 
 DirectoryConnection::~DirectoryConnection()
 {
+    // libldap writes the unbind also to a connection whose server has gone.
+    const PipeSignalBlock pipe;
     ldap_unbind_ext_s(m_handle, nullptr, nullptr);
 }
 
@@ -285,9 +293,12 @@ DirectoryStatus DirectoryConnection::Search(
         }
         LDAPControl* controls[] = { page, nullptr };
         LDAPMessage* message = nullptr;
-        result = ldap_search_ext_s(m_handle, request.base.c_str(), scope, request.filter.c_str(),
-            request.attributes ? names.data() : nullptr, 0, page != nullptr ? controls : nullptr, nullptr, nullptr,
-            request.sizeLimit, &message);
+        {
+            const PipeSignalBlock pipe; // the entries' handler runs without it
+            result = ldap_search_ext_s(m_handle, request.base.c_str(), scope, request.filter.c_str(),
+                request.attributes ? names.data() : nullptr, 0, page != nullptr ? controls : nullptr, nullptr, nullptr,
+                request.sizeLimit, &message);
+        }
         if (page != nullptr)
             ldap_control_free(page);
         const std::string sent(cookie.bv_val != nullptr ? cookie.bv_val : "", cookie.bv_len);
@@ -360,11 +371,13 @@ DirectoryStatus DirectoryConnection::Add(const std::string& dn, const std::vecto
         mods.push_back(&modifications.back()->mod);
     }
     mods.push_back(nullptr);
+    const PipeSignalBlock pipe;
     return statusOf(ldap_add_ext_s(m_handle, dn.c_str(), mods.data(), nullptr, nullptr));
 }
 
 DirectoryStatus DirectoryConnection::Delete(const std::string& dn)
 {
+    const PipeSignalBlock pipe;
     return statusOf(ldap_delete_ext_s(m_handle, dn.c_str(), nullptr, nullptr));
 }
 
@@ -374,6 +387,7 @@ DirectoryStatus DirectoryConnection::Modify(
     directory_connection::Modification modification(
         directory_connection::operationOf(action), attribute, values, action != ModifyAction::Clear);
     LDAPMod* mods[] = { &modification.mod, nullptr };
+    const PipeSignalBlock pipe;
     return statusOf(ldap_modify_ext_s(m_handle, dn.c_str(), mods, nullptr, nullptr));
 }
 
@@ -387,12 +401,14 @@ DirectoryStatus DirectoryConnection::Modify(const std::string& dn, const std::ve
         mods.push_back(&modifications.back().mod);
     }
     mods.push_back(nullptr);
+    const PipeSignalBlock pipe;
     return statusOf(ldap_modify_ext_s(m_handle, dn.c_str(), mods.data(), nullptr, nullptr));
 }
 
 DirectoryStatus DirectoryConnection::Rename(
     const std::string& dn, const std::string& newRdn, const std::string& newParent)
 {
+    const PipeSignalBlock pipe;
     return statusOf(ldap_rename_s(m_handle, dn.c_str(), newRdn.c_str(), newParent.c_str(), 1, nullptr, nullptr));
 }
 
@@ -403,6 +419,7 @@ DirectoryStatus DirectoryConnection::SetPassword(const std::string& dn, const st
     berval user = directory_connection::borrowed(dn);
     berval secret = directory_connection::borrowed(password);
     berval generated { 0, nullptr };
+    const PipeSignalBlock pipe;
     const int result = ldap_passwd_s(m_handle, &user, nullptr, &secret, &generated, nullptr, nullptr);
     ber_memfree(generated.bv_val);
     return statusOf(result);

@@ -12,6 +12,9 @@
 // A host names the server ("host" or "host:port"); without one the
 // connection goes to the computer's directory, the one libldap's own
 // configuration names (ldap.conf's URI, LDAPCONF, LDAPURI).
+// A server that closes the connection fails the call in progress (and the
+// unbind at the end goes nowhere); no call raises SIGPIPE in the caller's
+// process, whose disposition stays as the caller set it.
 //
 // Not thread-safe: one thread uses a connection.
 

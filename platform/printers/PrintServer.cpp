@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
-#include <time.h>
 
 #include "common/text/HostPortText.h"
+#include "platform/posix/PipeSignalBlock.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::printers {
@@ -19,8 +19,7 @@ constexpr int kConnectMilliseconds = 30000;
 // it so: every program the caller then starts would inherit it ignored, and
 // a writer whose reader has gone would no longer end. Its start-up runs once
 // here with the caller's disposition put back after it, and each call holds
-// SIGPIPE blocked on its own thread instead, discarding one its writes
-// raised before the thread's mask is restored.
+// SIGPIPE blocked on its own thread instead.
 class PipeSignalHeld {
 public:
     PipeSignalHeld()
@@ -32,25 +31,10 @@ public:
             httpInitialize();
             ::sigaction(SIGPIPE, &previous, nullptr);
         });
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_mask);
     }
-    ~PipeSignalHeld()
-    {
-        sigset_t pending;
-        if (!sigismember(&m_mask, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
-            const timespec none { 0, 0 };
-            sigtimedwait(&m_pipe, nullptr, &none);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
-    }
-    PipeSignalHeld(const PipeSignalHeld&) = delete;
-    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 
 private:
-    sigset_t m_pipe;
-    sigset_t m_mask;
+    PipeSignalBlock m_block;
 };
 
 struct HttpDeleter {
