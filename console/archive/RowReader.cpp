@@ -1,5 +1,6 @@
 #include "console/archive/RowReader.h"
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/Statement.h"
 
 #include <sqlext.h>
@@ -10,6 +11,15 @@ QString RowReader::Text(SQLUSMALLINT column)
 {
     if (!m_status) {
         return QString();
+    }
+    if (!m_statement.connection().givesWideText()) {
+        // The driver gives no wide text; the layer reads it narrow as UTF-8.
+        auto value = m_statement.getText(column);
+        if (!value) {
+            m_status = value.status();
+            return QString();
+        }
+        return value->has_value() ? QString::fromStdString(value->value()) : QString();
     }
     auto value = m_statement.getWideText(column);
     if (!value) {

@@ -400,7 +400,8 @@ TEST_P(ArchiveTest, AManagersSaveBecomesAUserFileReportedInItsProgress)
     EXPECT_FALSE(files.ArchiveUserFile(u"joe"_s, u"joe"_s, u"Custom Displays"_s, { u"line"_s }, progress));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest,
+    testing::Values(Backend::Sqlite, Backend::Postgres, Backend::PostgresAnsi), test::BackendName);
 
 } // namespace codbc_archive_test
 } // namespace tw::archive
