@@ -1,6 +1,7 @@
 #include "console/archive/BoundParameters.h"
 
 #include "console/core/WholeCharacters.h"
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/Statement.h"
 
 #include <sql.h>
@@ -59,12 +60,23 @@ BoundParameters& BoundParameters::Bytes(const QByteArray& value)
 Status BoundParameters::Bind(odbc::Statement& statement)
 {
     statement.resetParameters();
+    const bool wide = statement.connection().givesWideText();
     SQLUSMALLINT number = 0;
     for (Slot& slot : m_slots) {
         ++number;
         Status bound;
         switch (slot.kind) {
         case Kind::Text:
+            if (!wide) {
+                // The driver refuses wide values; its client encoding is UTF8.
+                slot.narrowText = QString::fromUtf16(slot.text.data(), static_cast<qsizetype>(slot.text.size()))
+                                      .toUtf8()
+                                      .toStdString();
+                slot.indicator = static_cast<SQLLEN>(slot.narrowText.size());
+                bound = statement.bindParameter(number, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(slot.text.size(), 1),
+                    0, slot.narrowText.data(), slot.indicator, &slot.indicator);
+                break;
+            }
             slot.indicator = static_cast<SQLLEN>(slot.text.size() * sizeof(char16_t));
             bound = statement.bindParameter(number, SQL_C_WCHAR, SQL_WVARCHAR, std::max<SQLULEN>(slot.text.size(), 1),
                 0, slot.text.data(), slot.indicator, &slot.indicator);

@@ -1,7 +1,9 @@
 #pragma once
 // The values of one statement's parameter markers, in marker order, kept
 // where the driver can read them until the statement has run: texts as
-// UTF-16, integers as signed 32-bit values, doubles, timestamps and bytes.
+// UTF-16 (as UTF-8 to a driver that takes no wide text, see
+// OdbcConnection::givesWideText), integers as signed 32-bit values, doubles,
+// timestamps and bytes.
 // Not thread-safe; one statement at a time.
 
 #include "base/Result.h"
@@ -40,6 +42,7 @@ private:
     struct Slot {
         Kind kind = Kind::Integer;
         std::u16string text;
+        std::string narrowText;
         QByteArray bytes;
         SQLINTEGER integer = 0;
         double real = 0;

@@ -232,7 +232,7 @@ bool CODBCArchive::ArchiveCustomDisplayAction(const QString& serverNames, const 
             return false;
         }
         BoundParameters values;
-        values.Text(consoleUser())
+        values.Text(consoleUser(), 255)
             .Text(serverNames, 255)
             .Text(serverAddress(serverNames))
             .Text(displayTitle, 255)
@@ -258,7 +258,7 @@ bool CODBCArchive::ArchiveScriptAction(
             return false;
         }
         BoundParameters values;
-        values.Text(consoleUser())
+        values.Text(consoleUser(), 255)
             .Text(serverName, 255)
             .Text(serverAddress(serverName))
             .Text(scriptTitle, 255)

@@ -1,6 +1,7 @@
 #include "console/archive/CODBCDynamicRecordset.h"
 
 #include "console/archive/FieldConversions.h"
+#include "console/archive/RowReader.h"
 #include "platform/odbc/ConnectText.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 
@@ -206,10 +207,10 @@ Status CODBCDynamicRecordset::readFields()
             break;
         }
         case 10: {
-            auto text = m_statement->getWideText(column, field.TextLength());
+            auto text = ReadText(*m_statement, column, field.TextLength());
             read = text.status();
             if (text && text->has_value()) {
-                field.m_strValue = QString::fromUtf16((*text)->data(), static_cast<qsizetype>((*text)->size()));
+                field.m_strValue = **text;
                 isNull = false;
             }
             break;

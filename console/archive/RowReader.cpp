@@ -1,23 +1,42 @@
 #include "console/archive/RowReader.h"
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/Statement.h"
 
 #include <sqlext.h>
 
 namespace tw::archive {
 
+Result<std::optional<QString>> ReadText(odbc::Statement& statement, SQLUSMALLINT column, size_t maxUnits)
+{
+    if (!statement.connection().givesWideText()) {
+        // The driver gives no wide text; the layer reads it narrow as UTF-8.
+        auto value = statement.getText(column, maxUnits);
+        if (!value) {
+            return value.status();
+        }
+        return value->has_value() ? std::optional<QString>(QString::fromStdString(value->value())) : std::nullopt;
+    }
+    auto value = statement.getWideText(column, maxUnits);
+    if (!value) {
+        return value.status();
+    }
+    return value->has_value() ? std::optional<QString>(
+               QString::fromUtf16(value->value().data(), static_cast<qsizetype>(value->value().size())))
+                              : std::nullopt;
+}
+
 QString RowReader::Text(SQLUSMALLINT column)
 {
     if (!m_status) {
         return QString();
     }
-    auto value = m_statement.getWideText(column);
+    auto value = ReadText(m_statement, column);
     if (!value) {
         m_status = value.status();
         return QString();
     }
-    return value->has_value() ? QString::fromUtf16(value->value().data(), static_cast<qsizetype>(value->value().size()))
-                              : QString();
+    return value->value_or(QString());
 }
 
 qint32 RowReader::Integer(SQLUSMALLINT column)

@@ -12,6 +12,9 @@
 
 #include <sqltypes.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace tw::odbc {
 class Statement;
 }
@@ -38,6 +41,11 @@ private:
     odbc::Statement& m_statement;
     Status m_status;
 };
+
+// The text of column `column` of the current row, at most `maxUnits` UTF-16
+// units of it; nullopt for NULL. Read wide, or narrow as UTF-8 from a driver
+// that gives no wide text (OdbcConnection::givesWideText).
+Result<std::optional<QString>> ReadText(odbc::Statement& statement, SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
 
 // The local date and time as a timestamp, fraction 0 unless `withMilliseconds`.
 SQL_TIMESTAMP_STRUCT ToTimestamp(const QDateTime& time, bool withMilliseconds);

@@ -62,7 +62,15 @@ using namespace archive_database_fixture;
 
 std::string BackendName(const testing::TestParamInfo<Backend>& info)
 {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+    switch (info.param) {
+    case Backend::Sqlite:
+        return "Sqlite";
+    case Backend::Postgres:
+        return "Postgres";
+    case Backend::PostgresAnsi:
+        return "PostgresAnsi";
+    }
+    return "";
 }
 
 std::vector<ColumnCut> ColumnCuts()
@@ -115,13 +123,14 @@ void ArchiveDatabaseFixture::SetUp()
         GTEST_SKIP() << "No PostgreSQL server for this test: " << serverFailure();
     }
     const std::string database = "t" + m_suffix;
+    const std::string driver = GetParam() == Backend::PostgresAnsi ? "PostgreSQL ANSI" : "PostgreSQL Unicode";
     run(psqlProgram(),
         { u"-h"_s, QString::fromStdString(connectValue("Server")), u"-p"_s,
             QString::fromStdString(connectValue("Port")), u"-U"_s, QString::fromStdString(connectValue("Uid")), u"-d"_s,
             u"postgres"_s, u"-c"_s, QString::fromStdString("CREATE DATABASE " + database) });
     for (const char* role : { "Archive", "Playback", "Security" }) {
         addDataSource(systemDataSourcesFile(), SourceName(QString::fromLatin1(role)).toStdString(),
-            "Driver=PostgreSQL Unicode\nServername=" + connectValue("Server") + "\nPort=" + connectValue("Port")
+            "Driver=" + driver + "\nServername=" + connectValue("Server") + "\nPort=" + connectValue("Port")
                 + "\nDatabase=" + database + "\nUsername=" + connectValue("Uid") + "\n");
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What the tests of the archive, playback and security databases share:
 // each test runs once on SQLite (data sources the databases define
-// themselves in the private ODBC configuration) and once on a private
-// PostgreSQL through psqlODBC (one server per test suite, one fresh
-// database per test; skipped with the reason when no server programs are
-// installed). Stored values are read back with the sqlite3 and psql tools.
+// themselves in the private ODBC configuration) and on a private PostgreSQL
+// through each of psqlODBC's drivers, the Unicode one and the ANSI one
+// (one server per test suite, one fresh database per test; skipped with the
+// reason when no server programs are installed). Stored values are read back
+// with the sqlite3 and psql tools.
 
 #include "console/archive/ArchiveNotice.h"
 #include "console/archive/CODBCArchive.h"
@@ -27,7 +28,7 @@
 
 namespace tw::archive::test {
 
-enum class Backend { Sqlite, Postgres };
+enum class Backend { Sqlite, Postgres, PostgresAnsi };
 
 std::string BackendName(const testing::TestParamInfo<Backend>& info);
 
@@ -79,7 +80,8 @@ protected:
     // The number of entries logged so far whose title starts with `prefix`.
     int Logged(const QString& prefix);
 
-    bool IsPostgres() const { return GetParam() == Backend::Postgres; }
+    // Through either psqlODBC driver.
+    bool IsPostgres() const { return GetParam() != Backend::Sqlite; }
     // PostgreSQL only: the suite's server stops, ending every connection to
     // it, and starts again on its port.
     bool RestartServer(std::string& error);

@@ -180,6 +180,23 @@ TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
     }
 }
 
+TEST_P(ArchiveTest, ALongConsoleUserIsCutToItsColumnInBothActionTables)
+{
+    for (const auto& [text, stored] : test::ColumnCuts()) {
+        ArchiveSources sources = Sources();
+        sources.processUser = [user = text] { return user; };
+        CODBCArchive archive(m_lookup, m_folders, Services(u"Archive"_s), sources);
+        ASSERT_TRUE(archive.Open());
+        EXPECT_TRUE(
+            archive.ArchiveCustomDisplayAction(u"alpha"_s, u"Disks"_s, u"Free space"_s, u"Results"_s, { u"x"_s }));
+        EXPECT_EQ(Rows("SELECT USERNAME FROM CUSDSPACTION_EX"), stored) << stored;
+        EXPECT_TRUE(archive.ArchiveScriptAction(u"alpha"_s, u"Script"_s, u"Shell Output"_s, { u"ok"_s }));
+        EXPECT_EQ(Rows("SELECT USERNAME FROM SCRIPTACTION_EX"), stored) << stored;
+        for (const char* table : { "CUSDSPACTION_EX", "SCRIPTACTION_EX" })
+            Rows(std::string("DELETE FROM ") + table);
+    }
+}
+
 TEST_P(ArchiveTest, UserFilesAreKeyedByTheRegisterListedReadWholeAndDeleted)
 {
     ASSERT_TRUE(Archive().Open());
@@ -400,7 +417,8 @@ TEST_P(ArchiveTest, AManagersSaveBecomesAUserFileReportedInItsProgress)
     EXPECT_FALSE(files.ArchiveUserFile(u"joe"_s, u"joe"_s, u"Custom Displays"_s, { u"line"_s }, progress));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest,
+    testing::Values(Backend::Sqlite, Backend::Postgres, Backend::PostgresAnsi), test::BackendName);
 
 } // namespace codbc_archive_test
 } // namespace tw::archive

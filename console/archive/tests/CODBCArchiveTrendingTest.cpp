@@ -239,8 +239,8 @@ TEST_P(TrendingTest, NamesLongerThanTheirColumnsAreFoundByTheirFullText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, TrendingTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, TrendingTest,
+    testing::Values(Backend::Sqlite, Backend::Postgres, Backend::PostgresAnsi), test::BackendName);
 
 } // namespace codbc_archive_trending_test
 } // namespace tw::archive

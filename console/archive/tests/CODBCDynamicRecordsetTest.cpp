@@ -2,6 +2,7 @@
 #include "console/archive/CODBCDynamicCount.h"
 #include "console/archive/FieldConversions.h"
 #include "console/archive/tests/ArchiveOdbcFolder.h"
+#include "testing/PostgresServer.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,40 @@ TEST_F(DynamicRecordsetFixture, TheConnectStringIsShownMasked)
     testing::internal::CaptureStdout();
     EXPECT_EQ(records.GetConnectString(), u"DSN=x;PWD=secret"_s);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "GetConnectString: DSN=x;PWD=********\n");
+}
+
+// Both psqlODBC drivers give the same texts, characters beyond ASCII
+// included, and the same column sizes; the ANSI one gives no wide text.
+TEST(DynamicRecordsetPostgresTest, BothDriversReadTheSameTexts)
+{
+    test::sharedOdbcFolder();
+    testsupport::PostgresServer server;
+    std::string error;
+    if (testsupport::PostgresServer::findPrograms().empty() || !server.start(error)) {
+        GTEST_SKIP() << "No PostgreSQL server for this test: " << error;
+    }
+    const std::string unicodeConnect = server.connectString();
+    const std::string unicodeDriver = "PostgreSQL Unicode";
+    std::string ansiConnect = unicodeConnect;
+    ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
+    {
+        odbc::OdbcConnection connection;
+        ASSERT_TRUE(connection.open(unicodeConnect));
+        ASSERT_TRUE(connection.executeDirect("CREATE TABLE T (A INTEGER, B VARCHAR(20))"));
+        ASSERT_TRUE(connection.executeDirect("INSERT INTO T VALUES (7, 'Grüße 文 😀')"));
+    }
+    for (const std::string& connect : { unicodeConnect, ansiConnect }) {
+        odbc::OdbcConnection connection;
+        ASSERT_TRUE(connection.open(connect)) << connect;
+        CODBCDynamicRecordset records(connection);
+        records.SetSqlQuery(u"SELECT A, B FROM T"_s);
+        ASSERT_TRUE(records.Open()) << connect;
+        QString text;
+        EXPECT_TRUE(records.GetFieldText(1, text, kLongDataSize)) << connect;
+        EXPECT_EQ(text, u"Grüße 文 😀"_s) << connect;
+        EXPECT_EQ(records.GetField(1).m_nColumnSize, 20u) << connect;
+    }
+    server.stop();
 }
 
 } // namespace codbc_dynamic_recordset_test

@@ -188,8 +188,8 @@ TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
     EXPECT_EQ(Logged(u"ODBC Error"_s), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, PlaybackTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, PlaybackTest,
+    testing::Values(Backend::Sqlite, Backend::Postgres, Backend::PostgresAnsi), test::BackendName);
 
 } // namespace codbc_playback_test
 } // namespace tw::archive

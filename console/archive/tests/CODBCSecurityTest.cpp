@@ -69,8 +69,8 @@ TEST(CEventLogTypeTest, NamesEachTypeWord)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, SecurityTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SecurityTest,
+    testing::Values(Backend::Sqlite, Backend::Postgres, Backend::PostgresAnsi), test::BackendName);
 
 } // namespace codbc_security_test
 } // namespace tw::archive
