@@ -128,7 +128,12 @@ LdapOutcome defaultNamingContextSearch(std::string_view filter, const AttributeN
     }
     Gathered gathered;
     std::string context;
-    if (!connection->DefaultNamingContext(context).failed())
+    // The root entry is the first request on the connection: a server that
+    // broke off after the connect fails it, and the failure says so.
+    status = connection->DefaultNamingContext(context);
+    if (status.failed())
+        outcome.error = directory::FormatDirectoryError(status);
+    else
         decide(searchInto(*connection, context, filter, named, paged, gathered, status), status, outcome);
     outcome.list = std::move(gathered.entries);
     return outcome;
@@ -166,16 +171,16 @@ ForestOutcome SearchForest(std::string_view filter, std::string_view attributes)
         return forest;
     }
     // The global catalogue's one child: the first naming context.
-    DirectoryStatus status { directory::kUnspecifiedFailure, {}, {} };
+    DirectoryStatus status;
     Gathered gathered;
     std::vector<std::string> contexts;
+    // A connect that failed keeps its reason (a server that cannot be
+    // reached), as a failed read of the root entry does.
     const auto connection = DirectoryConnection::Open({}, nullptr, status);
     if (connection) {
         status = connection->ReadRootDse("namingContexts", contexts);
         if (!status.failed() && contexts.empty())
             status = { directory::kUnspecifiedFailure, {}, {} };
-    } else {
-        status = { directory::kUnspecifiedFailure, {}, {} };
     }
     if (status.failed()) {
         forest.status = status.code;

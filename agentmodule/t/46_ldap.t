@@ -178,10 +178,80 @@ SCRIPT
     close($child);
     is($? & 127, 0, 'a server that resets the connection ends no script');
     # Whether the reset fails the connect or the request after it is the
-    # system's timing, and the search reports only the second with a text.
+    # system's timing; the next block fails each step on purpose.
     is(scalar(grep { /^\[.*\]$/ } @lines), 3, 'each call returns its failure') or diag(join("\n", @lines));
     kill('KILL', $server);
     waitpid($server, 0);
+}
+# Every call that fails says why, whichever step the server broke off:
+# [ server, what it does with a connection ]. One that reads the first
+# request and then resets fails the request after a connect that worked;
+# a port nobody listens on fails the connect.
+for my $case (
+    [ 'a server that resets after the first request', sub {
+        my ($client) = @_;
+        sysread($client, my $request, 4096);
+        setsockopt($client, SOL_SOCKET, SO_LINGER, pack('ii', 1, 0));
+        close($client);
+    } ],
+    [ 'no server', undef ],
+) {
+    my ($name, $serve) = @$case;
+    my $listener = IO::Socket::INET->new(Listen => 5, LocalAddr => '127.0.0.1', LocalPort => 0, ReuseAddr => 1)
+        or die "listen: $!";
+    my $port = $listener->sockport;
+    my $server;
+    if ($serve) {
+        $server = fork() // die "fork: $!";
+        if ($server == 0) {
+            while (my $client = $listener->accept()) {
+                $serve->($client);
+            }
+            POSIX::_exit(0);
+        }
+    }
+    close($listener);
+    local $ENV{LDAPURI} = "ldap://127.0.0.1:$port";
+    my $calls = <<'SCRIPT';
+my ($e, $s, @f, @v);
+my $people = 'ou=People,dc=example,dc=com';
+my @calls = (
+    [ 'LDAPCanConnect', sub { Quenra::LDAPCanConnect($e) } ],
+    [ 'LDAPGetEntries', sub { Quenra::LDAPGetEntries('(cn=alice)', '1', \@f, \@v, $e) } ],
+    [ 'LDAPGetEntriesEx', sub { Quenra::LDAPGetEntriesEx('(cn=alice)', 'cn', \@f, \@v, $e) } ],
+    [ 'LDAPSearchForest', sub { Quenra::LDAPSearchForest('(cn=alice)', 'cn', \@f, \@v, $e) } ],
+    [ 'LDAPSearchContainer', sub { Quenra::LDAPSearchContainer("LDAP://$people", 'cn=bob', 'cn', \@f, \@v, $e) } ],
+    [ 'LDAPGetGroupMembers', sub { Quenra::LDAPGetGroupMembers("cn=Staff,$people", \@f, $e) } ],
+    [ 'LDAPSetGroupMembers', sub { Quenra::LDAPSetGroupMembers("cn=Staff,$people", ["cn=bob,$people"], [], $e) } ],
+    [ 'LDAPSetOU', sub { Quenra::LDAPSetOU($people, "cn=alice,$people", $e) } ],
+    [ 'LDAPCreateUser', sub { Quenra::LDAPCreateUser($people, 'erin', 'erin', $e) } ],
+    [ 'LDAPDeleteUser', sub { Quenra::LDAPDeleteUser($people, 'CN=erin', $e) } ],
+    [ 'LDAPModifyUser', sub { Quenra::LDAPModifyUser("cn=alice,$people", ['title'], ['x'], ['update'], $e) } ],
+    [ 'ActiveDirectoryRevokeExtendedRight', sub {
+        Quenra::ActiveDirectoryRevokeExtendedRight("cn=alice,$people", 'bob', 'guid', $e) } ],
+);
+for my $call (@calls) {
+    $e = '';
+    my $result = $call->[1]->() ? 1 : 0;
+    print "$call->[0]|$result|$e\n";
+}
+SCRIPT
+    open(my $child, '-|', $^X, "-I$inc", '-MQuenra', '-e', $calls) or die "perl: $!";
+    my @lines = grep { /\|/ } split /\n/, do { local $/; <$child> };
+    close($child);
+    if ($server) {
+        kill('KILL', $server);
+        waitpid($server, 0);
+    }
+    is(scalar(@lines), 12, "$name: every call returned") or diag(join("\n", @lines));
+    for my $line (@lines) {
+        my ($call, $result, $text) = split /\|/, $line, 3;
+        is($result, 0, "$name: $call fails");
+        isnt($text, '', "$name: $call says why");
+    }
+    my %text = map { (split /\|/, $_, 3)[0, 2] } @lines;
+    is_deeply([ @text{qw(LDAPGetEntries LDAPGetEntriesEx LDAPSearchForest)} ],
+        [ ('The server is not operational.') x 3 ], "$name: the searches say the server cannot be reached");
 }
 # Attribute names compare without case alike in every locale: under a
 # Turkish one "OBJECTSID" still names objectSid, its value and its type.
