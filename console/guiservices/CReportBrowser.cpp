@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tw::ui {
@@ -22,6 +23,7 @@ CReportBrowser::CReportBrowser(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_view->SetExternalLinkHandler([this](const QUrl& link) { OpenPageLink(window(), link); });
 }
 
 bool CReportBrowser::WriteTempPage(const QStringList& lines)

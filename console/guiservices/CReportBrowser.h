@@ -2,7 +2,8 @@
 // CReportBrowser: the HTML view of the console's report windows. A page
 // given as lines is written to a free temporary page ("KOR Tmp_<n>.htm",
 // TemporaryPages.h) and shown; a page made of frames goes to the user's
-// browser instead. It offers print, zoom within the view's range, save and
+// browser instead. A link to a local page is shown in the view; any other
+// goes to OpenPageLink (TemporaryPages.h). It offers print, zoom within the view's range, save and
 // open-outside. UI thread only.
 
 #include "console/html/HtmlPageContext.h"

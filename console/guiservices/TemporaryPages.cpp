@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cerrno>
 
@@ -33,6 +34,17 @@ void showFailure(const QString& file, const QString& reason)
     if (MessageBoxPresenter* boxes = serviceRoot().messageBoxes)
         boxes->showError(QStringLiteral("Error"),
             QStringLiteral("Error displaying \"") + file + QStringLiteral("\" -\n \n") + reason);
+}
+
+// A mail link whose headers the user sees in the mail program before sending.
+bool isPlainMailLink(const QUrl& link)
+{
+    static const QStringList kShownHeaders { QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("subject"),
+        QStringLiteral("body") };
+    for (const auto& [key, value] : QUrlQuery(link).queryItems())
+        if (!kShownHeaders.contains(key, Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 bool showPage(QWidget* owner, const QStringList& lines, const QString& extension)
@@ -102,6 +114,19 @@ bool ShellOpenFile(QWidget*, const QString& file)
     // Its end reaches the console through the event loop, after this connection.
     desktop->Keep(std::move(*launched));
     return true;
+}
+
+bool OpenPageLink(QWidget* owner, const QUrl& link)
+{
+    const QString scheme = link.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (web || (scheme == QLatin1String("mailto") && isPlainMailLink(link)))
+        return ShellOpenFile(owner, link.toString(QUrl::FullyEncoded));
+    if (MessageBoxPresenter* boxes = serviceRoot().messageBoxes)
+        boxes->showError(QStringLiteral("Error"),
+            QStringLiteral("The link \"") + link.toDisplayString()
+                + QStringLiteral("\" was not opened: only web pages and mail addresses open from a page."));
+    return false;
 }
 
 bool ShowTextAsHtmlPage(QWidget* owner, const QStringList& lines)

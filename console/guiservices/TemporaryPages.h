@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
 class QWidget;
 
 namespace tw::ui {
@@ -31,6 +32,13 @@ QString WriteTemporaryPage(const QStringList& lines, const QString& extension, b
 // presenter) says ‹Error displaying "file" -› and the reason. False when it
 // fails at once; a failure "xdg-open" reports later gives its box then.
 bool ShellOpenFile(QWidget* owner, const QString& file);
+
+// A link clicked on a page whose address is not a local file: a web page
+// (http, https) or a mail address (mailto, with no header but to, cc,
+// subject and body) goes to ShellOpenFile; anything else, which the desktop
+// could hand to a program, is refused with an error box ‹The link "address"
+// was not opened...›. False when refused or failing at once.
+bool OpenPageLink(QWidget* owner, const QUrl& link);
 
 // Writes the lines to a temporary ".htm" page (error boxes on) and opens it.
 // True in every case: a failure has been shown already.

@@ -12,7 +12,6 @@ namespace tw::htmlview {
 HtmlView::HtmlView(QWidget* parent)
     : QTextBrowser(parent)
 {
-    setOpenExternalLinks(true);
 }
 
 Result<HtmlView::PageKind> HtmlView::Open(const QString& path)
@@ -36,6 +35,19 @@ Result<HtmlView::PageKind> HtmlView::Open(const QString& path)
     else
         setSource(url, QTextDocument::HtmlResource);
     return PageKind::Shown;
+}
+
+void HtmlView::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    // Every followed link comes here (QTextBrowser's own desktop opening is
+    // off): an address outside the local files is not the view's to load.
+    const QString scheme = name.scheme();
+    if (scheme.isEmpty() || scheme == QLatin1String("file") || scheme == QLatin1String("qrc")) {
+        QTextBrowser::doSetSource(name, type);
+        return;
+    }
+    if (m_externalLink)
+        m_externalLink(name);
 }
 
 void HtmlView::Print(QPrinter& printer) const

@@ -1,6 +1,7 @@
 #pragma once
 // An HTML view without a web engine (QTextBrowser): it shows local HTML
-// files, follows their local links, prints through QPrinter and zooms in
+// files, follows their local links (file, qrc or no scheme) itself and
+// hands a link to any other address to its owner's handler, prints through QPrinter and zooms in
 // whole steps between kMinimumZoom and kMaximumZoom (kDefaultZoom on
 // opening; each step two points of the base font).
 //
@@ -11,6 +12,8 @@
 #include "base/Result.h"
 
 #include <QTextBrowser>
+
+#include <functional>
 
 class QPrinter;
 
@@ -24,6 +27,9 @@ public:
     static constexpr int kPointsPerZoomStep = 2;
 
     enum class PageKind { Shown, Framed };
+    // Called with a clicked link to an address that is not a local file;
+    // the view itself stays on its page.
+    using ExternalLink = std::function<void(const QUrl&)>;
 
     explicit HtmlView(QWidget* parent = nullptr);
 
@@ -41,10 +47,17 @@ public:
     // Moves the zoom to `level` when it lies in the range; false otherwise.
     bool SetZoom(int level);
 
+    // Where links to other addresses go; without a handler they do nothing.
+    void SetExternalLinkHandler(ExternalLink handler) { m_externalLink = std::move(handler); }
+
     // Whether the HTML text is made of frames.
     static bool IsFrameset(const QString& html);
 
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
 private:
+    ExternalLink m_externalLink;
     QString m_path;
     int m_zoom = kDefaultZoom;
 };

@@ -12,11 +12,14 @@
 #include "testing/TempFolder.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +225,99 @@ TEST_F(TemporaryPagesTest, TheReportBrowsersBookIsWrittenToTheTemporaryFolderAnd
     QFile contents(folders.GetProgramTempFolder() + u"/Contents.htm"_s);
     ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
     EXPECT_TRUE(contents.readAll().contains("1.1 Second"));
+}
+
+struct LinkCase {
+    const char* href;
+    // What the console hands to "xdg-open"; empty when the link is refused.
+    const char* opened;
+};
+
+void PrintTo(const LinkCase& link, std::ostream* out)
+{
+    *out << link.href;
+}
+
+// Pages with one link, followed with the keyboard.
+class ReportBrowserLinkTest : public TemporaryPagesTest, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    ReportBrowserLinkTest()
+    {
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::setUrlHandler(scheme, &desktop, "setSource");
+    }
+    ~ReportBrowserLinkTest() override
+    {
+        for (const QString& scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // Shows a page with the one link and follows it with the keyboard.
+    void followLink(CReportBrowser& browser, const QString& href)
+    {
+        ASSERT_TRUE(browser.WriteTempPage(
+            { u"<html><body><p>Report</p><a href=\""_s + href.toHtmlEscaped() + u"\">the link</a></body></html>"_s }));
+        browser.show();
+        browser.View().setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+        QTest::keyClick(&browser.View(), Qt::Key_Tab);
+        ASSERT_TRUE(browser.View().textCursor().hasSelection());
+        QTest::keyClick(&browser.View(), Qt::Key_Return);
+    }
+
+    inline static const QStringList kSchemes { u"http"_s, u"https"_s, u"mailto"_s, u"smb"_s, u"javascript"_s, u"data"_s,
+        u"ssh"_s, u"tarnwell-run"_s };
+
+    // Stands in for the desktop: Qt hands it any address it would open
+    // itself, past the console's opener (setSource is a slot).
+    QTextBrowser desktop;
+};
+
+TEST_P(ReportBrowserLinkTest, OnlyWebAndPlainMailLinksReachTheDesktopAndThroughTheOpener)
+{
+    const LinkCase link = GetParam();
+    CReportBrowser browser;
+    followLink(browser, QString::fromUtf8(link.href));
+
+    EXPECT_TRUE(desktop.source().isEmpty()) << desktop.source().toString().toStdString();
+    const QString opened = QString::fromUtf8(link.opened);
+    if (opened.isEmpty()) {
+        EXPECT_TRUE(opener.calls().isEmpty());
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.boxes().first().startsWith(u"error:Error|The link \""_s))
+            << boxes.boxes().first().toStdString();
+    } else {
+        EXPECT_EQ(opener.commands(), (QList<QStringList> { { u"xdg-open"_s, opened } }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return xdgOpen.recorded(); }, 10000));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+    }
+    // The page the link was on is still the one shown.
+    EXPECT_TRUE(browser.View().toPlainText().contains(u"Report"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReportBrowserLinkTest,
+    ::testing::Values(LinkCase { "https://example.org/report?id=7", "https://example.org/report?id=7" },
+        LinkCase { "http://example.org/", "http://example.org/" },
+        LinkCase { "mailto:ops@example.org?subject=Disk%20full", "mailto:ops@example.org?subject=Disk%20full" },
+        LinkCase { "mailto:ops@example.org?bcc=watcher@example.net", "" },
+        LinkCase { "mailto:ops@example.org?attach=/home/user/.ssh/id_rsa", "" },
+        LinkCase { "smb://fileserver/share/run.desktop", "" }, LinkCase { "javascript:alert(1)", "" },
+        LinkCase { "data:text/html,<b>x</b>", "" }, LinkCase { "ssh://root@example.org/", "" },
+        LinkCase { "tarnwell-run:/usr/bin/xterm", "" }));
+
+TEST_F(TemporaryPagesTest, TheReportBrowserShowsALinkedLocalPageItself)
+{
+    folder.write("one.htm", "<html><body><p>One</p><a href=\"two.htm\">next</a></body></html>");
+    folder.write("two.htm", "<html><body><p>Two</p></body></html>");
+    CReportBrowser browser;
+    browser.Navigate(QString::fromStdString(folder.file("one.htm")));
+    browser.show();
+    browser.View().setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTest::keyClick(&browser.View(), Qt::Key_Tab);
+    QTest::keyClick(&browser.View(), Qt::Key_Return);
+    EXPECT_TRUE(browser.View().toPlainText().contains(u"Two"_s));
+    EXPECT_TRUE(opener.calls().isEmpty());
 }
 
 } // namespace temporary_pages_test
