@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <string_view>
+
 #include "agentmodule/src/core/ErrorText.h"
 #include "common/text/DecimalText.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -36,6 +38,35 @@ Result<SessionInfo> findSession(tw::sessions::SessionManager& manager, std::uint
             return session;
     }
     return Status::error("no such session", int(tw::winerror::ERROR_INVALID_PARAMETER));
+}
+
+// The terminal would obey control characters (an escape sequence may set
+// the window's title or the clipboard, or have the terminal type an answer
+// back), so each is shown instead: "^X" for the ASCII ones ("^?" for DEL),
+// "M-^X" for the one-character forms U+0080 to U+009F. A tab stays, and a
+// line feed also returns the carriage.
+std::string terminalText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            shown += "\r\n";
+        } else if (c == '\t') {
+            shown += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += '^';
+            shown += char(c ^ 0x40);
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+            && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            shown += "M-^";
+            shown += char((static_cast<unsigned char>(text[++i]) - 0x80) ^ 0x40);
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -143,7 +174,8 @@ int WTSSendMessage(tw::sessions::SessionManager& manager, const std::string& ses
     if (status && found->tty.empty())
         status = Status::error("the session has no terminal", int(tw::winerror::ERROR_NOT_SUPPORTED));
     if (status)
-        status = tw::sessions::WriteToTerminal(found->tty, "\r\n" + title + "\r\n" + message + "\r\n");
+        status = tw::sessions::WriteToTerminal(
+            found->tty, "\r\n" + terminalText(title) + "\r\n" + terminalText(message) + "\r\n");
     if (!status) {
         error = errorText(status, "WTSSendMessage");
         return 0;

@@ -32,7 +32,9 @@ int GetAllTerminalServerSessions(
     tw::sessions::SessionManager& manager, const std::string& computerName, Records& data, std::string& error);
 int WTSDisconnectSession(const std::string& session, std::string& error);
 int WTSLogoffSession(tw::sessions::SessionManager& manager, const std::string& session, std::string& error);
-// Writes the title and the message, each on a line, to the session's terminal.
+// Writes the title and the message, each on a line, to the session's
+// terminal; their control characters are shown as text ("^[" for ESC), never
+// sent as such, and a line feed starts a new line.
 int WTSSendMessage(tw::sessions::SessionManager& manager, const std::string& session, const std::string& title,
     const std::string& message, std::string& error);
 

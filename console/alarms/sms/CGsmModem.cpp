@@ -104,6 +104,11 @@ bool CGsmModem::sendAll(bool sevenBit, const QList<QByteArray>& gsmParts, const 
         const int count = int(sevenBit ? gsmParts.size() : ucs2Parts.size());
         for (qsizetype n = 0; n < m_numbers.size(); ++n) {
             const QString& number = m_numbers[n];
+            if (!IsDestinationNumber(number)) {
+                m_log.append(QStringLiteral("Error: not a telephone number: %1").arg(number.simplified()));
+                result = false;
+                continue;
+            }
             m_log.append(QStringLiteral("# Checking SMS support"));
             if (transact("AT+CSMS=0\r\n", gsm_modem::kOk, 0, false) == Answer::Failed) {
                 result = false;

@@ -21,8 +21,10 @@
 // The log holds the opening of the port, the commands and the answers,
 // tidied (ModemLogLines.h); it is emptied when the port has opened. A text
 // of more than 255 parts is not sent ("Error: message too long"), nor one
-// without a number ("Error: no number to send to"). Numbers are not checked
-// here. Nothing is shown. One object per message, used by
+// without a number ("Error: no number to send to"). A number that is no
+// destination (SmsPdu.h: a control character in it could end the PDU and
+// pass the rest to the phone as a command) is not sent to ("Error: not a
+// telephone number: <number>") and makes the result false. Nothing is shown. One object per message, used by
 // the thread that sends it; the port is opened exclusively and closed when
 // the send ends or the object goes.
 

@@ -20,6 +20,23 @@ QString header(int udl, bool ucs2, const QString& number, int count, int index)
 
 } // namespace sms_pdu
 
+bool IsDestinationNumber(const QString& number)
+{
+    qsizetype start = 0;
+    if (number.startsWith(QLatin1Char('+')))
+        start = 1;
+    else if (number.startsWith(QLatin1StringView("00")))
+        start = 2;
+    const qsizetype digits = number.size() - start;
+    if (digits < 1 || digits > kMaxDestinationDigits)
+        return false;
+    for (qsizetype i = start; i < number.size(); ++i) {
+        if (number[i] < QLatin1Char('0') || number[i] > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
 QString EncodeDestination(const QString& number)
 {
     QString digits = number;

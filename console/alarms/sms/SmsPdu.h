@@ -35,6 +35,13 @@ inline constexpr qsizetype kUcs2PartUnits = 67;
 inline constexpr int kMaxParts = 255;
 inline constexpr int kConcatenationReference = 5;
 
+inline constexpr qsizetype kMaxDestinationDigits = 20;
+
+// Whether `number` can be a destination: "+" or "00", or neither, then one
+// to kMaxDestinationDigits digits 0 to 9. Its characters go into the PDU's
+// text as they stand, so any other character would reach the phone raw.
+bool IsDestinationNumber(const QString& number);
+
 // Length, type and semi-octets of a destination ("04911497" for "+4179").
 QString EncodeDestination(const QString& number);
 

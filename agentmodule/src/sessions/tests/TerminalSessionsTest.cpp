@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
@@ -134,24 +135,44 @@ TEST(TerminalSessionsTest, ASessionNumberPastThirtyTwoBitsEndsNoSessionOnItsLowB
     EXPECT_TRUE(manager.m_terminated.empty());
 }
 
-TEST(TerminalSessionsTest, MessagesGoToTheSessionsTerminal)
-{
-    UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(master.isValid());
-    ASSERT_EQ(::grantpt(master.get()), 0);
-    ASSERT_EQ(::unlockpt(master.get()), 0);
-    const std::string slave = ::ptsname(master.get());
-    UniqueFd keep(::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_TRUE(keep.isValid());
+// A pseudo-terminal for the sessions' messages: its slave side is the
+// session's terminal, kept open so that writes to it reach the master side.
+class TerminalMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_master.reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        ASSERT_TRUE(m_master.isValid());
+        ASSERT_EQ(::grantpt(m_master.get()), 0);
+        ASSERT_EQ(::unlockpt(m_master.get()), 0);
+        m_slave = ::ptsname(m_master.get());
+        m_keep.reset(::open(m_slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        ASSERT_TRUE(m_keep.isValid());
+    }
 
+    // The terminal's name below /dev ("pts/3").
+    std::string Tty() const { return m_slave.substr(5); }
+    // What has reached the master side.
+    std::string Received() const
+    {
+        char buffer[256] = {};
+        const ssize_t got = ::read(m_master.get(), buffer, sizeof buffer);
+        return std::string(buffer, got > 0 ? std::size_t(got) : 0);
+    }
+
+    UniqueFd m_master;
+    UniqueFd m_keep;
+    std::string m_slave;
+};
+
+TEST_F(TerminalMessageTest, MessagesGoToTheSessionsTerminal)
+{
     SessionsDouble manager;
     manager.m_sessions
-        = { { 7, "carol", slave.substr(5), "", SessionState::Active }, { 8, "dave", "", "", SessionState::Active } };
+        = { { 7, "carol", Tty(), "", SessionState::Active }, { 8, "dave", "", "", SessionState::Active } };
     std::string error;
     EXPECT_EQ(WTSSendMessage(manager, "7", "Title", "Message", error), 1) << error;
-    char buffer[64] = {};
-    const ssize_t got = ::read(master.get(), buffer, sizeof buffer);
-    const std::string text(buffer, got > 0 ? std::size_t(got) : 0);
+    const std::string text = Received();
     EXPECT_NE(text.find("Title"), std::string::npos) << text;
     EXPECT_NE(text.find("Message"), std::string::npos) << text;
 
@@ -159,6 +180,31 @@ TEST(TerminalSessionsTest, MessagesGoToTheSessionsTerminal)
     EXPECT_TRUE(error.ends_with("(50)")) << error;
     EXPECT_EQ(WTSSendMessage(manager, "9", "T", "M", error), 0);
     EXPECT_TRUE(error.starts_with("WTSSendMessage: ")) << error;
+}
+
+// A message goes to another user's terminal, which would obey the control
+// characters in it: an escape sequence could retitle the window, set the
+// clipboard or have the terminal type an answer back. They arrive shown
+// ("^[" for ESC, "M-^[" for its one-character form), and a line feed
+// starts a new line.
+TEST_F(TerminalMessageTest, ControlCharactersReachTheTerminalAsText)
+{
+    // The bytes as written, without the line discipline's own line ends.
+    termios raw {};
+    ASSERT_EQ(::tcgetattr(m_keep.get(), &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(m_keep.get(), TCSANOW, &raw), 0);
+
+    SessionsDouble manager;
+    manager.m_sessions = { { 7, "carol", Tty(), "", SessionState::Active } };
+    std::string error;
+    ASSERT_EQ(WTSSendMessage(manager, "7", "Disk\x1b]0;owned\x07",
+                  "full\x1b[2J\nsee \x7f\xc2\x9b"
+                  "6n log\tnow\r\x1b]52;c;eA==\x07 \xc3\xa4",
+                  error),
+        1)
+        << error;
+    EXPECT_EQ(Received(), "\r\nDisk^[]0;owned^G\r\nfull^[[2J\r\nsee ^?M-^[6n log\tnow^M^[]52;c;eA==^G \xc3\xa4\r\n");
 }
 
 } // namespace terminal_sessions_test

@@ -1,5 +1,6 @@
 #include "console/alarms/sms/CGsmModem.h"
 
+#include "console/alarms/sms/ModemLogLines.h"
 #include "console/alarms/sms/TapiDevices.h"
 #include "console/alarms/sms/tests/PtyPhone.h"
 
@@ -95,6 +96,49 @@ TEST_F(CGsmModemTest, AnEmojiAtTheEndOfAPartGoesWholeToTheNext)
     ASSERT_EQ(pdus.size(), 2u);
     EXPECT_TRUE(pdus[0].ends_with("20AC\x1A")) << pdus[0];
     EXPECT_TRUE(pdus[1].ends_with("050003050202D83DDE000078\x1A")) << pdus[1];
+}
+
+// A number goes into the PDU's hexadecimal text as it stands, so anything
+// but its digits would reach the phone raw: Ctrl-Z would end the PDU early
+// and hand the rest of the line to the phone as a command, ESC would cancel
+// it. Such a number is refused; the others are still sent.
+TEST_F(CGsmModemTest, NumbersThatAreNotDigitsAreRefused)
+{
+    const QString refused[] = {
+        QStringLiteral("12\x1A"
+                       "ATD112"),
+        QStringLiteral("12\x1B"),
+        QStringLiteral("12\r\nAT+CPIN=0000"),
+        QStringLiteral("12\"34"),
+        QStringLiteral("0171-555"),
+        QStringLiteral("12*"),
+        QStringLiteral("1+2"),
+        QStringLiteral("+"),
+        QStringLiteral("00"),
+        QStringLiteral("\u0661\u0662\u0663"),
+        QStringLiteral("123456789012345678901"),
+    };
+    for (const QString& number : refused) {
+        PtyPhone phone;
+        CGsmModem modem(Access(), QString::fromStdString(phone.Port()), QStringList { number, QStringLiteral("+4179") },
+            QStringLiteral("Hi"));
+        ASSERT_EQ(modem.GetNumbers().size(), 2) << number.toStdString();
+        EXPECT_FALSE(modem.Send()) << number.toStdString();
+        const std::vector<std::string> pdus = phone.Pdus();
+        ASSERT_EQ(pdus.size(), 1u) << number.toStdString();
+        EXPECT_EQ(pdus[0], "005100049114970000AA090500030501019069\x1A") << number.toStdString();
+        for (const std::string& command : phone.Commands())
+            EXPECT_TRUE(command.starts_with("AT") || command == pdus[0]) << number.toStdString() << ": " << command;
+        const QString refusal
+            = QStringLiteral("Error: not a telephone number: %1").arg(modem.GetNumbers()[0].simplified());
+        EXPECT_TRUE(modem.GetLog().contains(TidyModemLog({ refusal }).value(0)))
+            << modem.GetLog().join(u'|').toStdString();
+    }
+    // Twenty digits is the most a destination holds.
+    PtyPhone phone;
+    CGsmModem modem(
+        Access(), QString::fromStdString(phone.Port()), QStringLiteral("+12345678901234567890"), QStringLiteral("Hi"));
+    EXPECT_TRUE(modem.Send()) << modem.GetLog().join(u'|').toStdString();
 }
 
 struct RefusalCase {
