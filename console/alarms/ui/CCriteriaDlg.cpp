@@ -175,11 +175,13 @@ CCriteriaDlg::CCriteriaDlg(QWidget* parent, const CCriterion& criterion, bool si
     m_amount = PlaceControl(new QLineEdit(this), IDC_AMOUNT, { 240, 120, 60, 14 });
     m_unit = PlaceControl(new QComboBox(this), IDC_UNIT, { 304, 120, 82, 14 });
     // "Match:" and "Value:" head the columns of the three value rows; each
-    // row's fields take the heading above them as their name.
+    // row's fields take the heading above them as their name (the unit is
+    // part of the date's value).
     for (QWidget* match : { m_textMatch, m_numberMatch, m_dateMatch })
         match->setAccessibleName(matchLabel->text());
     for (QWidget* value : { m_textValue, m_numberValue, m_amount })
         value->setAccessibleName(valueLabel->text());
+    m_unit->setAccessibleName(valueLabel->text());
     m_list = PlaceControl(new QCheckBox(QStringLiteral("Value: contains an optional list of entries, where each entry "
                                                        "is separated by a semi-colon"),
                               this),

@@ -19,6 +19,8 @@ CCommsStatisticsDlg::CCommsStatisticsDlg(
     setWindowTitle(QStringLiteral("Title..."));
     m_list = new ui::CColorListCtrl(this);
     SetControlId(m_list, IDC_LIST);
+    // The list has no label: it is the window, named as it is captioned.
+    connect(this, &QWidget::windowTitleChanged, m_list, &QWidget::setAccessibleName);
     m_time = new QLabel(this);
     SetControlId(m_time, IDC_TIME);
     // The list takes the size changes; the time keeps to the bottom edge.

@@ -137,6 +137,9 @@ void CParametersDlg::buildPages()
         auto* grid = new grid::CDerivedGridWnd(m_services.grid, m_tabs);
         grid->SetNotifyWindow(this);
         grid->SetGridId(page);
+        // A grid has no label: it is named by its tab, or where the tabs
+        // are hidden by the display's title, which is the caption.
+        grid->setAccessibleName(m_tabsShown ? m_pageNames[page] : m_display.GetTitle());
         // A page name is the definition's: its ampersands are shown.
         m_tabs->addTab(grid, ui::EscapeMnemonics(m_pageNames[page]));
         m_grids << grid;

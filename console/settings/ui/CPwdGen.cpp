@@ -25,6 +25,8 @@ CPwdGen::CPwdGen(QWidget* parent, const QRect& rect, CSettingsStore& store)
     setWindowTitle(QStringLiteral("Passwords"));
     m_list = new QListWidget(this);
     SetControlId(m_list, IDC_LIST);
+    // The proposals have no label: they are the dialog, named as it is captioned.
+    m_list->setAccessibleName(windowTitle());
 
     auto* options = new QGridLayout;
     m_length = AddCombo(

@@ -10,6 +10,7 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SessionStatusReport.h"
 #include "console/ui/CMyXTCaption.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 
@@ -191,6 +192,17 @@ TEST_F(MonitorSessionsDlgTest, TheTwoBannersKeepTheirMargins)
         EXPECT_EQ(banner->height(), metrics.height() + 2 * 5) << id;
         EXPECT_GE(banner->sizeHint().width(), 16 + 16 + metrics.horizontalAdvance(QStringLiteral("Click"))) << id;
     }
+}
+
+TEST_F(MonitorSessionsDlgTest, BothListsAreNamedForScreenReadersByTheBannerAboveThem)
+{
+    const auto dialog = open();
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "");
+    const std::pair<int, const char*> listUnderBanner[]
+        = { { Dlg::IDC_SESSIONS, "The Unattended Mode sessions that are currently running are listed below:" },
+              { Dlg::IDC_WINDOWS, "Click 'Load' to display further details of the selected session." } };
+    for (const auto& [list, banner] : listUnderBanner)
+        EXPECT_EQ(control<QTableWidget>(*dialog, list)->accessibleName(), QString::fromLatin1(banner)) << list;
 }
 
 TEST_F(MonitorSessionsDlgTest, AgeTexts)

@@ -7,6 +7,7 @@
 #include "console/definitions/IncludeFiles.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/shell/tests/SessionAccountBed.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,15 @@ TEST_F(StartDisplayDlgTest, TheKeyboardStartsInTheOfferedDisplays)
     EXPECT_EQ(dialog->focusWidget(), &list(*dialog));
     EXPECT_EQ(tw::ui::test::FocusFaults(*dialog), "");
     EXPECT_EQ(tw::ui::test::DefaultButtonText(*dialog), QStringLiteral("&Start"));
+}
+
+TEST_F(StartDisplayDlgTest, TheOfferedDisplaysAreNamedForScreenReadersAsTheDialogIsCaptioned)
+{
+    m_console.m_own.Add(display(QStringLiteral("Disk Space"), QStringLiteral("Disk Report")));
+    m_console.m_library.Add(display(QStringLiteral("Standard Disks"), QStringLiteral("Disk Report")));
+    const auto dialog = run(QStringLiteral("Disk Report"));
+    EXPECT_EQ(tw::ui::test::AccessibleFaults(*dialog), "");
+    EXPECT_EQ(list(*dialog).accessibleName(), QStringLiteral("Select A Display..."));
 }
 
 TEST_F(StartDisplayDlgTest, FavouritesOnlyWhenNoListDeclaresTheTitle)

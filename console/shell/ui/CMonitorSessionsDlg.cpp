@@ -47,12 +47,12 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 constexpr int kBannerMargin = 16;
 constexpr int kBannerVertical = 5;
 
-ui::CMyXTCaption* banner(QWidget* parent, int id, const char* text)
+ui::CMyXTCaption* banner(QWidget* parent, int id, const QString& text)
 {
     auto* caption = new ui::CMyXTCaption(ui::ClassicKitColors(), parent);
     ui::CBaseDialog::SetControlId(caption, id);
     caption->SetupCaption(0, false);
-    caption->SetCaptionText(QString::fromLatin1(text));
+    caption->SetCaptionText(text);
     caption->SetMargins(kBannerMargin, kBannerMargin, kBannerVertical);
     return caption;
 }
@@ -115,12 +115,16 @@ CMonitorSessionsDlg::CMonitorSessionsDlg(QWidget* parent, connections::CAuthSvrC
     auto* closeButtons = new QHBoxLayout;
     closeButtons->addStretch();
     closeButtons->addWidget(ok);
+    const QString header = QStringLiteral("The Unattended Mode sessions that are currently running are listed below:");
+    const QString loadHint = QStringLiteral("Click 'Load' to display further details of the selected session.");
+    // The lists have no labels; each is named by the banner above it.
+    m_sessions->setAccessibleName(header);
+    m_windows->setAccessibleName(loadHint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        banner(this, IDC_HEADER, "The Unattended Mode sessions that are currently running are listed below:"));
+    layout->addWidget(banner(this, IDC_HEADER, header));
     layout->addWidget(m_sessions, 1);
     layout->addLayout(sessionButtons);
-    layout->addWidget(banner(this, IDC_LOAD_HINT, "Click 'Load' to display further details of the selected session."));
+    layout->addWidget(banner(this, IDC_LOAD_HINT, loadHint));
     layout->addLayout(details);
     layout->addWidget(m_windows, 1);
     layout->addLayout(closeButtons);

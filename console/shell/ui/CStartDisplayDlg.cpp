@@ -33,6 +33,10 @@ CStartDisplayDlg::CStartDisplayDlg(QWidget* parent, StartDisplayRequest request,
     DisableGeometryRestore();
     m_list = new QTableWidget(this);
     SetControlId(m_list, IDC_DISPLAYS);
+    // The displays have no label: they are the dialog, named as it is
+    // captioned while it searches and while it offers a choice.
+    m_list->setAccessibleName(windowTitle());
+    connect(this, &QWidget::windowTitleChanged, m_list, &QWidget::setAccessibleName);
     auto* line = new QFrame(this);
     SetControlId(line, IDC_LINE);
     line->setFrameShape(QFrame::HLine);

@@ -153,6 +153,8 @@ void CGridAppearanceDlg::Build(const GridServices& services)
     // the buttons then go back to the end of the focus chain.
     m_preview = new CDerivedGridWnd(services, this);
     SetControlId(m_preview, IDC_PREVIEW);
+    // The preview has no label; it stands for the dialog and takes its caption.
+    m_preview->setAccessibleName(windowTitle());
     m_preview->setMinimumSize(260, 300);
     layout->addWidget(m_preview, 1);
     ui::MoveToEndOfTabOrder(*this, { m_reset, ok, cancel });
@@ -187,9 +189,14 @@ void CGridAppearanceDlg::OnInitDialog()
     CBaseDialog::OnInitDialog();
     m_preview->SetRowCount(kPreviewRows);
     m_preview->SetColCount(kPreviewColumns);
-    for (int row = 1; row <= kPreviewRows; ++row)
-        for (int column = 1; column <= kPreviewColumns; ++column)
-            m_preview->SetValue(row, column, QStringLiteral("Row %1, Col %2").arg(row).arg(QChar(u'A' + column - 1)));
+    for (int column = 1; column <= kPreviewColumns; ++column) {
+        // The headings show no text; a screen reader reads each column by
+        // the name its cells give it.
+        const QString name = QStringLiteral("Col %1").arg(QChar(u'A' + column - 1));
+        m_preview->Model().SetSpokenHeading(column, name);
+        for (int row = 1; row <= kPreviewRows; ++row)
+            m_preview->SetValue(row, column, QStringLiteral("Row %1, %2").arg(row).arg(name));
+    }
     WriteControls();
     UpdateEnabling();
     m_initialised = true;

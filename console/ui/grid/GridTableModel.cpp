@@ -147,6 +147,9 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
         return QVariant::fromValue(AlignmentOf(m_core.Composed(row, column)));
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal && m_spokenHeadings.contains(column)
+        && m_core.Value(row, column).isEmpty())
+        return m_spokenHeadings.value(column);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -242,6 +245,13 @@ void GridTableModel::Change(const std::function<void(GridCore&)>& change)
 {
     change(m_core);
     AllChanged();
+}
+
+void GridTableModel::SetSpokenHeading(int column, const QString& text)
+{
+    m_spokenHeadings.insert(column, text);
+    if (column >= 1 && column <= m_core.ColCount())
+        emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
 }
 
 void GridTableModel::SetBanding(bool on, std::uint32_t colour, unsigned rowsPerBand)

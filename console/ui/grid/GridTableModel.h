@@ -68,6 +68,10 @@ public:
     // one dataChanged over every cell and the headers.
     void Change(const std::function<void(GridCore&)>& change);
     void SetReadOnly(bool readOnly) { m_core.SetReadOnly(readOnly); }
+    // What a screen reader reads for the heading of grid column `column`
+    // (from 1) while that heading shows no text; the heading shown stays as
+    // the core has it.
+    void SetSpokenHeading(int column, const QString& text);
 
     // Banding: on or off, the band colour and the rows per band.
     void SetBanding(bool on, std::uint32_t colour, unsigned rowsPerBand);
@@ -94,6 +98,7 @@ private:
     QString m_transactionName;
     GridCore m_before;
     mutable QHash<QString, QFont> m_fonts; // by face and numbers
+    QHash<int, QString> m_spokenHeadings; // by grid column
 };
 
 } // namespace tw::grid

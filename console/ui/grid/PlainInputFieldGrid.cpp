@@ -113,6 +113,9 @@ void PlainInputFieldGrid::Build(CDerivedGridWnd& grid, const std::vector<scripts
     grid.SetRowCount(0);
     grid.SetColCount(2);
     grid.SetRowCount(int(placed.size()));
+    // The headings show no text; a screen reader reads what each column holds.
+    grid.Model().SetSpokenHeading(kTitleColumn, QStringLiteral("Title"));
+    grid.Model().SetSpokenHeading(kValueColumn, QStringLiteral("Value"));
     for (int row = 1; row <= int(placed.size()); ++row) {
         const CInputField& field = *placed[std::size_t(row - 1)];
         GridStyle title;

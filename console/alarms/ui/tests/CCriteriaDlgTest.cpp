@@ -83,7 +83,8 @@ TEST_F(CCriteriaDlgTest, EachFieldIsNamedByTheLabelBesideOrAboveIt)
     const std::pair<int, const char*> names[] = { { Dlg::IDC_DISPLAY_TYPE, "Display type:" },
         { Dlg::IDC_COLUMN_TITLE, "Column title:" }, { Dlg::IDC_TITLE_MATCH, "Title match:" },
         { Dlg::IDC_TEXT_MATCH, "Match:" }, { Dlg::IDC_TEXT_VALUE, "Value:" }, { Dlg::IDC_NUMBER_MATCH, "Match:" },
-        { Dlg::IDC_NUMBER_VALUE, "Value:" }, { Dlg::IDC_DATE_MATCH, "Match:" }, { Dlg::IDC_AMOUNT, "Value:" } };
+        { Dlg::IDC_NUMBER_VALUE, "Value:" }, { Dlg::IDC_DATE_MATCH, "Match:" }, { Dlg::IDC_AMOUNT, "Value:" },
+        { Dlg::IDC_UNIT, "Value:" } };
     for (const auto& [id, name] : names)
         EXPECT_EQ(spoken(id).toStdString(), name) << id;
 }

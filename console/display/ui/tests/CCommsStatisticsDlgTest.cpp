@@ -6,6 +6,7 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 
 #include <QApplication>
@@ -128,6 +129,16 @@ TEST_F(CCommsStatisticsDlgTest, ARefreshCutsTheSurplusRowsAndAnEmptyBlockStillSe
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Comms: Processes"));
     EXPECT_EQ(Time(*dialog), QStringLiteral("14:03:11"));
+}
+
+TEST_F(CCommsStatisticsDlgTest, TheListIsNamedForScreenReadersAsTheWindowIsCaptioned)
+{
+    const auto dialog
+        = Open(Block("Services", { Entry("Alpha", "Connected", connections::kStatisticsConnected, 10, 10, 10, 10) }));
+    EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
+    EXPECT_EQ(List(*dialog)->accessibleName(), QStringLiteral("Comms: Services"));
+    dialog->Refresh(Block("Processes", {}));
+    EXPECT_EQ(List(*dialog)->accessibleName(), QStringLiteral("Comms: Processes"));
 }
 
 TEST_F(CCommsStatisticsDlgTest, TimerTenTenTakesAFreshBlockEverySecondWhileShown)

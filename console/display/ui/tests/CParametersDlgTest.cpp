@@ -288,6 +288,37 @@ TEST_F(CParametersDlgTest, TheAgentListIsNamedForScreenReadersByItsLabel)
     EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
 }
 
+// A page grid is named by its tab, or by the caption where the tabs are
+// hidden; its two columns show no headings and are read as what they hold.
+TEST_F(CParametersDlgTest, ThePageGridsAndTheirColumnsAreNamedForScreenReaders)
+{
+    const struct {
+        const char* name;
+        CCusDspDef display;
+        QStringList grids;
+    } cases[] = {
+        { "pages", Display(u"Pages"_s, { Field("AA", "One", "Main"), Field("AB", "Two", "More") }, {}),
+            { u"Main"_s, u"More"_s } },
+        { "one grid", Display(u"Grid"_s, { Field("AA", "One") }, {}), { u"Grid"_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = Open(c.display);
+        QStringList grids;
+        for (int page = 0; page < dialog->PageGrids().size(); ++page) {
+            grid::CDerivedGridWnd& grid = *dialog->PageGrids()[page];
+            dialog->findChild<QTabWidget*>(u"1213"_s)->setCurrentIndex(page);
+            EXPECT_EQ(ui::test::AccessibleFaults(*dialog), "");
+            grids << grid.accessibleName();
+            const QAbstractItemModel& model = grid.Model();
+            EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), u"Title"_s);
+            EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), u"Value"_s);
+            EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString()) << "the heading still shows no text";
+        }
+        EXPECT_EQ(grids, c.grids);
+    }
+}
+
 TEST_F(CParametersDlgTest, TheFrameSaysSoWhileTheStartupScriptRuns)
 {
     QStringList seen;

@@ -3,6 +3,7 @@
 
 #include "console/settings/ui/CPwdGen.h"
 #include "console/settings/tests/LocalSettings.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 
@@ -132,6 +133,14 @@ TEST_F(CPwdGenTest, TheKeyboardStartsInTheProposalsAndEndsOnTheButtonsInBothMode
         EXPECT_EQ(ui::test::FocusFaults(dialog), "") << words;
         EXPECT_EQ(ui::test::MnemonicFaults(dialog), "") << words;
     }
+}
+
+TEST_F(CPwdGenTest, TheProposalsAreNamedForScreenReadersAsTheDialogIsCaptioned)
+{
+    CPwdGen dialog(nullptr, m_field, m_store);
+    dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
+    EXPECT_EQ(list(dialog)->accessibleName(), QStringLiteral("Passwords"));
 }
 
 } // namespace cpwdgen_test

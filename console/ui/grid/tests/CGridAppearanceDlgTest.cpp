@@ -4,6 +4,7 @@
 #include "console/ui/grid/tests/GridFixture.h"
 
 #include "console/ui/grid/CGridAppearanceDlg.h"
+#include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
 
@@ -76,6 +77,23 @@ TEST_F(GridAppearanceDlgTest, TheKeyboardRunsThroughTheCustomLookAsItReads)
                   { QStringLiteral("Fill &background"), QStringLiteral("&Background"), QStringLiteral("&Select"),
                       QStringLiteral("&Solid") }),
         "");
+}
+
+// The preview's columns show no headings; a screen reader reads each by the
+// column its cells name, and the preview by the dialog's caption.
+TEST_F(GridAppearanceDlgTest, ThePreviewAndItsColumnsAreNamedForScreenReaders)
+{
+    CGridAppearanceDlg dialog(nullptr, Custom(), services);
+    dialog.show();
+    EXPECT_EQ(ui::test::AccessibleFaults(dialog), "");
+    EXPECT_EQ(dialog.Preview().accessibleName(), QStringLiteral("Appearance"));
+    const QAbstractItemModel& model = dialog.Preview().Model();
+    const char* const columns[] = { "Col A", "Col B" };
+    for (int column = 0; column < 2; ++column) {
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+            QString::fromLatin1(columns[column]));
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), QString()) << "the heading still shows no text";
+    }
 }
 
 TEST_F(GridAppearanceDlgTest, RowsPerBandSixInAndOutAndThePreviewFollows)
