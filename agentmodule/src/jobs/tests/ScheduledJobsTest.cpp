@@ -61,7 +61,13 @@ TEST(ScheduledJobsTest, AddListAndDeleteThroughTheTable)
     tw::testsupport::TempFolder folder("tw-quenra-jobs");
     const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent", "/opt/run");
     std::string error;
-    JobArguments arguments { "", "backup.sh", " 3600000", "1", "0", "0", "1" };
+    // Weekly on the day after tomorrow, so that the listing never marks it
+    // "Today", whenever the test runs (bit 0 is Monday).
+    const std::time_t now = std::time(nullptr);
+    std::tm clock {};
+    ::localtime_r(&now, &clock);
+    const int weekday = ((clock.tm_wday + 6) % 7 + 2) % 7;
+    JobArguments arguments { "", "backup.sh", " 3600000", std::to_string(1 << weekday), "0", "0", "1" };
     ASSERT_TRUE(AddJob(table, arguments, "HOST", error));
     EXPECT_EQ(error, "Created job id 1");
     arguments.server = "\\\\host";
