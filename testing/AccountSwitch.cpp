@@ -1,7 +1,10 @@
 #include "testing/AccountSwitch.h"
 
+#include "base/Sanitizers.h"
+
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -23,7 +26,17 @@ std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, g
 
 std::vector<std::string> processLimitLauncher(unsigned count)
 {
-    return { "/usr/bin/prlimit", "--nproc=" + std::to_string(count), "--" };
+    std::vector<std::string> words;
+    if constexpr (kAddressSanitizer) {
+        // The leak check at the program's end runs in a thread of its own,
+        // which the limit refuses: the program would end by the checker's
+        // failure rather than as it ends itself.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        words = { "/usr/bin/env",
+            "ASAN_OPTIONS=" + (options != nullptr ? std::string(options) + ":" : std::string()) + "detect_leaks=0" };
+    }
+    words.insert(words.end(), { "/usr/bin/prlimit", "--nproc=" + std::to_string(count), "--" });
+    return words;
 }
 
 uid_t ownAccountId()

@@ -17,7 +17,8 @@ std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, g
 
 // prlimit and its options, which allow the program's account at most
 // `count` processes and threads (RLIMIT_NPROC); put before accountLauncher's
-// words, as the limit binds no root.
+// words, as the limit binds no root. In an AddressSanitizer build the words
+// also turn the program's leak check off, which needs a thread.
 std::vector<std::string> processLimitLauncher(unsigned count);
 
 // An account id that no other process uses, the test process's own, so
