@@ -8,6 +8,7 @@
 #include "console/base/Clock.h"
 #include "platform/odbc/Statement.h"
 
+#include <QByteArrayView>
 #include <QtEndian>
 
 #include <charconv>
@@ -40,9 +41,10 @@ struct Slot {
 
 Slot slotAt(const QByteArray& data, qsizetype offset)
 {
+    const QByteArrayView bytes = QByteArrayView(data).sliced(offset, kSlotSize);
     Slot slot;
-    slot.seconds = qFromLittleEndian<quint32>(data.constData() + offset);
-    slot.value = qFromLittleEndian<double>(data.constData() + offset + 4);
+    slot.seconds = qFromLittleEndian<quint32>(bytes.data());
+    slot.value = qFromLittleEndian<double>(bytes.data() + 4);
     return slot;
 }
 
