@@ -3,6 +3,7 @@
 
 #include "authserver/tests/LargeText.h"
 #include "authserver/tests/ServerFixture.h"
+#include "base/Sanitizers.h"
 #include "common/net/AuthSvrFields.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
@@ -289,6 +290,9 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
 // which and why, and ends as a run that could not serve, not by an abort.
 TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
 {
+    if constexpr (kThreadSanitizer)
+        GTEST_SKIP() << "the thread sanitizer's runtime runs a thread of its own in the server, which the counts "
+                        "of the cases do not hold";
     const std::string reason = std::strerror(EAGAIN);
     const struct {
         unsigned processes;
