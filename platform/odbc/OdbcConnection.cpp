@@ -139,8 +139,9 @@ Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrar
     // Asked here, without a statement: a driver's file name is ASCII, which
     // the wide call gives alike from every driver.
     SQLWCHAR driver[1024] = {};
-    m_givesWideText = !succeeded(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, driver, sizeof(driver), nullptr))
-        || !odbc_connection::givesNoWideText(fromWide(driver));
+    if (succeeded(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, driver, sizeof(driver), nullptr)))
+        m_driver = fromWide(driver);
+    m_givesWideText = !odbc_connection::givesNoWideText(m_driver);
     m_connect = connect;
     m_cursorLibrary = cursorLibrary;
     if (!m_givesWideText) {
@@ -175,6 +176,7 @@ void OdbcConnection::close()
     m_identifierCase.reset();
     m_escape.reset();
     m_narrowTextIsUtf8.reset();
+    m_driver.clear();
     m_givesWideText = true;
     m_environment.reset();
 }
@@ -237,8 +239,7 @@ bool OdbcConnection::narrowTextIsUtf8()
         std::string state = m_lastErrorState;
         // A failure of the probe's own statement asks again while it runs.
         m_narrowTextIsUtf8 = false;
-        m_narrowTextIsUtf8 = isOpen()
-            && odbc_connection::givesNarrowTextAsStored(infoText(SQL_DRIVER_NAME).value_or(""))
+        m_narrowTextIsUtf8 = isOpen() && odbc_connection::givesNarrowTextAsStored(m_driver)
             && odbc_connection::readsProbeAsUtf8(*this);
         m_lastErrorState = std::move(state);
     }

@@ -113,7 +113,8 @@ private:
     std::optional<IdentifierCase> m_identifierCase;
     std::optional<std::string> m_escape;
     std::optional<bool> m_narrowTextIsUtf8;
-    bool m_givesWideText = true;
+    std::string m_driver; // the driver's file name, asked once at the connect
+    bool m_givesWideText = true; // from m_driver, kept for the per-value reads
     std::string m_lastErrorState;
     std::string m_connect;
 };
