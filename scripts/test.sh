@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test.
 # Fails when a process started by the tests is still running after them.
-# $TARNWELL_TEST_LABEL runs only the tests of that ctest label.
+# $TARNWELL_TEST_LABEL runs only the tests of that ctest label. A run that
+# finds no test to run (a label no test has, a build folder without tests)
+# fails: it has shown nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,7 +29,7 @@ marked_processes() {
 labels=(-LE fuzz)
 [ -z "${TARNWELL_TEST_LABEL:-}" ] || labels+=(-L "$TARNWELL_TEST_LABEL")
 status=0
-env "$run_marker" ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" "${labels[@]}" || status=$?
+env "$run_marker" ctest --test-dir "$build_dir" --no-tests=error --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" "${labels[@]}" || status=$?
 
 # A process that is ending as ctest returns gets a moment to go.
 leftovers=$(marked_processes)
