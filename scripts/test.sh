@@ -14,13 +14,15 @@ build_dir=${TARNWELL_BUILD_DIR:-build}
 # environment on), so whatever is left afterwards can be found by it.
 run_marker="TW_TEST_RUN=$$-$(date +%s%N)-$RANDOM"
 
-# The processes whose environment holds the marker.
+# The processes whose environment holds the marker. grep reads the whole
+# environment: with -q it would stop at the marker, and tr, writing the rest
+# of a long one, would end by SIGPIPE and fail the pipeline (pipefail).
 marked_processes() {
   local environ pid
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$run_marker"; then
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -xF "$run_marker" >/dev/null; then
       echo "$pid"
     fi
   done
