@@ -9,9 +9,9 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/text/Format.h"
+#include "platform/posix/SignalText.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 extern char** environ;
@@ -230,11 +230,8 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
     // A signal that the agent did not send (a crash, the OOM killer) may have
     // cut the output short; the Perl form says so in its command output, this
     // one has only its error lines to say it.
-    if (outcome.signal != 0 && !outcome.timedOut && !outcome.outputLimited && !outcome.stopped && !outcome.abandoned) {
-        const char* name = ::sigabbrev_np(outcome.signal);
-        errors.push_back(name ? text::FormatText("The script was ended by signal %d (SIG%s).", outcome.signal, name)
-                              : text::FormatText("The script was ended by signal %d.", outcome.signal));
-    }
+    if (outcome.signal != 0 && !outcome.timedOut && !outcome.outputLimited && !outcome.stopped && !outcome.abandoned)
+        errors.push_back("The script was ended by " + signalText(outcome.signal) + ".");
     PutLines(message, kScriptErrors, errors);
 }
 
