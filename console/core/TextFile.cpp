@@ -147,7 +147,12 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     }
     const QByteArray target = QFile::encodeName(m_fileName);
     QByteArray tempPath;
-    const mode_t mode = m_private ? 0600 : 0666;
+    // A replacement is made open to no more users than the file it replaces
+    // (the umask narrows it further), and given that file's mode once made:
+    // a descriptor opened before would read the new content.
+    struct stat old;
+    const bool replacing = !m_private && !append && ::stat(target.constData(), &old) == 0;
+    const mode_t mode = m_private ? 0600 : replacing ? (old.st_mode & 0666) : 0666;
     const auto dropTemporary = [&tempPath] {
         if (!tempPath.isEmpty())
             ::unlink(tempPath.constData());
@@ -178,10 +183,9 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         failed(head, head, showErrors, error);
         return false;
     }
-    struct stat old;
     if (m_private)
         ::fchmod(fd.get(), 0600);
-    else if (!append && ::stat(target.constData(), &old) == 0)
+    else if (replacing)
         ::fchmod(fd.get(), old.st_mode & 07777);
 
     QByteArray buffer;
