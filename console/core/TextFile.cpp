@@ -62,6 +62,16 @@ int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
     return -1;
 }
 
+// Whether the open file is the user's and has no other name, so that the
+// mode it is given is the only way to its content. In a shared folder a
+// file another user put at the name first stays readable to that user, and
+// a hard link another user made keeps another way to it.
+bool ownedAlone(int fd)
+{
+    struct stat facts;
+    return ::fstat(fd, &facts) == 0 && facts.st_uid == ::geteuid() && facts.st_nlink == 1;
+}
+
 // Line bytes as text: strict UTF-8 when asked (a leading mark kept as
 // U+FEFF), else, or when the bytes are not valid UTF-8, Windows-1252.
 QString decodeLine(QByteArrayView bytes, bool utf8)
@@ -168,6 +178,10 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         fd = text_file::openWhenFree(
             [&] { return ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode); },
             LOCK_EX, false, m_retryPause, attempt, error);
+        if (fd.isValid() && m_private && !ownedAlone(fd.get())) {
+            error = EPERM;
+            fd.reset();
+        }
     } else {
         fd.reset(createBeside(target, tempPath, mode));
         if (!fd.isValid()) {

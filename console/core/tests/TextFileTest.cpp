@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -258,6 +259,49 @@ TEST_F(TextFileTest, PrivateFilesAreForTheirOwnerAlone)
     appended.SetPrivate();
     ASSERT_TRUE(appended.WriteEx({ QStringLiteral("line") }, kUtf8, false, true));
     EXPECT_EQ(modeOf("appended.txt"), 0600u);
+}
+
+// A private file extended in a shared folder: a file another user put at
+// its name first, or a second name of another file, cannot be made the
+// owner's alone, so nothing is written into it.
+TEST_F(TextFileTest, PrivateLinesAreNotAppendedToAFileThatCannotBePrivate)
+{
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const QString& planted, const QString& other)> plant;
+    };
+    const Case cases[] {
+        { "another user's file", true,
+            [](const QString& planted, const QString&) {
+                put(planted, "their own lines\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0666), 0);
+                ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            } },
+        { "a second name of another file", false,
+            [](const QString& planted, const QString& other) {
+                put(other, "their own lines\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+                ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(planted).constData()), 0);
+            } },
+    };
+    const QString shared = path("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString planted = shared + QStringLiteral("/trace.txt");
+    const QString other = path("other.txt");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.needsRoot && ::geteuid() != 0)
+            continue;
+        QFile::remove(planted);
+        QFile::remove(other);
+        each.plant(planted, other);
+        CTextFile file(planted);
+        file.SetPrivate();
+        EXPECT_FALSE(file.WriteEx({ QStringLiteral("a secret line") }, kUtf8, false, true));
+        EXPECT_EQ(bytesOf(planted), QByteArray("their own lines\n"));
+    }
 }
 
 TEST_F(TextFileTest, AFailedWriteLeavesTheOldContent)
