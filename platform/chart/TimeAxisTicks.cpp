@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -40,6 +41,10 @@ qint64 firstChange(qint64 from, qint64 to, qint64 offset)
     return to;
 }
 
+// 2^52 seconds, some 142 million years: up to here a double holds every
+// whole second and the second after it.
+constexpr double kLabelledSeconds = 4503599627370496.0;
+
 } // namespace time_axis_ticks
 
 QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
@@ -48,10 +53,14 @@ QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
     QList<double> ticks;
     if (step <= 0 || !(xMax >= xMin))
         return ticks;
+    // Labels go only where a double holds every whole second: further out,
+    // the second after a label rounds back to it and the walk stands still.
+    const double first = std::max(xMin, -kLabelledSeconds - double(base));
+    const double last = std::min(xMax, kLabelledSeconds - double(base));
     // Each label takes the offset from UTC of its own time, so that labels
     // after a change of daylight saving time stay on whole local steps.
-    double at = double(base) + xMin;
-    while (at - double(base) <= xMax) {
+    double at = double(base) + first;
+    while (at - double(base) <= last) {
         const qint64 from = qint64(std::floor(at));
         const qint64 offset = offsetAt(from);
         const double tick = std::ceil((at + double(offset)) / step) * step - double(offset);
@@ -60,7 +69,7 @@ QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
             at = double(change);
             continue;
         }
-        if (tick - double(base) > xMax)
+        if (tick - double(base) > last)
             break;
         ticks.append(tick - double(base));
         at = tick + 1;

@@ -15,7 +15,8 @@ namespace tw::chart {
 qint64 TickStepSeconds(double range, int plotWidth, int minSpacing);
 
 // The x values of the labels in [xMin, xMax]: base + x a whole multiple of
-// the step in local time.
+// the step in local time, and within 2^52 seconds of 1970 either way (where
+// a double holds every whole second); none for a step of 0 or below.
 QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step);
 
 // The local time of `epochSeconds` in the format: %H %M %S %d %m %y %Y %b
