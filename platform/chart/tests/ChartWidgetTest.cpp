@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -270,6 +271,19 @@ TEST_F(ChartWidgetTest, PointsPastTheSecondsADoubleHoldsExactlyStillDraw)
             },
             ::testing::ExitedWithCode(0), "")
             << first << " to " << last;
+    }
+}
+
+// Spans past the whole seconds a double holds, as points of a damaged chart
+// file may make them, up to one of no finite length: the step stays a
+// positive whole number of seconds and gives a label or two, where its
+// count of 28-day steps ran past 64 bits and the step came out negative or 0.
+TEST_F(ChartWidgetTest, ASpanPastTheSecondsADoubleHoldsHasAPositiveStep)
+{
+    for (const double range : { 1e20, 1e300, std::numeric_limits<double>::infinity() }) {
+        const qint64 step = TickStepSeconds(range, 480, 56);
+        EXPECT_GT(step, 0) << range;
+        EXPECT_LE(TickValues(-range, range, 1'700'000'000, step).size(), 2) << range;
     }
 }
 
