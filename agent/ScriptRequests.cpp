@@ -9,6 +9,7 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/text/Format.h"
+#include "platform/posix/SignalText.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -225,7 +226,13 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
     logUnwritten(files->WriteBytes(names.scriptErrors, outcome.errors));
     BeginReply(message, opcode::kResults, echo, m_context.typeWord);
     PutLines(message, kScriptOutput, SplitLines(outcome.output));
-    PutLines(message, kScriptErrors, errorLines(outcome));
+    std::vector<std::string> errors = errorLines(outcome);
+    // A signal that the agent did not send (a crash, the OOM killer) may have
+    // cut the output short; the Perl form says so in its command output, this
+    // one has only its error lines to say it.
+    if (outcome.signal != 0 && !outcome.timedOut && !outcome.outputLimited && !outcome.stopped && !outcome.abandoned)
+        errors.push_back("The script was ended by " + signalText(outcome.signal) + ".");
+    PutLines(message, kScriptErrors, errors);
 }
 
 std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& files, const FileNames& names,

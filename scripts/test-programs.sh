@@ -8,7 +8,8 @@
 #   TARNWELL_JOBS          programs run at once (default: the cores)
 #   TARNWELL_SHUFFLE_SEED  the order's seed, 1 to 99999 (default: a new one)
 #
-# Prints the programs that failed, with their output's failures, and fails.
+# Prints the programs that failed, with their output's failures, and fails;
+# fails too when the build folder gives no test program to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${TARNWELL_BUILD_DIR:-build}
@@ -32,7 +33,13 @@ for folder, command in programs.values():
     print("\t".join([folder] + command))
 ' >"$logs/programs"
 
-echo "Running $(wc -l <"$logs/programs") test programs whole, shuffled with seed $seed"
+count=$(wc -l <"$logs/programs")
+# No program to run (a build folder not built, or none at all) shows nothing.
+if [ "$count" -eq 0 ]; then
+  echo "No test programs in $build_dir: nothing was run" >&2
+  exit 1
+fi
+echo "Running $count test programs whole, shuffled with seed $seed"
 export seed logs
 run_program() {
   local folder command name

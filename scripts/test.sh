@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test.
 # Fails when a process started by the tests is still running after them.
-# $TARNWELL_TEST_LABEL runs only the tests of that ctest label.
+# $TARNWELL_TEST_LABEL runs only the tests of that ctest label. A run that
+# finds no test to run (a label no test has, a build folder without tests)
+# fails: it has shown nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,13 +14,15 @@ build_dir=${TARNWELL_BUILD_DIR:-build}
 # environment on), so whatever is left afterwards can be found by it.
 run_marker="TW_TEST_RUN=$$-$(date +%s%N)-$RANDOM"
 
-# The processes whose environment holds the marker.
+# The processes whose environment holds the marker. grep reads the whole
+# environment: with -q it would stop at the marker, and tr, writing the rest
+# of a long one, would end by SIGPIPE and fail the pipeline (pipefail).
 marked_processes() {
   local environ pid
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$run_marker"; then
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -xF "$run_marker" >/dev/null; then
       echo "$pid"
     fi
   done
@@ -27,7 +31,7 @@ marked_processes() {
 labels=(-LE fuzz)
 [ -z "${TARNWELL_TEST_LABEL:-}" ] || labels+=(-L "$TARNWELL_TEST_LABEL")
 status=0
-env "$run_marker" ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" "${labels[@]}" || status=$?
+env "$run_marker" ctest --test-dir "$build_dir" --no-tests=error --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" "${labels[@]}" || status=$?
 
 # A process that is ending as ctest returns gets a moment to go.
 leftovers=$(marked_processes)

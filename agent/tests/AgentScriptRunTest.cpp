@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
             { "\u200B\u00FFes" }, "", "" },
         // A NUL byte in the output does not split its line.
         RunCase { "UnixOutputWithANulByte", false, { "printf 'a\\000b\\nc\\n'" }, "", 60, { "a b", "c" }, "", "" },
+        // A script that a signal ended (the OOM killer, a crash) says so: its
+        // output may stop short of what it meant to write.
+        RunCase { "UnixEndedByASignal", false, { "echo started", "kill -KILL $$", "echo never" }, "", 60, { "started" },
+            "The script was ended by signal 9 (SIGKILL).", "" },
         RunCase { "UnixOverLongRunStopped", false, { "echo started", "sleep 30" }, "", 1, { "started" },
             "The script was stopped after 1 second (run-time limit).", "" },
         RunCase { "PerlUsingTheModule", true,

@@ -62,6 +62,16 @@ int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
     return -1;
 }
 
+// Whether the open file is the user's and has no other name, so that the
+// mode it is given is the only way to its content. In a shared folder a
+// file another user put at the name first stays readable to that user, and
+// a hard link another user made keeps another way to it.
+bool ownedAlone(int fd)
+{
+    struct stat facts;
+    return ::fstat(fd, &facts) == 0 && facts.st_uid == ::geteuid() && facts.st_nlink == 1;
+}
+
 // Line bytes as text: strict UTF-8 when asked (a leading mark kept as
 // U+FEFF), else, or when the bytes are not valid UTF-8, Windows-1252.
 QString decodeLine(QByteArrayView bytes, bool utf8)
@@ -147,7 +157,12 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     }
     const QByteArray target = QFile::encodeName(m_fileName);
     QByteArray tempPath;
-    const mode_t mode = m_private ? 0600 : 0666;
+    // A replacement is made open to no more users than the file it replaces
+    // (the umask narrows it further), and given that file's mode once made:
+    // a descriptor opened before would read the new content.
+    struct stat old;
+    const bool replacing = !m_private && !append && ::stat(target.constData(), &old) == 0;
+    const mode_t mode = m_private ? 0600 : replacing ? (old.st_mode & 0666) : 0666;
     const auto dropTemporary = [&tempPath] {
         if (!tempPath.isEmpty())
             ::unlink(tempPath.constData());
@@ -163,6 +178,10 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         fd = text_file::openWhenFree(
             [&] { return ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode); },
             LOCK_EX, false, m_retryPause, attempt, error);
+        if (fd.isValid() && m_private && !ownedAlone(fd.get())) {
+            error = EPERM;
+            fd.reset();
+        }
     } else {
         fd.reset(createBeside(target, tempPath, mode));
         if (!fd.isValid()) {
@@ -178,10 +197,9 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         failed(head, head, showErrors, error);
         return false;
     }
-    struct stat old;
     if (m_private)
         ::fchmod(fd.get(), 0600);
-    else if (!append && ::stat(target.constData(), &old) == 0)
+    else if (replacing)
         ::fchmod(fd.get(), old.st_mode & 07777);
 
     QByteArray buffer;

@@ -3,24 +3,17 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace tw::chart {
 
-qint64 TickStepSeconds(double range, int plotWidth, int minSpacing)
-{
-    static constexpr std::array<int, 17> kSteps { 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 21600, 43200,
-        86400, 172800, 604800, 1209600, 2419200 };
-    const double labels = std::max(double(plotWidth) / std::max(minSpacing, 1), 1.0);
-    for (const int step : kSteps)
-        if (range / step <= labels)
-            return step;
-    // A span of many years needs a step past the range of an int.
-    return kSteps.back() * qint64(std::ceil(range / kSteps.back() / labels));
-}
-
 namespace time_axis_ticks {
+
+// 2^52 seconds, some 142 million years: up to here a double holds every
+// whole second and the second after it.
+constexpr double kLabelledSeconds = 4503599627370496.0;
 
 qint64 offsetAt(qint64 epochSeconds)
 {
@@ -42,16 +35,36 @@ qint64 firstChange(qint64 from, qint64 to, qint64 offset)
 
 } // namespace time_axis_ticks
 
+qint64 TickStepSeconds(double range, int plotWidth, int minSpacing)
+{
+    static constexpr std::array<int, 17> kSteps { 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 21600, 43200,
+        86400, 172800, 604800, 1209600, 2419200 };
+    const double labels = std::max(double(plotWidth) / std::max(minSpacing, 1), 1.0);
+    for (const int step : kSteps)
+        if (range / step <= labels)
+            return step;
+    // A span of many years needs a step past the range of an int. A step as
+    // long as the span that gets labels (TickValues) leaves a label or two,
+    // so the step stops there, also for a span of no finite length.
+    const double multiple = std::ceil(range / kSteps.back() / labels);
+    const double largest = 2 * time_axis_ticks::kLabelledSeconds / kSteps.back();
+    return kSteps.back() * qint64(multiple < largest ? multiple : largest);
+}
+
 QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
 {
     using namespace time_axis_ticks;
     QList<double> ticks;
     if (step <= 0 || !(xMax >= xMin))
         return ticks;
+    // Labels go only where a double holds every whole second: further out,
+    // the second after a label rounds back to it and the walk stands still.
+    const double first = std::max(xMin, -kLabelledSeconds - double(base));
+    const double last = std::min(xMax, kLabelledSeconds - double(base));
     // Each label takes the offset from UTC of its own time, so that labels
     // after a change of daylight saving time stay on whole local steps.
-    double at = double(base) + xMin;
-    while (at - double(base) <= xMax) {
+    double at = double(base) + first;
+    while (at - double(base) <= last) {
         const qint64 from = qint64(std::floor(at));
         const qint64 offset = offsetAt(from);
         const double tick = std::ceil((at + double(offset)) / step) * step - double(offset);
@@ -60,7 +73,7 @@ QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
             at = double(change);
             continue;
         }
-        if (tick - double(base) > xMax)
+        if (tick - double(base) > last)
             break;
         ticks.append(tick - double(base));
         at = tick + 1;

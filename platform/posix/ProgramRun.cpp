@@ -83,6 +83,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     // A process that ignores SIGCHLD has its children reaped by the system
     // (ECHILD here): the run's end is lost and it did not succeed.
     run.exitCode = waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = waited == child && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 

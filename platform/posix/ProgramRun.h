@@ -12,6 +12,7 @@ namespace tw {
 struct ProgramRun {
     int spawnError = 0; // errno of posix_spawn; 0 when the program started
     int exitCode = -1; // the exit status; -1 when it ended by a signal or its end was lost
+    int signal = 0; // the signal that ended it; 0 when it exited or its end was lost
     std::string output;
     std::string errors;
 

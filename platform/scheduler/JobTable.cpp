@@ -90,6 +90,13 @@ struct TableContents {
     std::vector<std::string> damagedLines;
 };
 
+// Whether a periodic job's masks name a day that exists: cron takes a day
+// field with no day in it for every day.
+bool namesAnExistingDay(const ScheduledJob& job)
+{
+    return (job.daysOfWeek & 0x7FU) != 0 || (job.daysOfMonth & 0x7FFFFFFFU) != 0;
+}
+
 bool parseJob(const std::string& line, ScheduledJob& job)
 {
     std::istringstream fields(line);
@@ -99,7 +106,8 @@ bool parseJob(const std::string& line, ScheduledJob& job)
     return (fields >> keyword) && (keyword == "job" || keyword == "once") && readNumber(fields, job.id)
         && (keyword != "once" || (readNumber(fields, job.runDate) && job.runDate != 0)) && readNumber(fields, job.time)
         && readNumber(fields, job.daysOfWeek) && readNumber(fields, job.daysOfMonth) && readNumber(fields, job.flags)
-        && (fields >> command) && !(fields >> extra) && unescape(command, job.command);
+        && (fields >> command) && !(fields >> extra) && unescape(command, job.command)
+        && (keyword == "once" || namesAnExistingDay(job));
 }
 
 // A line that holds no job is skipped and logged: one bad line must not

@@ -4,6 +4,7 @@
 
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
+#include "platform/posix/SignalText.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -189,8 +190,9 @@ Result<std::string> runSystemctl(const UnitControl& control, const std::vector<s
         return Status::error("cannot run " + control.systemctl + ": " + std::strerror(run.spawnError), run.spawnError);
     if (run.exitCode == 0)
         return run.output;
-    std::string text
-        = control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(run.exitCode);
+    std::string text = control.systemctl + " " + words.front()
+        + (run.signal != 0 ? " was ended by " + signalText(run.signal)
+                           : " failed with exit code " + std::to_string(run.exitCode));
     if (std::string errors = run.errors; !errors.empty()) {
         while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
             errors.pop_back();

@@ -281,7 +281,7 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
     }
     int status = 0;
     if (state->pid > 0 && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
-        state->exitCode = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 1;
+        state->exitCode = static_cast<std::uint32_t>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         state->pid = 0;
         (void)writeState(name, *state);
     }

@@ -14,8 +14,9 @@
 // 0x41300 (ready) for a job with triggers and 0x41305 (not scheduled)
 // without. A run starts the program by posix_spawn from the argument vector,
 // in a process group of its own; the exit code is known once this process,
-// the run's parent, has collected it. A run without a working folder starts
-// in "/". Terminate ends the run's process group. Runs are started one at
+// the run's parent, has collected it; a run that a signal ended has 128 +
+// the signal, as a shell gives it (Terminate's SIGTERM: 143). A run without
+// a working folder starts in "/". Terminate ends the run's process group. Runs are started one at
 // a time, across processes too, under the lock file ".run.lock" in the root,
 // so that a job started twice at once runs once. The end of a run is
 // collected and recorded under the same lock, so that it never writes over

@@ -12,20 +12,95 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <csignal>
 
 namespace tw {
 namespace text_file_test {
+
+// The mode each file in a folder has when it is opened (created included),
+// seen before the opener gets it: fanotify's permission events, every one
+// allowed. Needs CAP_SYS_ADMIN; `watching()` says whether it has it.
+class OpenModes {
+public:
+    explicit OpenModes(const QString& folder)
+        : m_fan(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fan < 0)
+            return;
+        if (::fanotify_mark(m_fan, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                QFile::encodeName(folder).constData())
+            != 0) {
+            ::close(m_fan);
+            m_fan = -1;
+            return;
+        }
+        m_thread = std::thread([this] { answer(); });
+    }
+    ~OpenModes()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fan >= 0)
+            ::close(m_fan);
+    }
+    bool watching() const { return m_fan >= 0; }
+    // Each open's file name (in the folder) and mode bits, in order.
+    std::vector<std::pair<QString, mode_t>> opens() const
+    {
+        const std::lock_guard lock(m_lock);
+        return m_opens;
+    }
+
+private:
+    void answer()
+    {
+        alignas(fanotify_event_metadata) char buffer[4096];
+        while (!m_stop) {
+            pollfd ready { m_fan, POLLIN, 0 };
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t got = ::read(m_fan, buffer, sizeof buffer);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = got; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                struct stat facts { };
+                const QString name
+                    = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd))).fileName();
+                if (::fstat(event->fd, &facts) == 0) {
+                    const std::lock_guard lock(m_lock);
+                    m_opens.emplace_back(name, facts.st_mode & 07777);
+                }
+                const fanotify_response allowed { event->fd, FAN_ALLOW };
+                (void)::write(m_fan, &allowed, sizeof allowed);
+                ::close(event->fd);
+            }
+        }
+    }
+
+    int m_fan = -1;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_lock;
+    std::vector<std::pair<QString, mode_t>> m_opens;
+    std::thread m_thread;
+};
 
 class TextFileTest : public testing::Test {
 protected:
@@ -87,6 +162,34 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
     ASSERT_EQ(::stat(QFile::encodeName(path("old.txt")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
+}
+
+// The new file that replaces an old one is never open to anyone the old
+// one is closed to, not even before its mode is set: whoever opened it then
+// would read the new content through that descriptor.
+TEST_F(TextFileTest, AReplacementIsNeverOpenToMoreThanTheFileItReplaces)
+{
+    OpenModes modes(m_dir.path());
+    if (!modes.watching())
+        GTEST_SKIP() << "fanotify needs CAP_SYS_ADMIN";
+    for (const mode_t old : { mode_t(0600), mode_t(0640) }) {
+        SCOPED_TRACE(QString::number(old, 8).toStdString());
+        put(path("kept.txt"), "old content");
+        ASSERT_EQ(::chmod(QFile::encodeName(path("kept.txt")).constData(), old), 0);
+        const std::size_t before = modes.opens().size();
+        ASSERT_TRUE(CTextFile(path("kept.txt")).Write({ QStringLiteral("new content") }, false));
+        EXPECT_EQ(bytesOf(path("kept.txt")), QByteArray("new content"));
+        const std::vector<std::pair<QString, mode_t>> opens = modes.opens();
+        bool replacementSeen = false;
+        for (std::size_t i = before; i < opens.size(); ++i) {
+            if (opens[i].first == QStringLiteral("kept.txt"))
+                continue;
+            replacementSeen = true;
+            EXPECT_EQ(opens[i].second & ~old, 0u)
+                << opens[i].first.toStdString() << " opened with mode " << std::oct << opens[i].second;
+        }
+        EXPECT_TRUE(replacementSeen);
+    }
 }
 
 // A name as long as a folder entry may be is written and replaced whole,
@@ -156,6 +259,49 @@ TEST_F(TextFileTest, PrivateFilesAreForTheirOwnerAlone)
     appended.SetPrivate();
     ASSERT_TRUE(appended.WriteEx({ QStringLiteral("line") }, kUtf8, false, true));
     EXPECT_EQ(modeOf("appended.txt"), 0600u);
+}
+
+// A private file extended in a shared folder: a file another user put at
+// its name first, or a second name of another file, cannot be made the
+// owner's alone, so nothing is written into it.
+TEST_F(TextFileTest, PrivateLinesAreNotAppendedToAFileThatCannotBePrivate)
+{
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const QString& planted, const QString& other)> plant;
+    };
+    const Case cases[] {
+        { "another user's file", true,
+            [](const QString& planted, const QString&) {
+                put(planted, "their own lines\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0666), 0);
+                ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            } },
+        { "a second name of another file", false,
+            [](const QString& planted, const QString& other) {
+                put(other, "their own lines\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+                ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(planted).constData()), 0);
+            } },
+    };
+    const QString shared = path("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString planted = shared + QStringLiteral("/trace.txt");
+    const QString other = path("other.txt");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.needsRoot && ::geteuid() != 0)
+            continue;
+        QFile::remove(planted);
+        QFile::remove(other);
+        each.plant(planted, other);
+        CTextFile file(planted);
+        file.SetPrivate();
+        EXPECT_FALSE(file.WriteEx({ QStringLiteral("a secret line") }, kUtf8, false, true));
+        EXPECT_EQ(bytesOf(planted), QByteArray("their own lines\n"));
+    }
 }
 
 TEST_F(TextFileTest, AFailedWriteLeavesTheOldContent)

@@ -17,9 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <set>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
 
 namespace tw::chart {
 namespace chart_widget_test {
@@ -234,6 +240,50 @@ TEST_F(ChartWidgetTest, ASpanOfMillionsOfYearsKeepsAFewLabels)
         EXPECT_GT(step, 0) << width;
         EXPECT_LE(range / double(step), std::max(width / 56.0, 1.0)) << width;
         EXPECT_LE(TickValues(-range, 0.0, 1'700'000'000, step).size(), width / 56 + 2) << width;
+    }
+}
+
+// Points whose times lie past the whole seconds a double holds exactly
+// (2^53, some 285 million years from 1970), as a damaged or hand-written
+// chart file may hold them, as the chart's whole range or at one end of it.
+// The chart draws in a child under an alarm, so that a label walk that no
+// longer advances by its step fails the test rather than hanging it.
+TEST_F(ChartWidgetTest, PointsPastTheSecondsADoubleHoldsExactlyStillDraw)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "1e16", "10000000000000600" },
+        { "-10000000000000600", "-1e16" },
+        { "-1e16", "1e16" },
+        { "0", "1e300" },
+        { "1e300", "1.0000000001e300" },
+    };
+    for (const auto& [first, last] : cases) {
+        const Result<ChartData> data = ChartDataFile::Parse(
+            { "GENERAL 1 2 T", "HOLE 1e+308", "2", std::string(first) + " 1", std::string(last) + " 2" });
+        ASSERT_TRUE(data.isOk()) << data.status().message();
+        ChartWidget chart;
+        chart.resize(kSize);
+        chart.SetData(&*data);
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                std::_Exit(chart.ToImage(kSize).isNull() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << first << " to " << last;
+    }
+}
+
+// Spans past the whole seconds a double holds, as points of a damaged chart
+// file may make them, up to one of no finite length: the step stays a
+// positive whole number of seconds and gives a label or two, where its
+// count of 28-day steps ran past 64 bits and the step came out negative or 0.
+TEST_F(ChartWidgetTest, ASpanPastTheSecondsADoubleHoldsHasAPositiveStep)
+{
+    for (const double range : { 1e20, 1e300, std::numeric_limits<double>::infinity() }) {
+        const qint64 step = TickStepSeconds(range, 480, 56);
+        EXPECT_GT(step, 0) << range;
+        EXPECT_LE(TickValues(-range, range, 1'700'000'000, step).size(), 2) << range;
     }
 }
 

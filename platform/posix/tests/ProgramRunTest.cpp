@@ -40,6 +40,15 @@ TEST(ProgramRunTest, AMissingProgramDoesNotStart)
     EXPECT_FALSE(run.succeeded());
 }
 
+TEST(ProgramRunTest, AProgramEndedByASignalGivesTheSignal)
+{
+    const ProgramRun run = runProgram({ "/bin/sh", "-c", "kill -TERM $$" });
+    EXPECT_EQ(run.spawnError, 0);
+    EXPECT_EQ(run.exitCode, -1);
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_FALSE(run.succeeded());
+}
+
 // With SIGCHLD ignored the system reaps the program itself and its exit
 // code is lost: a program that failed must not read as one that succeeded.
 TEST(ProgramRunTest, AnEndLostToAnIgnoredSigchldIsNoSuccess)

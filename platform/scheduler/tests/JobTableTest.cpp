@@ -272,6 +272,10 @@ TEST_F(JobTableTest, ADamagedLineLeavesTheOtherJobsListedAndIsKept)
         "job 2 0 1 0 1 ", // an empty command, as the table once took it
         "job 3 0 1 0 1 two words",
         "job 4 0 1 0 1 bad%2",
+        // Repeats on no day that exists (day 32, a week-day bit past Sunday),
+        // as the table once took them: cron would run them every day.
+        "job 5 0 0 2147483648 1 day-32",
+        "job 6 0 128 0 1 day-8-of-the-week",
     };
     std::string text = "TWJOBS 1\njob 7 3600000 1 0 1 first\n";
     for (const std::string& line : damaged)

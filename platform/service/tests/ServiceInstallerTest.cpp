@@ -192,6 +192,22 @@ TEST_F(ServiceInstallerTest, FailingSystemctlIsNotedAndTheFileStillGoes)
     EXPECT_EQ(removed.notes.size(), 3u);
 }
 
+// A systemctl that a signal ended is noted with the signal, not with an exit
+// code it never gave.
+TEST_F(ServiceInstallerTest, ASystemctlEndedByASignalIsNotedWithTheSignal)
+{
+    const auto script = m_folder / "systemctl";
+    std::ofstream(script) << "#!/bin/sh\nkill -KILL $$\n";
+    ::chmod(script.c_str(), 0755);
+    m_control.systemctl = script.string();
+    m_control.callSystemctl = true;
+    m_unit.automaticStart = false;
+    const InstallResult installed = ServiceInstaller(m_control).install(m_unit);
+    ASSERT_TRUE(installed.status);
+    EXPECT_EQ(installed.notes,
+        std::vector<std::string> { m_control.systemctl + " daemon-reload was ended by signal 9 (SIGKILL)" });
+}
+
 TEST_F(ServiceInstallerTest, RemovingAMissingUnitFails)
 {
     const RemoveResult removed = ServiceInstaller(m_control).remove("Tarnwell Authorization Server");

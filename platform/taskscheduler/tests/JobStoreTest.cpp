@@ -128,6 +128,34 @@ TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
     EXPECT_EQ(store.Run("missing").code(), 2);
 }
 
+// A run that a signal ended records 128 + the signal, as a shell gives it,
+// so that it reads apart from a program that exited with 1; the run that
+// Terminate ends is one of them.
+TEST(JobStoreTest, ARunEndedByASignalRecordsTheSignal)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    const struct {
+        const char* command;
+        std::uint32_t exitCode;
+    } cases[] = {
+        { "exit 1", 1u },
+        { "kill -KILL $$", 128u + SIGKILL },
+        { "kill -SEGV $$", 128u + SIGSEGV },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store.Write(makeJob("ends", "/bin/sh", { "-c", c.command })).isOk());
+        ASSERT_TRUE(store.Run("ends").isOk()) << c.command;
+        ASSERT_TRUE(waitUntilEnded(store, "ends")) << c.command;
+        EXPECT_EQ(*store.ExitCode("ends"), c.exitCode) << c.command;
+    }
+    ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "30" })).isOk());
+    ASSERT_TRUE(store.Run("sleeps").isOk());
+    ASSERT_TRUE(store.Terminate("sleeps").isOk());
+    ASSERT_TRUE(waitUntilEnded(store, "sleeps"));
+    EXPECT_EQ(*store.ExitCode("sleeps"), 128u + SIGTERM);
+}
+
 // A run where the job's state is there but cannot be read (a link to the
 // store's own folder, which opens but gives a read error) is refused: taking
 // the job for one that does not run would start it twice and write the new

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/FileSizeLimit.h"
@@ -113,6 +115,53 @@ TEST_F(PerfDataTest, AFailedWriteKeepsTheOldSamplesWhole)
     EXPECT_EQ(m_folder.read("samples.raw"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1)
         << "no temporary file is left";
+}
+
+// A file at the name that another user put there (in a shared folder), or
+// one that is another file's name as well, holds no samples of this
+// function's: it is neither read as old samples nor replaced.
+TEST_F(PerfDataTest, APlantedFileIsNeitherReadNorReplaced)
+{
+    CounterList one { { "Processor" }, { "% Processor Time" }, { "_Total" }, { "" } };
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const tw::testsupport::TempFolder&, const std::string&)> plant;
+    };
+    const Case cases[] {
+        { "another user's file", true,
+            [](const tw::testsupport::TempFolder& folder, const std::string& samples) {
+                folder.write("samples.raw", samples);
+                ASSERT_EQ(::chmod(folder.file("samples.raw").c_str(), 0666), 0);
+                ASSERT_EQ(::chown(folder.file("samples.raw").c_str(), 65534, 65534), 0);
+            } },
+        { "a second name of another file", false,
+            [](const tw::testsupport::TempFolder& folder, const std::string& samples) {
+                folder.write("other.raw", samples);
+                std::filesystem::create_hard_link(folder.file("other.raw"), folder.file("samples.raw"));
+            } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (each.needsRoot && ::geteuid() != 0)
+            continue;
+        std::filesystem::remove(m_file);
+        std::filesystem::remove(m_folder.file("other.raw"));
+        ASSERT_TRUE(get(one).collected);
+        const std::string planted = m_folder.read("samples.raw");
+        ASSERT_EQ(planted.size(), 40u);
+        std::filesystem::remove(m_file);
+        each.plant(m_folder, planted);
+
+        burnProcessor();
+        const PerfData data = get(one, kCurrent, true);
+        ASSERT_TRUE(data.collected) << m_output.Text();
+        const std::string& text = m_output.Text();
+        EXPECT_EQ(text.find("# Read 40 / 40 bytes of old data"), std::string::npos) << text;
+        EXPECT_NE(text.find("# Error opening [" + m_file + "]\n"), std::string::npos) << text;
+        EXPECT_EQ(data.results[0], 0.0) << "a rate computed against the planted samples";
+        EXPECT_EQ(m_folder.read("samples.raw"), planted);
+    }
 }
 
 TEST_F(PerfDataTest, MissingListElementsAreEmptyTexts)
