@@ -12,12 +12,14 @@
 
 #include "common/net/AgentMessage.h"
 #include "common/net/SocketError.h"
+#include "platform/posix/PollUntil.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <span>
 
 namespace tw::connections {
 
@@ -226,9 +228,10 @@ CAgentLink::WaitResult CAgentLink::WaitReadable(std::uint32_t timeoutMs, int wak
     if (!use)
         return WaitResult::Closed;
     pollfd waits[2] = { { m_socket.get(), POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
-    const int ready = ::poll(waits, wakeFd >= 0 ? 2 : 1, int(std::min<std::uint32_t>(timeoutMs, 0x7fffffff)));
+    const int ready = pollUntil(std::span<pollfd>(waits, wakeFd >= 0 ? 2 : 1),
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
     if (ready < 0)
-        return errno == EINTR ? WaitResult::TimedOut : WaitResult::Failed;
+        return WaitResult::Failed;
     if (wakeFd >= 0 && (waits[1].revents & POLLIN) != 0)
         return WaitResult::Woken;
     if (ready == 0)

@@ -111,6 +111,8 @@ public:
     bool Exchange(net::CAgentMessage& message, std::string& error);
     // A receive loop's wait: up to `timeoutMs` for the socket to become
     // readable, or for `wakeFd` (another connection's stop) to be signalled.
+    // A signal does not end it (the console's children end while it waits):
+    // TimedOut only once the whole time has passed.
     enum class WaitResult { Readable, TimedOut, Woken, Closed, Failed };
     WaitResult WaitReadable(std::uint32_t timeoutMs, int wakeFd);
     // Receives one message; false when the socket is closed or the

@@ -202,10 +202,16 @@ std::unique_ptr<DirectoryConnection> DirectoryConnection::Open(
     if (logon != nullptr && !connection->m_protected) {
         if (const int result = ldap_start_tls_s(handle, nullptr, nullptr); result != LDAP_SUCCESS) {
             // A connect error comes after the server granted StartTLS: the
-            // server does offer TLS, the handshake failed.
-            status = result == LDAP_CONNECT_ERROR
-                ? DirectoryStatus { connection->statusOf(result).code, {}, kTlsHandshakeFailedText }
-                : DirectoryStatus { Win32Result(8237), {}, kNotProtectedText };
+            // server does offer TLS, the handshake failed. A server that
+            // went away or did not answer in time said nothing about TLS:
+            // that is the reason. Only a refusal (the server's answer, or a
+            // library without TLS) leaves the connection unprotected.
+            if (result == LDAP_CONNECT_ERROR)
+                status = { connection->statusOf(result).code, {}, kTlsHandshakeFailedText };
+            else if (result == LDAP_SERVER_DOWN || result == LDAP_TIMEOUT)
+                status = connection->statusOf(result);
+            else
+                status = { Win32Result(8237), {}, kNotProtectedText };
             return nullptr;
         }
         connection->m_protected = true;

@@ -1,7 +1,5 @@
 #include "platform/posix/PollUntil.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -10,8 +8,13 @@ namespace tw {
 
 int pollUntil(int fd, short events, std::chrono::steady_clock::time_point deadline)
 {
-    using namespace std::chrono;
     pollfd entry { fd, events, 0 };
+    return pollUntil(std::span<pollfd>(&entry, 1), deadline);
+}
+
+int pollUntil(std::span<pollfd> entries, std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
     for (;;) {
         int wait = -1;
         if (deadline != steady_clock::time_point::max()) {
@@ -20,7 +23,7 @@ int pollUntil(int fd, short events, std::chrono::steady_clock::time_point deadli
             const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
             wait = static_cast<int>(std::clamp<std::int64_t>(left, 0, 0x7fffffff));
         }
-        const int ready = ::poll(&entry, 1, wait);
+        const int ready = ::poll(entries.data(), static_cast<nfds_t>(entries.size()), wait);
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return ready;
         if (ready == 0 && steady_clock::now() >= deadline)

@@ -18,10 +18,12 @@
 #include "common/net/TransportPolicy.h"
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
+#include "testing/SignalStream.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -396,6 +398,33 @@ TEST_F(AgentLinkTest, ClosingALinkTwiceIsHarmless)
     EXPECT_TRUE(link->CloseSocket());
     EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
     EXPECT_EQ(link->GetStateOnly(), kLinkConnected) << "closing does not change the state";
+}
+
+// A signal that interrupts a receive loop's wait (a child of the console
+// that ends, a host's interval timer) is no time-out: the wait goes on and
+// sees the agent's reply that comes after it.
+TEST_F(AgentLinkTest, AnInterruptedWaitGoesOnUntilTheAgentAnswers)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    const testsupport::SignalStream stream(std::chrono::milliseconds(10));
+    ASSERT_TRUE(stream.isRunning());
+    std::thread asking([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        net::CAgentMessage request(net::TransportPolicy::console(), bed.host);
+        request.SetEncryption(3);
+        request.Reset(opcode::kAgentType);
+        EXPECT_TRUE(link->Send(request));
+    });
+    const CAgentLink::WaitResult result = link->WaitReadable(20000, -1);
+    asking.join();
+    EXPECT_EQ(result, CAgentLink::WaitResult::Readable);
+    EXPECT_GT(stream.delivered(), 0u);
+    net::CAgentMessage reply(net::TransportPolicy::console(), bed.host);
+    ASSERT_TRUE(link->ReceiveMessage(reply));
+    EXPECT_EQ(reply.GetOpcode(), opcode::kAgentType);
 }
 
 } // namespace agent_link_test

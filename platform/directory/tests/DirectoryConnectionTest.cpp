@@ -388,7 +388,30 @@ TEST(DirectorySilentServerTest, EveryWaitForAnAnswerEnds)
         const DirectoryStatus status = answered.get();
         EXPECT_TRUE(ended) << "the call waits for an answer for ever";
         EXPECT_TRUE(status.failed());
+        // The server that says nothing says nothing about TLS either.
+        EXPECT_NE(FormatDirectoryError(status), kNotProtectedText);
     }
+}
+
+// A server that hangs up on the StartTLS request: the logon fails because
+// the server went away, not for a server without TLS.
+TEST(DirectoryHangUpTest, AServerThatHangsUpOnStartTlsIsNotTakenForOneWithoutTls)
+{
+    testsupport::ListeningSocket listener = testsupport::listenLoopback();
+    ASSERT_TRUE(listener.socket.isValid());
+    std::thread server([&] {
+        const UniqueFd socket(::accept(listener.socket.get(), nullptr, nullptr));
+        char request[128];
+        if (socket.isValid())
+            static_cast<void>(::recv(socket.get(), request, sizeof request, 0));
+    });
+    const Logon logon { "cn=admin,dc=example,dc=com", "secret" };
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open("127.0.0.1:" + std::to_string(listener.port), &logon, status);
+    server.join();
+    EXPECT_EQ(connection, nullptr);
+    EXPECT_EQ(status.code, Win32Result(8250)) << FormatDirectoryError(status); // ERROR_DS_SERVER_DOWN
+    EXPECT_NE(FormatDirectoryError(status), kNotProtectedText);
 }
 
 // A server that grants StartTLS and then takes the client's half of the TLS
