@@ -1,6 +1,6 @@
 #include "console/shell/ui/MainFrameLayout.h"
 
-#include "console/core/UpperByCharacter.h"
+#include "console/core/CaseByCharacter.h"
 #include "platform/posix/AtomicFile.h"
 
 #include <QDir>

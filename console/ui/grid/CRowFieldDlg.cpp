@@ -3,8 +3,8 @@
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/core/GridAppearance.h"
 
+#include "console/core/CaseByCharacter.h"
 #include "console/core/MessageBoxPresenter.h"
-#include "console/core/UpperByCharacter.h"
 #include "console/guiservices/CExternalEdit.h"
 #include "console/scripts/InputFieldTypes.h"
 #include "console/scripts/LineValues.h"
