@@ -2,8 +2,8 @@
 
 #include "console/alarms/AlarmDefinition.h"
 
-#include "console/alarms/LowerText.h"
 #include "console/core/Branding.h"
+#include "console/core/CaseByCharacter.h"
 #include "console/display/DspEntry.h"
 
 #include "common/text/StringArrayJoin.h"
@@ -17,7 +17,7 @@ void CAlarmDefinition::BindColumns(std::uint32_t displayType, const QStringList&
     m_bDates = false;
     QStringList lowered;
     for (const QString& title : titles)
-        lowered.append(LowerPerCodePoint(title));
+        lowered.append(LowerByCharacter(title));
     for (Test& test : m_tests) {
         test.bound.assign(test.criteria.size(), 0);
         for (std::size_t j = 0; j < test.criteria.size(); ++j) {

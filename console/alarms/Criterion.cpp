@@ -1,6 +1,7 @@
 #include "console/alarms/Criterion.h"
 
 #include "console/alarms/LowerText.h"
+#include "console/core/CaseByCharacter.h"
 #include "console/core/VariantDate.h"
 #include "console/display/DisplayTypeNames.h"
 
@@ -98,14 +99,14 @@ CCriterion& CCriterion::SetValue(const QString& value)
 
 void CCriterion::MakeValueLower()
 {
-    m_strValue = LowerPerCodePoint(m_strValue);
+    m_strValue = LowerByCharacter(m_strValue);
     m_items = splitItems(m_strValue, m_bValueList, m_nValueType);
     m_bPrepared = true;
 }
 
 bool CCriterion::FitsColumn(const QString& loweredTitle) const
 {
-    const QString own = LowerPerCodePoint(m_strColumnTitle);
+    const QString own = LowerByCharacter(m_strColumnTitle);
     return m_bExactTitle ? loweredTitle == own : loweredTitle.contains(own);
 }
 

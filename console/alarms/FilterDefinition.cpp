@@ -1,6 +1,6 @@
 #include "console/alarms/FilterDefinition.h"
 
-#include "console/alarms/LowerText.h"
+#include "console/core/CaseByCharacter.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/display/DspEntry.h"
 
@@ -62,7 +62,7 @@ void CFilterDefinition::BindColumns(std::uint32_t displayType, const QStringList
     m_arrCriterionActive.assign(m_criteria.size(), 0);
     QStringList lowered;
     for (const QString& title : titles)
-        lowered.append(LowerPerCodePoint(title));
+        lowered.append(LowerByCharacter(title));
     for (std::size_t i = 0; i < m_criteria.size(); ++i) {
         CCriterion& criterion = m_criteria[i];
         std::vector<std::uint32_t> columns;

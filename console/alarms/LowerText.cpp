@@ -34,23 +34,6 @@ bool startsWith(QStringView text, qsizetype from, QStringView item)
 
 } // namespace lower_text
 
-QString LowerPerCodePoint(QStringView text)
-{
-    QString result;
-    result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char32_t codePoint = lower_text::lowered(lower_text::next(text, i));
-        if (QChar::requiresSurrogates(codePoint)) {
-            result.append(QChar(QChar::highSurrogate(codePoint)));
-            result.append(QChar(QChar::lowSurrogate(codePoint)));
-        } else {
-            result.append(QChar(char16_t(codePoint)));
-        }
-    }
-    return result;
-}
-
 bool EqualsLowered(QStringView text, QStringView other)
 {
     qsizetype i = 0;

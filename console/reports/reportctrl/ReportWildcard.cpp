@@ -1,5 +1,7 @@
 #include "console/reports/reportctrl/ReportWildcard.h"
 
+#include "console/core/CaseByCharacter.h"
+
 namespace tw::reports {
 
 namespace report_wildcard {
@@ -17,8 +19,10 @@ qsizetype NextWildcard(const QString& pattern)
 
 bool MatchReportWildcard(const QString& text, const QString& pattern)
 {
-    QString t = text.toLower();
-    QString p = pattern.toLower();
+    // One character to one, so that "?" stands for each character of the
+    // text as it was given ("İ" stays one character, not "i" and a dot).
+    QString t = LowerByCharacter(text);
+    QString p = LowerByCharacter(pattern);
     while (!t.isEmpty() && !p.isEmpty()) {
         if (p.front() == u'*') {
             p.remove(0, 1);

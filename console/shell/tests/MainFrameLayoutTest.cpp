@@ -23,6 +23,12 @@ TEST(MainFrameLayoutTest, UserCodesAreTheUpperCasedUnitsInHexadecimal)
         { QStringLiteral("AB"), QStringLiteral("41-42") },
         { QString(QChar(0x1000)), QStringLiteral("1000") },
         { QStringLiteral("j\u00f6rg"), QStringLiteral("4A-D6-52-47") },
+        // One character stays one: "ß" and the ligature "ﬁ" have no
+        // one-character capital and stay as they are, so "straße" is not
+        // "STRASSE", the name of another user.
+        { QStringLiteral("stra\u00dfe"), QStringLiteral("53-54-52-41-DF-45") },
+        { QStringLiteral("\ufb01le"), QStringLiteral("FB01-4C-45") },
+        { QString::fromUcs4(U"\U00010428"), QStringLiteral("D801-DC00") },
         { QString(), QString() },
     };
     for (const CodeCase& row : cases)
@@ -37,6 +43,14 @@ TEST(MainFrameLayoutTest, NamesDifferingOnlyInCaseShareTheirFiles)
     EXPECT_EQ(lower.layoutFile, QStringLiteral("/work/MainFrameLayoutState_41-4E-4E_002.xml"));
     EXPECT_EQ(upper.defaultFile, lower.defaultFile);
     EXPECT_EQ(upper.layoutFile, lower.layoutFile);
+}
+
+TEST(MainFrameLayoutTest, NamesThatUpperCaseAlikeOnlyByGrowingKeepTheirOwnFiles)
+{
+    const MainFrameLayoutFiles sharp = LayoutFileNames(QStringLiteral("/work"), QStringLiteral("stra\u00dfe"));
+    const MainFrameLayoutFiles doubled = LayoutFileNames(QStringLiteral("/work"), QStringLiteral("STRASSE"));
+    EXPECT_NE(sharp.layoutFile, doubled.layoutFile);
+    EXPECT_NE(sharp.defaultFile, doubled.defaultFile);
 }
 
 TEST(MainFrameLayoutTest, AFileHoldsTheFourSectionsInOrderAndReadsBack)

@@ -1,5 +1,6 @@
 #include "console/shell/ui/MainFrameLayout.h"
 
+#include "console/core/CaseByCharacter.h"
 #include "platform/posix/AtomicFile.h"
 
 #include <QDir>
@@ -25,8 +26,11 @@ std::array<QByteArray*, 4> sectionsOf(MainFrameLayoutSections& sections)
 
 QString LayoutUserCode(const QString& userName)
 {
+    // Each character upper-cased alone: the full mapping would make "straße"
+    // "STRASSE", and so give two users one code and one set of files.
+    const QString upper = UpperByCharacter(userName);
     QString code;
-    for (const QChar unit : userName.toUpper()) {
+    for (const QChar unit : upper) {
         // "%04X-" with the group's leading zeros removed: an empty group
         // stays as the lone "-".
         QString group = QStringLiteral("%1").arg(unit.unicode(), 4, 16, QLatin1Char('0')).toUpper();

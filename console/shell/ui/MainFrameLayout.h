@@ -42,7 +42,8 @@ struct MainFrameLayoutFiles {
 
 inline constexpr const char* kLayoutVersion = "002";
 
-// The user code of a logon name: the name upper-cased, each UTF-16 unit as
+// The user code of a logon name: the name upper-cased character by
+// character (one character to one: "ß" stays "ß"), each UTF-16 unit as
 // hexadecimal digits without leading zeros, joined by "-" ("ab" gives
 // "41-42", U+1000 gives "1000").
 QString LayoutUserCode(const QString& userName);

@@ -3,6 +3,7 @@
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/core/GridAppearance.h"
 
+#include "console/core/CaseByCharacter.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/guiservices/CExternalEdit.h"
 #include "console/scripts/InputFieldTypes.h"
@@ -347,7 +348,7 @@ bool CRowFieldDlg::TypeEnables(int control, unsigned type)
 
 QString CRowFieldDlg::FilterCode(const QString& text)
 {
-    const QString upper = text.toUpper();
+    const QString upper = UpperByCharacter(text);
     qsizetype length = 0;
     while (length < upper.size()
         && ((upper[length] >= QLatin1Char('A') && upper[length] <= QLatin1Char('Z'))
@@ -360,7 +361,7 @@ QString CRowFieldDlg::FilterTag(const QString& text, int* warnings)
 {
     QString t = text;
     for (;;) {
-        const QString u = t.toUpper();
+        const QString u = UpperByCharacter(t);
         QString v = u;
         v.replace(QLatin1Char(' '), QLatin1Char('_'));
         qsizetype length = 0;
@@ -543,7 +544,7 @@ void CRowFieldDlg::SaveRow(unsigned row)
         + Bit(m_disableTarget->isChecked()) + fieldCode + m_dependsValue->text();
 
     e.SetFlags(flags);
-    e.SetCode(m_code->text().toUpper());
+    e.SetCode(UpperByCharacter(m_code->text()));
     e.SetComment(m_comment->text());
     e.SetDefaultValue(m_default->text());
     e.SetDependsOnValue(dependency);
@@ -551,7 +552,7 @@ void CRowFieldDlg::SaveRow(unsigned row)
     e.SetMaxLength(scripts::LeadingDecimal(m_maxLength->text()));
     e.SetMask(m_mask->text());
     e.SetPage(m_page->currentText());
-    e.SetTag(m_tag->text().toUpper());
+    e.SetTag(UpperByCharacter(m_tag->text()));
     e.SetTitle(m_title->text());
     e.SetType(type);
     e.SetDependsOnCheckbox(m_checkbox->currentIndex() >= 0 ? m_checkbox->currentText() : QString());

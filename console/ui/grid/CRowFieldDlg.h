@@ -99,7 +99,9 @@ public:
     // Which controls each type enables: bit (type) of the control's mask.
     static bool TypeEnables(int control, unsigned type);
     // The filters of "Co&de:" and "Ta&g:" (the text after all their passes),
-    // and the number of passes that warned.
+    // and the number of passes that warned. Both upper-case each character
+    // alone (UpperByCharacter): a character without a one-letter capital,
+    // such as "ß", ends the text instead of growing into "SS".
     static QString FilterCode(const QString& text);
     static QString FilterTag(const QString& text, int* warnings = nullptr);
 

@@ -27,6 +27,11 @@ TEST(ReportTextRulesTest, WildcardsMatchAsTheSelectionByTextNeeds)
         { u"", u"*", true },
         { u"", u"", true },
         { u"a", u"", false },
+        // One character lowers to one: "İ" and "ß" stay one character.
+        { u"\u0130stanbul", u"?stanbul", true },
+        { u"\u0130", u"?", true },
+        { u"\u0130", u"??", false },
+        { u"STRASSE", u"stra\u00dfe", false },
     };
     for (const Case& one : cases)
         EXPECT_EQ(MatchReportWildcard(QString::fromUtf16(one.text), QString::fromUtf16(one.pattern)), one.match)

@@ -78,6 +78,25 @@ TEST_F(RowFieldDlgTest, CodeAndTagFilters)
     EXPECT_EQ(CRowFieldDlg::FilterTag(QStringLiteral("12ab"), nullptr), QStringLiteral("AB")) << "one digit a pass";
 }
 
+// "ß" and "ﬁ" have no one-letter capital: they stay, are no letter A to Z,
+// and end the code and the tag, rather than growing into "SS" and "FI".
+TEST_F(RowFieldDlgTest, ACharacterWithoutAOneLetterCapitalEndsTheCodeAndTheTag)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    auto* code = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_CODE);
+    code->clear();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("\u00dfa"));
+    EXPECT_EQ(code->text(), QStringLiteral("A"));
+    code->setText(QStringLiteral("\ufb01x"));
+    EXPECT_EQ(code->text(), QString());
+    auto* tag = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_TAG);
+    tag->setText(QStringLiteral("gro\u00df 1"));
+    EXPECT_EQ(tag->text(), QStringLiteral("GRO"));
+    tag->setText(QStringLiteral("\ufb01le"));
+    EXPECT_EQ(tag->text(), QString());
+}
+
 TEST_F(RowFieldDlgTest, DependencyFlagsAndListValuesAreSavedAndTheValueKept)
 {
     std::vector<scripts::CInputField> fields(2);

@@ -199,6 +199,18 @@ TEST(CReportCtrlModelTest, LayoutStringsGoThroughTheSettingsStore)
     }
 }
 
+// "İ" lowers to one character, so "?" stands for it as for any other
+// character, rather than for the "i" of a two-character "i" and dot.
+TEST(CReportCtrlModelTest, SelectionByTextCountsTheTurkishCapitalIAsOneCharacter)
+{
+    ReportCtrlFixture f;
+    f.AddRows({ { u"\u0130stanbul"_s }, { u"Izmir"_s }, { u"\u0130\u0130"_s } });
+    f.control.SelectItemsByText(0, u"?stanbul"_s, false);
+    EXPECT_EQ(f.Selected(), QList<int> { 0 });
+    f.control.SelectItemsByText(0, u"??"_s, false);
+    EXPECT_EQ(f.Selected(), QList<int> { 2 });
+}
+
 TEST(CReportCtrlModelTest, SelectionOperationsAndSearchByTextAndData)
 {
     ReportCtrlFixture f;
