@@ -355,6 +355,35 @@ TEST_F(LogonDlgTest, AnExpiredPasswordLeadsIntoThePasswordChange)
     EXPECT_FALSE(accounts.FindAccount(QStringLiteral("ann"))->GetMustChangePassword());
 }
 
+// A blank is a character of a password like any other: one chosen with blanks
+// around it in the password change logs on with them, and only with them.
+TEST_F(LogonDlgTest, APasswordWithBlanksAroundItLogsOnAsChosen)
+{
+    CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("old pass"));
+    ann.SetMustChangePassword(true);
+    SaveAccounts({ ann });
+    const QString chosen = QStringLiteral(" new pass\t ");
+    auto changing = MakeDialog();
+    WhenPasswordChangeShows(changing.get(), [&chosen](CChangePasswordDlg& change) {
+        for (const int id : { CChangePasswordDlg::IDC_OLD_PASSWORD, CChangePasswordDlg::IDC_NEW_PASSWORD,
+                 CChangePasswordDlg::IDC_CONFIRMATION })
+            qobject_cast<QLineEdit*>(change.GetDlgItem(id))
+                ->setText(id == CChangePasswordDlg::IDC_OLD_PASSWORD ? QStringLiteral("old pass") : chosen);
+        change.accept();
+    });
+    ASSERT_TRUE(LogOn(*changing, QStringLiteral("ann"), QStringLiteral("old pass")));
+    m_logonClient->CloseSocket();
+
+    auto trimmedPassword = MakeDialog();
+    EXPECT_FALSE(LogOn(*trimmedPassword, QStringLiteral("ann"), chosen.trimmed()));
+    EXPECT_EQ(
+        LastBox(), QStringLiteral("error:Error|Validating username and password...\n \nInvalid password entered."));
+    auto asChosen = MakeDialog();
+    EXPECT_TRUE(LogOn(*asChosen, QStringLiteral(" ann "), chosen)) << LastBox().toStdString();
+    EXPECT_EQ(asChosen->GetPassword(), chosen);
+    EXPECT_EQ(asChosen->GetUserName(), QStringLiteral("ann"));
+}
+
 TEST_F(LogonDlgTest, LocalhostBecomesTheComputerName)
 {
     SaveAccounts({ Account(QStringLiteral("ann"), QStringLiteral("pw")) });
