@@ -508,6 +508,28 @@ TEST_F(LogonDlgTest, TheServerListKeepsATypedAddressAndPortAsTyped)
         m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)).value(0), QStringLiteral("72"));
 }
 
+// Blanks and no-break spaces typed or pasted around an address or a port are no
+// part of them: the lists keep one entry for one server.
+TEST_F(LogonDlgTest, TheServerListTakesAnAddressAndPortWithoutTheBlanksAroundThem)
+{
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kAddressList), { QStringLiteral("backup.example") });
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList), { QStringLiteral("7250") });
+    CAuthSvrListDlg list(nullptr, m_settings, QStringLiteral("a.example"), QStringLiteral("7251"));
+    list.show();
+    ui::test::TypeIntoCombo(*qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_ADDRESS)),
+        QStringLiteral(" backup.example\u00A0"));
+    ui::test::TypeIntoCombo(
+        *qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_PORT)), QStringLiteral(" 7250 "));
+    QTest::mouseClick(qobject_cast<QPushButton*>(list.GetDlgItem(CAuthSvrListDlg::IDOK)), Qt::LeftButton);
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+    EXPECT_EQ(list.GetAddress(), QStringLiteral("backup.example"));
+    EXPECT_EQ(list.GetPort(), QStringLiteral("7250"));
+    EXPECT_EQ(m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kAddressList)),
+        QStringList({ QStringLiteral("backup.example"), QStringLiteral("a.example") }));
+    EXPECT_EQ(m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)),
+        QStringList({ QStringLiteral("7250"), QStringLiteral("7251") }));
+}
+
 TEST_F(LogonDlgTest, AnAddressThatNeverAnswersFailsWithinTheConnectTimeOut)
 {
     const testsupport::UnansweredListener silent = testsupport::listenUnanswered();
