@@ -33,7 +33,11 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
             return options;
         }
     }
-    if (options.address.trimmed().isEmpty()) {
+    // Blanks around a value, as a quoted shell variable brings them, are no
+    // part of an address or a port: kept, the connect would fail on them.
+    options.address = options.address.trimmed();
+    options.port = options.port.trimmed();
+    if (options.address.isEmpty()) {
         options.error = QStringLiteral("--address needs the authorization server's address");
     } else if (!connections::ValidPortText(options.port)) {
         options.error = QStringLiteral("The port \"%1\" is not a number from 1 to 65535").arg(options.port);
@@ -44,7 +48,7 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
         if (options.agentAddress.size() > 2 && options.agentAddress.startsWith(u'[')
             && options.agentAddress.endsWith(u']'))
             options.agentAddress = options.agentAddress.mid(1, options.agentAddress.size() - 2);
-        options.agentPort = colon < 0 ? QString() : agent->mid(colon + 1);
+        options.agentPort = colon < 0 ? QString() : agent->mid(colon + 1).trimmed();
         if (options.agentAddress.isEmpty() || !connections::ValidPortText(options.agentPort))
             options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(*agent);
     }

@@ -355,6 +355,35 @@ TEST_F(LogonDlgTest, AnExpiredPasswordLeadsIntoThePasswordChange)
     EXPECT_FALSE(accounts.FindAccount(QStringLiteral("ann"))->GetMustChangePassword());
 }
 
+// A blank is a character of a password like any other: one chosen with blanks
+// around it in the password change logs on with them, and only with them.
+TEST_F(LogonDlgTest, APasswordWithBlanksAroundItLogsOnAsChosen)
+{
+    CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("old pass"));
+    ann.SetMustChangePassword(true);
+    SaveAccounts({ ann });
+    const QString chosen = QStringLiteral(" new pass\t ");
+    auto changing = MakeDialog();
+    WhenPasswordChangeShows(changing.get(), [&chosen](CChangePasswordDlg& change) {
+        for (const int id : { CChangePasswordDlg::IDC_OLD_PASSWORD, CChangePasswordDlg::IDC_NEW_PASSWORD,
+                 CChangePasswordDlg::IDC_CONFIRMATION })
+            qobject_cast<QLineEdit*>(change.GetDlgItem(id))
+                ->setText(id == CChangePasswordDlg::IDC_OLD_PASSWORD ? QStringLiteral("old pass") : chosen);
+        change.accept();
+    });
+    ASSERT_TRUE(LogOn(*changing, QStringLiteral("ann"), QStringLiteral("old pass")));
+    m_logonClient->CloseSocket();
+
+    auto trimmedPassword = MakeDialog();
+    EXPECT_FALSE(LogOn(*trimmedPassword, QStringLiteral("ann"), chosen.trimmed()));
+    EXPECT_EQ(
+        LastBox(), QStringLiteral("error:Error|Validating username and password...\n \nInvalid password entered."));
+    auto asChosen = MakeDialog();
+    EXPECT_TRUE(LogOn(*asChosen, QStringLiteral(" ann "), chosen)) << LastBox().toStdString();
+    EXPECT_EQ(asChosen->GetPassword(), chosen);
+    EXPECT_EQ(asChosen->GetUserName(), QStringLiteral("ann"));
+}
+
 TEST_F(LogonDlgTest, LocalhostBecomesTheComputerName)
 {
     SaveAccounts({ Account(QStringLiteral("ann"), QStringLiteral("pw")) });
@@ -477,6 +506,28 @@ TEST_F(LogonDlgTest, TheServerListKeepsATypedAddressAndPortAsTyped)
     EXPECT_EQ(list.GetAddress(), QStringLiteral("backup")) << "not the listed Backup.example";
     EXPECT_EQ(
         m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)).value(0), QStringLiteral("72"));
+}
+
+// Blanks and no-break spaces typed or pasted around an address or a port are no
+// part of them: the lists keep one entry for one server.
+TEST_F(LogonDlgTest, TheServerListTakesAnAddressAndPortWithoutTheBlanksAroundThem)
+{
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kAddressList), { QStringLiteral("backup.example") });
+    m_settings.SetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList), { QStringLiteral("7250") });
+    CAuthSvrListDlg list(nullptr, m_settings, QStringLiteral("a.example"), QStringLiteral("7251"));
+    list.show();
+    ui::test::TypeIntoCombo(*qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_ADDRESS)),
+        QStringLiteral(" backup.example\u00A0"));
+    ui::test::TypeIntoCombo(
+        *qobject_cast<QComboBox*>(list.GetDlgItem(CAuthSvrListDlg::IDC_PORT)), QStringLiteral(" 7250 "));
+    QTest::mouseClick(qobject_cast<QPushButton*>(list.GetDlgItem(CAuthSvrListDlg::IDOK)), Qt::LeftButton);
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+    EXPECT_EQ(list.GetAddress(), QStringLiteral("backup.example"));
+    EXPECT_EQ(list.GetPort(), QStringLiteral("7250"));
+    EXPECT_EQ(m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kAddressList)),
+        QStringList({ QStringLiteral("backup.example"), QStringLiteral("a.example") }));
+    EXPECT_EQ(m_settings.GetStringArray(QString::fromLatin1(CAuthSvrListDlg::kPortList)),
+        QStringList({ QStringLiteral("7250"), QStringLiteral("7251") }));
 }
 
 TEST_F(LogonDlgTest, AnAddressThatNeverAnswersFailsWithinTheConnectTimeOut)

@@ -91,8 +91,10 @@ void CAuthSvrListDlg::OnInitDialog()
 
 void CAuthSvrListDlg::accept()
 {
-    m_address = m_addressBox->currentText();
-    m_port = m_portBox->currentText();
+    // Blanks typed or pasted around an entry are no part of it: kept, they
+    // would make a second entry of the lists that looks like the first.
+    m_address = m_addressBox->currentText().trimmed();
+    m_port = m_portBox->currentText().trimmed();
     m_addresses = inFront(m_address, m_addresses);
     m_ports = inFront(m_port, m_ports);
     m_settings.SetStringArray(QString::fromLatin1(kAddressList), m_addresses);

@@ -364,7 +364,9 @@ void CLogonDlg::reject()
 bool CLogonDlg::DoLogon()
 {
     m_userName = m_userEdit->text().trimmed();
-    m_password = m_passwordEdit->text().trimmed();
+    // The password is taken whole: the password change stores blanks around
+    // a new password as part of it, so one trimmed here could never log on.
+    m_password = m_passwordEdit->text();
     m_serverAddress = m_serverAddress.trimmed();
     m_serverPort = m_serverPort.trimmed();
     connections::CAuthSvrClient& client = m_services.client;

@@ -174,6 +174,21 @@ TEST_F(TarnwellSetupTest, AnIpv6AgentIsDefinedByItsBareAddressWithOrWithoutBrack
     }
 }
 
+// Blanks around a value, as a quoted shell variable brings them, are no part
+// of the address or the port: the program connects and defines the agent
+// without them.
+TEST_F(TarnwellSetupTest, BlanksAroundTheAddressesAndPortsAreNoPartOfThem)
+{
+    ASSERT_EQ(RunSetup({ "--address= 127.0.0.1\t", "--port= " + m_bed.Port().toStdString() + " ",
+                  "--password-file=" + PasswordFile(), "--agent= 127.0.0.1 : 7251 " }),
+        0)
+        << Output();
+    const auto agents = m_reader.Read(false, QStringLiteral("Server Definitions.txt"));
+    ASSERT_TRUE(agents.has_value());
+    for (const char* line : { "102 : 127.0.0.1", "103 : 7251" })
+        EXPECT_TRUE(agents->contains(QLatin1String(line))) << agents->join(u'\n').toStdString();
+}
+
 // A folder in which no file can be made or replaced, even by root (the
 // immutable flag, where the file system has it), while its files stay
 // readable; the flag is taken back when the object goes away.
