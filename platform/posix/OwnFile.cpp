@@ -10,8 +10,10 @@
 
 namespace tw {
 
-int openOwnFile(const char* path, int flags, mode_t mode)
+int openOwnFile(const char* path, int flags, mode_t mode, NotOwnFile* whyNot)
 {
+    if (whyNot != nullptr)
+        *whyNot = NotOwnFile::None;
     UniqueFd fd(::open(path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     if (!fd.isValid())
         return -1;
@@ -24,8 +26,17 @@ int openOwnFile(const char* path, int flags, mode_t mode)
     struct stat facts { };
     if (::fstat(fd.get(), &facts) != 0)
         return refuse(errno);
-    if (!S_ISREG(facts.st_mode) || facts.st_uid != ::geteuid() || facts.st_nlink != 1)
+    const auto notOwn = [&](NotOwnFile why) {
+        if (whyNot != nullptr)
+            *whyNot = why;
         return refuse(EPERM);
+    };
+    if (!S_ISREG(facts.st_mode))
+        return notOwn(NotOwnFile::NotRegular);
+    if (facts.st_uid != ::geteuid())
+        return notOwn(NotOwnFile::AnotherUsers);
+    if (facts.st_nlink != 1)
+        return notOwn(NotOwnFile::AnotherName);
     const int status = ::fcntl(fd.get(), F_GETFL);
     if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
         return refuse(errno);

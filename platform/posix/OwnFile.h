@@ -14,7 +14,9 @@ namespace tw {
 // name is no file at all. The open never waits for a FIFO's other end: it
 // is made non-blocking, and the descriptor is blocking again when returned.
 // Returns the descriptor (the caller closes it), or -1 with errno set, EPERM
-// for a file that is not the user's own.
-int openOwnFile(const char* path, int flags, mode_t mode);
+// for a file that is not the user's own. `whyNot`, when given, says which of
+// those a refused file is, and None for an open that succeeded or failed.
+enum class NotOwnFile { None, NotRegular, AnotherUsers, AnotherName };
+int openOwnFile(const char* path, int flags, mode_t mode, NotOwnFile* whyNot = nullptr);
 
 } // namespace tw
