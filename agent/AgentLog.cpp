@@ -2,6 +2,7 @@
 
 #include "common/text/Format.h"
 #include "common/text/PrintableText.h"
+#include "platform/posix/OwnFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,27 +28,25 @@ AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
 {
     // The log names connections, users and scripts: not for other users. In
     // a shared folder a link at its name is not followed, and a file another
-    // user left there, or one with another name (a hard link another user
-    // made to a file of the agent's user), is not written.
+    // user left there, one with another name (a hard link another user made
+    // to a file of the agent's user) or a FIFO, is not written.
     if (filePath.empty())
         return;
     // Why the file is not written, for the first entry on standard error.
     std::string reason;
-    int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    struct stat facts { };
-    if (fd < 0)
-        reason = std::strerror(errno);
-    else if (::fstat(fd, &facts) != 0)
-        reason = std::strerror(errno);
-    else if (facts.st_uid != ::geteuid())
+    // A FIFO at its name is not waited for: opened to write, it would hold
+    // the agent's start until something reads it.
+    NotOwnFile whyNot = NotOwnFile::None;
+    int fd = openOwnFile(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600, &whyNot);
+    if (whyNot == NotOwnFile::NotRegular)
+        reason = "it is not a regular file";
+    else if (whyNot == NotOwnFile::AnotherUsers)
         reason = "it is another user's file";
-    else if (facts.st_nlink != 1)
+    else if (whyNot == NotOwnFile::AnotherName)
         reason = "it has another name as well";
-    if (fd >= 0 && !reason.empty()) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd >= 0 && (facts.st_mode & 077) != 0)
+    else if (fd < 0)
+        reason = std::strerror(errno);
+    else
         ::fchmod(fd, 0600);
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (fd >= 0 && !m_file) {

@@ -22,9 +22,10 @@ public:
     // `filePath` empty: no file. `toStandardError` false: the file only (and
     // nothing at all without a file); a file that cannot be opened turns
     // standard error on, and its first entry says why (a link at its name, a
-    // file of another user or a file with another name, is not opened). The
-    // log file is the owner's only (mode 0600, also an older one of this
-    // user's): with tracing on it holds every message, scripts included.
+    // file of another user, a file with another name or a FIFO, is not
+    // opened, and a FIFO is not waited for). The log file is the owner's
+    // only (mode 0600, also an older one of this user's): with tracing on it
+    // holds every message, scripts included.
     // A file that later fails to take an entry (a full disk) is closed and
     // standard error turned on, with an entry that says why.
     AgentLog(const std::string& filePath, bool toStandardError);

@@ -414,6 +414,14 @@ TEST_F(PlantedLogTest, AHardLinkAtTheLogsNameIsNotWritten)
     EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
 }
 
+// A blocking open of a FIFO to write waits for a reader: the agent would
+// never start. Without waiting, a FIFO without a reader has no such device.
+TEST_F(PlantedLogTest, AFifoAtTheLogsNameIsNotOpened)
+{
+    ASSERT_EQ(::mkfifo(Planted().c_str(), 0600), 0);
+    RunAgent(std::strerror(ENXIO));
+}
+
 TEST_F(PlantedLogTest, ALogFileOfAnotherUserIsNotWritten)
 {
     if (::geteuid() != 0)

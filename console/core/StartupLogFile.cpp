@@ -3,6 +3,7 @@
 #include "common/text/PrintableText.h"
 #include "console/core/EnglishDates.h"
 #include "console/core/PrivateFolder.h"
+#include "platform/posix/OwnFile.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 
@@ -43,15 +44,12 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
         else if (!EnsurePrivateFolder(folder))
             return;
     }
-    const UniqueFd file(
-        ::open(QFile::encodeName(GetPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
     // A file of another user is left alone, and so is one with another name
     // (a hard link another user made in a shared folder to a file of this
-    // user's); one left from before keeps its mode unless it is narrowed,
-    // and the run's first entry empties it.
-    struct stat info;
-    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || info.st_uid != ::geteuid() || info.st_nlink != 1
-        || ::fchmod(file.get(), 0600) != 0 || (m_count == 0 && ::ftruncate(file.get(), 0) != 0))
+    // user's) or a FIFO, whose open would wait for a reader; one left from
+    // before is narrowed to the user, and the run's first entry empties it.
+    const UniqueFd file(openOwnFile(QFile::encodeName(GetPath()).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600));
+    if (!file.isValid() || ::fchmod(file.get(), 0600) != 0 || (m_count == 0 && ::ftruncate(file.get(), 0) != 0))
         return;
 
     const QString stamp = FormatLogTimestamp(now);

@@ -16,8 +16,8 @@
 // The file is the user's alone: mode 0600 (an older file is narrowed to it),
 // in a folder of mode 0700 (EnsurePrivateFolder; a wider one is narrowed, a
 // folder of another user or a symbolic link refused), and never followed
-// as a symbolic link; a file of another user, or one with another name, is
-// left alone. A file of a
+// as a symbolic link; a file of another user, one with another name, or a
+// FIFO or device at its name is left alone, without waiting. A file of a
 // folder the user named (FolderUse::AsItIs) leaves that folder as it is: a
 // missing one is made, private.
 // Best effort: a file that cannot be created or written is skipped silently.

@@ -6,6 +6,7 @@
 #include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/OwnFile.h"
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
@@ -60,16 +61,6 @@ int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
             return fd;
     }
     return -1;
-}
-
-// Whether the open file is the user's and has no other name, so that the
-// mode it is given is the only way to its content. In a shared folder a
-// file another user put at the name first stays readable to that user, and
-// a hard link another user made keeps another way to it.
-bool ownedAlone(int fd)
-{
-    struct stat facts;
-    return ::fstat(fd, &facts) == 0 && facts.st_uid == ::geteuid() && facts.st_nlink == 1;
 }
 
 // Line bytes as text: strict UTF-8 when asked (a leading mark kept as
@@ -175,13 +166,15 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     int attempt = 0;
     UniqueFd fd;
     if (append) {
+        // A private file is extended only when its mode is the only way to
+        // its content, and a FIFO planted at its name does not hold the open.
+        const int flags = O_WRONLY | O_CREAT | O_APPEND;
         fd = text_file::openWhenFree(
-            [&] { return ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode); },
+            [&] {
+                return m_private ? openOwnFile(target.constData(), flags, mode)
+                                 : ::open(target.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+            },
             LOCK_EX, false, m_retryPause, attempt, error);
-        if (fd.isValid() && m_private && !ownedAlone(fd.get())) {
-            error = EPERM;
-            fd.reset();
-        }
     } else {
         fd.reset(createBeside(target, tempPath, mode));
         if (!fd.isValid()) {

@@ -84,7 +84,8 @@ public:
     // Files written from now on are readable and writable by their owner
     // alone (0600), also when they replace or extend a file of wider mode.
     // A file to extend that belongs to another user or has another name as
-    // well cannot be made so: it is not written, and the write fails.
+    // well cannot be made so, and a FIFO or a device at the name is no file:
+    // it is not written, and the write fails at once.
     void SetPrivate() { m_private = true; }
 
     // How to wait before the next open attempt after finding the file locked

@@ -15,6 +15,7 @@
 #include "platform/pdh/PdhApi.h"
 #include "platform/pdh/RawSample.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/OwnFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -336,25 +337,6 @@ std::vector<RawCounter> oldSamples(
     return older;
 }
 
-// Whether the open file can be this function's sample file: a regular file
-// of the calling user with no other name. Another user may have put one
-// at the name, in a shared folder, for its content to be read as samples
-// (and carried into the file written); a second name may be that of a file
-// the caller never meant to be read. `error` gets why not.
-bool ownSampleFile(int fd, int& error)
-{
-    struct stat facts { };
-    if (::fstat(fd, &facts) != 0) {
-        error = errno;
-        return false;
-    }
-    if (!S_ISREG(facts.st_mode) || facts.st_uid != ::geteuid() || facts.st_nlink != 1) {
-        error = EPERM;
-        return false;
-    }
-    return true;
-}
-
 // What the sample file holds from `offset` to its end.
 std::string samplesPast(int fd, std::size_t offset)
 {
@@ -411,12 +393,12 @@ PerfData GetPerfDataEx(
             // A path with a NUL byte would open the file named by the part
             // before it: such a file cannot be opened. Nor can a link at its
             // name, which in a shared folder another user may have put there
-            // to have a file made or read where it leads.
+            // to have a file made or read where it leads, nor a file of
+            // another user's (its content would be read as samples and
+            // carried into the file written) or one with a second name.
             const bool named = IsPathText(rawFile);
-            UniqueFd file(named ? ::open(rawFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600) : -1);
-            int openError = named ? errno : EINVAL;
-            if (file.isValid() && !ownSampleFile(file.get(), openError))
-                file.reset();
+            const UniqueFd file(named ? openOwnFile(rawFile.c_str(), O_RDWR | O_CREAT, 0600) : -1);
+            const int openError = named ? errno : EINVAL;
             say(format("# Opened temporay file %s channel %d\n", rawFile.c_str(), file.get()));
             std::vector<RawCounter> older = newer;
             if (!file.isValid()) {

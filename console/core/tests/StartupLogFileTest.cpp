@@ -1,5 +1,6 @@
 #include "console/core/StartupLogFile.h"
 
+#include "platform/posix/UniqueFd.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw {
 namespace startup_log_file_test {
@@ -81,6 +87,42 @@ TEST(StartupLogFileTest, AHardLinkInPlaceOfTheLogIsNotWritten)
     log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
     EXPECT_EQ(root.read("own.txt"), "the user's own lines\n");
     EXPECT_EQ(ModeOf(QString::fromStdString(root.file("own.txt"))), 0644u);
+}
+
+// A FIFO another user made at the name of a log the user named in a shared
+// folder: the log's next entry does not wait for a reader at its other end,
+// nor go into it when there is one. A writer held in an open is let go by
+// opening both ends, so that the test ends.
+TEST(StartupLogFileTest, AFifoInPlaceOfTheLogIsNotWritten)
+{
+    const testsupport::TempFolder root("tw-startup-log");
+    const QString shared = QString::fromStdString(root.makeFolder("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const std::string name = root.file("shared/StartupLogfile.txt");
+    for (const bool withReader : { false, true }) {
+        SCOPED_TRACE(withReader ? "a FIFO with a reader" : "a FIFO without a reader");
+        std::filesystem::remove(name);
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        const UniqueFd reader(withReader ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+        std::promise<void> result;
+        std::future<void> appended = result.get_future();
+        std::thread writer([&] {
+            CStartupLogFile log(shared, QLatin1String(CStartupLogFile::kFileName), CStartupLogFile::FolderUse::AsItIs);
+            log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
+            result.set_value();
+        });
+        const bool returned = appended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        {
+            const UniqueFd readEnd(returned ? -1 : ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            const UniqueFd writeEnd(returned ? -1 : ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            writer.join();
+        }
+        EXPECT_TRUE(returned) << "the entry waited for the FIFO's other end";
+        if (withReader) {
+            char byte = 0;
+            EXPECT_LE(::read(reader.get(), &byte, 1), 0) << "the entry went into the FIFO";
+        }
+    }
 }
 
 } // namespace startup_log_file_test

@@ -7,6 +7,7 @@
 #include "console/core/SystemErrorText.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -301,6 +304,41 @@ TEST_F(TextFileTest, PrivateLinesAreNotAppendedToAFileThatCannotBePrivate)
         file.SetPrivate();
         EXPECT_FALSE(file.WriteEx({ QStringLiteral("a secret line") }, kUtf8, false, true));
         EXPECT_EQ(bytesOf(planted), QByteArray("their own lines\n"));
+    }
+}
+
+// A FIFO at a private file's name, with or without a reader at its other
+// end, is no file to keep lines in, and its open does not wait for that end
+// (the diagnostic log's next trace line would never come back). A writer
+// held in an open is let go by opening both ends, so that the test ends.
+TEST_F(TextFileTest, PrivateLinesAreNotAppendedToAFifo)
+{
+    const QString planted = path("trace.txt");
+    const QByteArray name = QFile::encodeName(planted);
+    for (const bool withReader : { false, true }) {
+        SCOPED_TRACE(withReader ? "a FIFO with a reader" : "a FIFO without a reader");
+        QFile::remove(planted);
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        const UniqueFd reader(withReader ? ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+        std::promise<bool> result;
+        std::future<bool> written = result.get_future();
+        std::thread writer([&] {
+            CTextFile file(planted);
+            file.SetPrivate();
+            result.set_value(file.WriteEx({ QStringLiteral("a secret line") }, kUtf8, false, true));
+        });
+        const bool returned = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        {
+            const UniqueFd readEnd(returned ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            const UniqueFd writeEnd(returned ? -1 : ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            writer.join();
+        }
+        EXPECT_TRUE(returned) << "the append waited for the FIFO's other end";
+        EXPECT_FALSE(written.get());
+        if (withReader) {
+            char byte = 0;
+            EXPECT_LE(::read(reader.get(), &byte, 1), 0) << "lines went into the FIFO";
+        }
     }
 }
 
