@@ -242,7 +242,11 @@ int AllMibs(const std::string& agent, const std::string& community, const std::s
         }
         if (!selection.everything) {
             if (current.size() < kMib2.size()) {
+                // Flushed so that it keeps its place among the script's
+                // lines, and so that a child the script forks later does not
+                // write it again from its copy of the buffer when it exits.
                 std::fputs("Too short\n", stdout);
+                std::fflush(stdout);
                 break;
             }
             if (!mib2)

@@ -23,10 +23,16 @@ my $port = $probe->sockport;
 close($probe);
 my $agent = "127.0.0.1:$port";
 
+# The community "short" sees only one object, whose identifier is shorter
+# than MIB-II's, which a pass script of snmpd answers.
+open(my $pass, '>', "$folder/short.sh") or die "short.sh: $!";
+print $pass "case \"\$1 \$2\" in '-g .1.3.5.1'|'-n .1.3.5') echo .1.3.5.1; echo integer; echo 7;; esac\n";
+close($pass);
 open(my $config, '>', "$folder/snmpd.conf") or die "snmpd.conf: $!";
 print $config "agentAddress udp:$agent\n", "view tw included .1.3.6.1.2.1.1\n",
     "view tw included .1.3.6.1.4.1.2021.10.1\n", "rocommunity public 127.0.0.1 -V tw\n",
-    "rwcommunity private 127.0.0.1 -V tw\n", "[snmp] persistentDir $folder/persist\n";
+    "rwcommunity private 127.0.0.1 -V tw\n", "view short included .1.3.5\n", "rocommunity short 127.0.0.1 -V short\n",
+    "pass .1.3.5 /bin/sh $folder/short.sh\n", "[snmp] persistentDir $folder/persist\n";
 close($config);
 
 my $snmpd = fork() // die "fork: $!";
@@ -131,6 +137,19 @@ my $walk = 'my (@a, @b, @c, @d, $x); Quenra::SNMPAllMIBs($ARGV[0], "public", "sy
 open(my $walker, '-|', $^X, "-I$inc", '-MQuenra', '-e', $walk, $agent) or die "perl: $!";
 is(do { local $/; <$walker> }, "walked\n", 'no directive line after a walk');
 close($walker);
+
+# The line the library writes where a walk meets an identifier too short is
+# on standard output before the script's next line, and only once: a child
+# the script forks afterwards and that ends with exit, flushing the C
+# library's buffers, does not write it again.
+for my $end ('exit 0', 'POSIX::_exit(0)') {
+    my $short = 'use POSIX (); alarm(20); my (@a, @b, @c, @d, $x);'
+        . ' Quenra::SNMPAllMIBs($ARGV[0], "short", "system", \@a, \@b, \@c, \@d, $x); print "walked\n";'
+        . " my \$child = fork() // die; if (!\$child) { $end } waitpid(\$child, 0); print \"parent\\n\";";
+    open(my $shorter, '-|', $^X, "-I$inc", '-MQuenra', '-e', $short, $agent) or die "perl: $!";
+    is(do { local $/; <$shorter> }, "Too short\nwalked\nparent\n", "a short identifier, a child that ends with $end");
+    close($shorter);
+}
 
 no_leaks_ok {
     my (@d, @e, $x);
