@@ -1,0 +1,45 @@
+# The module's calls on a script thread with a small stack (threads'
+# stack_size of 64 KiB): each runs to its answer. Each case is a perl of
+# its own, as an overflow ends the whole process.
+use strict;
+use warnings;
+use Config;
+use File::Temp qw(tempdir tempfile);
+use Test::More;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder);
+
+plan skip_all => 'this perl has no threads' unless $Config{useithreads};
+
+my $folder = tempdir(CLEANUP => 1);
+mkdir("$folder/usershares") or die "usershares: $!";
+chmod(01770, "$folder/usershares") or die "usershares: $!";
+open(my $config, '>', "$folder/smb.conf") or die "smb.conf: $!";
+print $config "[global]\nusershare path = $folder/usershares\nusershare max shares = 100\n";
+close($config);
+$ENV{TARNWELL_SAMBA_CONFIG} = "$folder/smb.conf";
+my $has_net = system("net -s $folder/smb.conf usershare info '*' >/dev/null 2>&1") == 0;
+
+# [ what, the call's body (its answer is printed), the answer, why it cannot run here ]
+my @cases = (
+    [ 'a share looked up through net', 'Quenra::GetShareInfo("", "none", my $path, my $remark, my $error); $error',
+        qr/^NetShareGetInfo\(\): .*\(2310\)$/, $has_net ? '' : 'the net program does not run here' ],
+);
+
+my $include = '-I' . module_folder();
+for my $case (@cases) {
+    my ($what, $body, $answer, $skip) = @$case;
+    SKIP: {
+        skip($skip, 2) if $skip;
+        my ($script, $file) = tempfile('quenra-stacks-XXXXXX', DIR => $folder, SUFFIX => '.pl');
+        print $script "use threads (stack_size => 65536);\nuse Quenra;\n",
+            "my \$answer = threads->create(sub { $body })->join();\nprint STDERR \$answer;\n";
+        close($script);
+        my $printed = `$^X $include $file 2>&1 >/dev/null`;
+        is($?, 0, "$what: the script ends cleanly");
+        like($printed, $answer, "$what: its answer");
+    }
+}
+
+done_testing();
