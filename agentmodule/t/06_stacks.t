@@ -8,7 +8,7 @@ use File::Temp qw(tempdir tempfile);
 use Test::More;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder);
+use QuenraTest qw(module_folder private_registry);
 
 plan skip_all => 'this perl has no threads' unless $Config{useithreads};
 
@@ -21,22 +21,44 @@ close($config);
 $ENV{TARNWELL_SAMBA_CONFIG} = "$folder/smb.conf";
 my $has_net = system("net -s $folder/smb.conf usershare info '*' >/dev/null 2>&1") == 0;
 
-# [ what, the call's body (its answer is printed), the answer, why it cannot run here ]
+# The source Tester of the Application log takes its texts from a message
+# file.
+private_registry();
+mkdir("$folder/logs") or die "logs: $!";
+$ENV{TARNWELL_EVENTLOG_FOLDER} = "$folder/logs";
+open(my $messages, '>', "$folder/tester.msg") or die "tester.msg: $!";
+print $messages "TWMSG 1\n1000 Saw %1\\r\\n\n";
+close($messages);
+# What the main thread runs first is given the test's folder.
+my $source = <<'SOURCE';
+my $key_name = 'SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\Tester';
+Quenra::RegCreateKeyEx(0x80000002, $key_name, 0, '', 0, 0xF003F, '', my $key, my $made) or die "no key\n";
+Quenra::RegSetValueEx($key, 'EventMessageFile', 0, 1, "$ARGV[0]/tester.msg") or die "no value\n";
+Quenra::WriteEventLog('', 'Tester', 'information', 0, 1000, [ 'one' ]) or die "no event\n";
+SOURCE
+
+# [ what, what the main thread does first, the call's body on the small
+#   stack (its answer is printed), the answer, why it cannot run here ]
 my @cases = (
-    [ 'a share looked up through net', 'Quenra::GetShareInfo("", "none", my $path, my $remark, my $error); $error',
+    [ 'a share looked up through net', '',
+        'Quenra::GetShareInfo("", "none", my $path, my $remark, my $error); $error',
         qr/^NetShareGetInfo\(\): .*\(2310\)$/, $has_net ? '' : 'the net program does not run here' ],
+    [ "an event's text from its message file", $source,
+        q{my ($left, %records, @status); Quenra::FindEventRecordsEx2('Application', -1, $left, '', '', 0, \%records, \@status);}
+            . q{ $records{'Application 1'}{message}},
+        qr/^Saw one\s*$/, '' ],
 );
 
 my $include = '-I' . module_folder();
 for my $case (@cases) {
-    my ($what, $body, $answer, $skip) = @$case;
+    my ($what, $prelude, $body, $answer, $skip) = @$case;
     SKIP: {
         skip($skip, 2) if $skip;
         my ($script, $file) = tempfile('quenra-stacks-XXXXXX', DIR => $folder, SUFFIX => '.pl');
-        print $script "use threads (stack_size => 65536);\nuse Quenra;\n",
+        print $script "use threads (stack_size => 65536);\nuse Quenra;\n$prelude",
             "my \$answer = threads->create(sub { $body })->join();\nprint STDERR \$answer;\n";
         close($script);
-        my $printed = `$^X $include $file 2>&1 >/dev/null`;
+        my $printed = `$^X $include $file $folder 2>&1 >/dev/null`;
         is($?, 0, "$what: the script ends cleanly");
         like($printed, $answer, "$what: its answer");
     }
