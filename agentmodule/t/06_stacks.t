@@ -47,6 +47,10 @@ my @cases = (
         q{my ($left, %records, @status); Quenra::FindEventRecordsEx2('Application', -1, $left, '', '', 0, \%records, \@status);}
             . q{ $records{'Application 1'}{message}},
         qr/^Saw one\s*$/, '' ],
+    [ 'a database file copied', '',
+        q{my ($from, $to, $error) = ("$ARGV[0]/tester.msg", "$ARGV[0]/copy.db");}
+            . q{ Quenra::ODBCCopyDatabase($from, $to, 1, $error) && -s $to == -s $from ? 'copied' : "not copied: $error"},
+        qr/^copied$/, '' ],
 );
 
 my $include = '-I' . module_folder();
