@@ -37,6 +37,17 @@ Quenra::RegSetValueEx($key, 'EventMessageFile', 0, 1, "$ARGV[0]/tester.msg") or 
 Quenra::WriteEventLog('', 'Tester', 'information', 0, 1000, [ 'one' ]) or die "no event\n";
 SOURCE
 
+# A tree a thousand folders deep (its deepest path some 2,000 bytes long),
+# a log file at the bottom.
+mkdir("$folder/deep") or die "deep: $!";
+my $deep = "$folder/deep";
+for (1 .. 1000) {
+    $deep .= '/a';
+    mkdir($deep) or die "$deep: $!";
+}
+open(my $log, '>', "$deep/x.log") or die "x.log: $!";
+close($log);
+
 # [ what, what the main thread does first, the call's body on the small
 #   stack (its answer is printed), the answer, why it cannot run here ]
 my @cases = (
@@ -51,6 +62,9 @@ my @cases = (
         q{my ($from, $to, $error) = ("$ARGV[0]/tester.msg", "$ARGV[0]/copy.db");}
             . q{ Quenra::ODBCCopyDatabase($from, $to, 1, $error) && -s $to == -s $from ? 'copied' : "not copied: $error"},
         qr/^copied$/, '' ],
+    [ 'the files of a deep tree listed', '',
+        q{Quenra::BuildFileList("$ARGV[0]/deep", 1, [ '.log' ], \my @found); join(',', map { s{^\Q$ARGV[0]\E/deep}{}r } @found)},
+        qr{^(?:/a){1000}/x\.log$}, '' ],
 );
 
 my $include = '-I' . module_folder();
