@@ -37,6 +37,15 @@ Quenra::RegSetValueEx($key, 'EventMessageFile', 0, 1, "$ARGV[0]/tester.msg") or 
 Quenra::WriteEventLog('', 'Tester', 'information', 0, 1000, [ 'one' ]) or die "no event\n";
 SOURCE
 
+# A key 500 keys deep below Software\Deep, a value at the bottom.
+my $keys = <<'KEYS';
+Quenra::RegCreateKeyEx(0x80000002, 'Software\\Deep' . ('\\a' x 500), 0, '', 0, 0xF003F, '', my $bottom, my $made)
+    or die "no key\n";
+Quenra::RegSetValueEx($bottom, 'Depth', 0, 1, 'bottom') or die "no value\n";
+Quenra::RegCreateKeyEx(0x80000002, 'Software\\Deep', 0, '', 0, 0xF003F, '', my $deep, $made) or die "no key\n";
+Quenra::RegCreateKeyEx(0x80000002, 'Software\\Copy', 0, '', 0, 0xF003F, '', my $copy, $made) or die "no key\n";
+KEYS
+
 # A tree a thousand folders deep (its deepest path some 2,000 bytes long),
 # a log file at the bottom.
 mkdir("$folder/deep") or die "deep: $!";
@@ -65,6 +74,12 @@ my @cases = (
     [ 'the files of a deep tree listed', '',
         q{Quenra::BuildFileList("$ARGV[0]/deep", 1, [ '.log' ], \my @found); join(',', map { s{^\Q$ARGV[0]\E/deep}{}r } @found)},
         qr{^(?:/a){1000}/x\.log$}, '' ],
+    [ 'a deep key saved and restored', $keys,
+        q{my ($end, $type, $value);}
+            . q{ Quenra::RegSaveKey($deep, "$ARGV[0]/hive") && Quenra::RegRestoreKey($copy, "$ARGV[0]/hive")}
+            . q{ && Quenra::RegOpenKey($copy, 'a' . ('\\a' x 499), $end)}
+            . q{ && Quenra::RegQueryValueEx($end, 'Depth', 0, $type, $value) ? $value : 'not copied'},
+        qr/^bottom$/, '' ],
 );
 
 my $include = '-I' . module_folder();

@@ -52,24 +52,31 @@ struct HiveCounts {
     std::size_t values = 0;
 };
 
-Status saveKey(const RegistryKey& key, const std::string& relative, std::string& text, HiveCounts& counts)
+// The key's lines and those of every key below it, each key before its
+// sub-keys. The keys still to write wait in a list on the heap rather than
+// in nested calls: a key tree may be hundreds of keys deep, and the calling
+// thread's stack may be small (a script thread's).
+Status saveKey(const RegistryKey& key, std::string& text, HiveCounts& counts)
 {
-    const std::string path = join(key.path, relative);
-    const auto values = key.registry.values(path);
-    if (!values)
-        return values.status();
-    text += "key " + hex(relative) + "\n";
-    ++counts.keys;
-    for (const RegistryValue& value : *values)
-        text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
-            + hex(value.data) + "\n";
-    counts.values += values->size();
-    const auto names = key.registry.subKeys(path);
-    if (!names)
-        return names.status();
-    for (const std::string& name : *names) {
-        if (Status saved = saveKey(key, join(relative, name), text, counts); !saved)
-            return saved;
+    std::vector<std::string> pending { std::string() }; // relative names, the next one last
+    while (!pending.empty()) {
+        const std::string relative = std::move(pending.back());
+        pending.pop_back();
+        const std::string path = join(key.path, relative);
+        const auto values = key.registry.values(path);
+        if (!values)
+            return values.status();
+        text += "key " + hex(relative) + "\n";
+        ++counts.keys;
+        for (const RegistryValue& value : *values)
+            text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
+                + hex(value.data) + "\n";
+        counts.values += values->size();
+        const auto names = key.registry.subKeys(path);
+        if (!names)
+            return names.status();
+        for (auto name = names->rbegin(); name != names->rend(); ++name)
+            pending.push_back(join(relative, *name));
     }
     return Status::ok();
 }
@@ -176,7 +183,7 @@ Result<std::string> hiveText(const RegistryKey& key)
 {
     std::string text = std::string(kHiveHeader) + "\n";
     HiveCounts counts;
-    if (Status saved = saveKey(key, "", text, counts); !saved)
+    if (Status saved = saveKey(key, text, counts); !saved)
         return saved;
     text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
     return text;
