@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/eventlog/LockedLog.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/PrivateFolders.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -244,10 +246,13 @@ Result<std::uint32_t> EventLogFile::Append(const NewEvent& event, std::uint32_t 
 namespace {
 
 // Copies the header and the records [header, end) of the locked log into a
-// new file at `target`; removes what it wrote when it fails.
+// new file at `target`. The copy is written beside it under a name of its
+// own and put in place whole, never over a file, so a reader that opens
+// `target` finds a whole backup or none; a failure leaves neither file.
 Status copyRecords(const LockedLog& log, std::uint64_t end, const std::filesystem::path& target)
 {
-    UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    std::string temporary = temporaryPatternBeside(target.string(), ".XXXXXX");
+    UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (!out.isValid())
         return fromErrno("cannot create backup " + target.string(), errno);
     bool written = writeAt(out.get(), fileHeader(), 0);
@@ -257,12 +262,18 @@ Status copyRecords(const LockedLog& log, std::uint64_t end, const std::filesyste
         written = readAt(log.Fd(), chunk, size, at) && writeAt(out.get(), chunk, at);
     }
     written = written && ::fsync(out.get()) == 0;
-    const int error = errno;
-    if (out.close() != 0 || !written) {
-        ::unlink(target.c_str());
-        return fromErrno("cannot write backup " + target.string(), written ? errno : error);
+    int error = errno;
+    if (out.close() != 0 && written) {
+        written = false;
+        error = errno;
     }
-    return Status::ok();
+    if (written && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return Status::ok();
+    const bool placed = written;
+    if (placed)
+        error = errno;
+    ::unlink(temporary.c_str());
+    return fromErrno((placed ? "cannot create backup " : "cannot write backup ") + target.string(), error);
 }
 
 } // namespace

@@ -145,7 +145,8 @@ public:
     // until it is cleared.
     Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;
     // Writes the records to a new file at `target` (mode 0600); a file that
-    // exists there already fails with ERROR_ALREADY_EXISTS.
+    // exists there already fails with ERROR_ALREADY_EXISTS. The file appears
+    // at `target` whole, so another process never opens it part written.
     Status Backup(const std::filesystem::path& target) const;
     // Removes every record; with a backup path, the backup is written first
     // and a failed backup leaves the log as it was.

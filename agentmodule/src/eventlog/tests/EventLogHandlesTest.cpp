@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
 namespace tw::quenra::eventlog {
@@ -202,6 +205,56 @@ TEST_F(EventLogHandlesTest, BackupOpensAsALogAndClearReportsItsFailures)
         EXPECT_TRUE(m_handles.CloseEventLog(backup));
     }
     EXPECT_EQ(m_handles.OpenBackupEventLog("", m_folder.file("none.evt")), 0);
+}
+
+// Another process opens the backup file while backups are taken and
+// removed again: the file it opens is a whole backup of every record, or
+// there is none; never one that is still being written.
+TEST_F(EventLogHandlesTest, ABackupIsWholeForAnotherProcessThatOpensItAtOnce)
+{
+    constexpr std::uint32_t kRecords = 3000;
+    constexpr int kBackups = 30;
+    ASSERT_TRUE(write("Tester", { "first" }));
+    auto log = tw::eventlog::EventLogFile::OpenLog(m_folder.path() / "logs", "Application", false);
+    ASSERT_TRUE(log.isOk());
+    tw::eventlog::NewEvent event;
+    event.sourceName = "Tester";
+    event.strings = { std::string(1000, 'x') };
+    for (std::uint32_t i = 1; i < kRecords; ++i)
+        ASSERT_TRUE(log->Append(event, i).isOk());
+    const std::string backup = m_folder.file("backup.evt");
+    const std::string done = m_folder.file("done");
+
+    EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(2, [&](int process) {
+        if (process == 1) {
+            const std::int64_t cursor = m_handles.OpenEventLog("", "Application");
+            bool backedUp = cursor != 0;
+            for (int round = 0; backedUp && round < kBackups; ++round)
+                backedUp = m_handles.BackupEventLog(cursor, backup) && std::filesystem::remove(backup);
+            m_folder.write("done", "");
+            return backedUp;
+        }
+        EventLogHandles handles(m_folder.path() / "logs", "HOST");
+        // Bounded, so that a backer-up that never ends cannot keep it going.
+        for (int look = 0; look < 1000000 && !std::filesystem::exists(done); ++look) {
+            const std::int64_t opened = handles.OpenBackupEventLog("", backup);
+            if (opened == 0) {
+                const std::uint32_t error = winerror::GetLastError();
+                if (error == winerror::ERROR_FILE_NOT_FOUND)
+                    continue;
+                m_folder.write("seen", "a backup that does not open, error " + std::to_string(error));
+                return false;
+            }
+            std::uint32_t records = 0;
+            const bool counted = handles.GetNumberOfEventLogRecords(opened, records);
+            if (!handles.CloseEventLog(opened) || (counted && records != kRecords)) {
+                m_folder.write("seen", "a backup of " + std::to_string(records) + " records");
+                return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_EQ(m_folder.read("seen"), "");
 }
 
 } // namespace event_log_handles_test
