@@ -43,9 +43,8 @@ struct ReadHold {
     LogExtent extent;
 };
 
-Result<ReadHold> openToRead(const std::filesystem::path& path, std::optional<std::filesystem::path> index)
+Result<ReadHold> openToRead(Result<LockedLog> locked, const std::filesystem::path& path)
 {
-    auto locked = LockedLog::Open(path, std::move(index), false, false);
     if (!locked)
         return locked.status();
     const std::optional<std::uint32_t> oldest = locked->Oldest();
@@ -98,10 +97,14 @@ Result<EventLogFile> EventLogFile::OpenLog(const std::filesystem::path& folder, 
 
 Result<EventLogFile> EventLogFile::OpenBackup(const std::filesystem::path& path)
 {
-    auto locked = LockedLog::Open(path, std::nullopt, false, false);
-    if (!locked)
+    auto held = std::make_shared<const UniqueFd>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!held->isValid())
+        return fromErrno("cannot open event log " + path.string(), errno);
+    EventLogFile log(path, false);
+    log.m_held = std::move(held);
+    if (auto locked = log.lockToRead(); !locked)
         return locked.status();
-    return EventLogFile(path, false);
+    return log;
 }
 
 std::filesystem::path EventLogFile::indexPath() const
@@ -116,9 +119,16 @@ std::optional<std::filesystem::path> EventLogFile::readIndex() const
     return m_live ? std::optional(indexPath()) : std::nullopt;
 }
 
+Result<LockedLog> EventLogFile::lockToRead() const
+{
+    if (m_held)
+        return LockedLog::OpenHeld(m_path, m_held->get());
+    return LockedLog::Open(m_path, readIndex(), false, false);
+}
+
 Result<LogExtent> EventLogFile::Extent() const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     return held->extent;
@@ -126,7 +136,7 @@ Result<LogExtent> EventLogFile::Extent() const
 
 Result<std::string> EventLogFile::Record(std::uint32_t number) const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     const LogExtent& extent = held->extent;
@@ -161,7 +171,7 @@ Status EventLogFile::ReadViews(
 
 Result<HeldLog> EventLogFile::Hold() const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     return HeldLog(std::make_unique<event_log_file::ReadHold>(std::move(*held)));
@@ -280,7 +290,7 @@ Status copyRecords(const LockedLog& log, std::uint64_t end, const std::filesyste
 
 Status EventLogFile::Backup(const std::filesystem::path& target) const
 {
-    auto locked = LockedLog::Open(m_path, readIndex(), false, false);
+    auto locked = lockToRead();
     if (!locked)
         return locked.status();
     const std::optional<std::uint64_t> end = locked->End();

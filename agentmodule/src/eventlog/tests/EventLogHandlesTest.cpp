@@ -247,7 +247,7 @@ TEST_F(EventLogHandlesTest, ABackupIsWholeForAnotherProcessThatOpensItAtOnce)
             }
             std::uint32_t records = 0;
             const bool counted = handles.GetNumberOfEventLogRecords(opened, records);
-            if (!handles.CloseEventLog(opened) || (counted && records != kRecords)) {
+            if (!handles.CloseEventLog(opened) || !counted || records != kRecords) {
                 m_folder.write("seen", "a backup of " + std::to_string(records) + " records");
                 return false;
             }
@@ -255,6 +255,38 @@ TEST_F(EventLogHandlesTest, ABackupIsWholeForAnotherProcessThatOpensItAtOnce)
         return true;
     }));
     EXPECT_EQ(m_folder.read("seen"), "");
+}
+
+// A backup's cursor reads the file it opened: another backup put at its
+// name later (here of a log cleared and written again) is not read through
+// it, neither its count nor its records.
+TEST_F(EventLogHandlesTest, ABackupCursorReadsTheFileItOpenedThoughTheNameIsReplaced)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(write("Tester", { "old " + std::to_string(i) }));
+    const std::string backup = m_folder.file("backup.evt");
+    const std::int64_t live = m_handles.OpenEventLog("", "Application");
+    ASSERT_TRUE(m_handles.BackupEventLog(live, backup));
+    const std::int64_t cursor = m_handles.OpenBackupEventLog("", backup);
+    ASSERT_NE(cursor, 0);
+    ReadRecord record;
+    ASSERT_TRUE(m_handles.ReadEventLog(cursor, kSeekRead | kForwardsRead, 2, record));
+    EXPECT_EQ(record.strings, std::string("old 1\0", 6));
+
+    std::string error;
+    ASSERT_EQ(m_handles.ClearEventLog("Application", "", error), 1) << error;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(write("Tester", { "new " + std::to_string(i) }));
+    ASSERT_TRUE(std::filesystem::remove(backup));
+    ASSERT_TRUE(m_handles.BackupEventLog(live, backup));
+    EXPECT_TRUE(m_handles.CloseEventLog(live));
+
+    std::uint32_t records = 0;
+    EXPECT_TRUE(m_handles.GetNumberOfEventLogRecords(cursor, records));
+    EXPECT_EQ(records, 4u);
+    ASSERT_TRUE(m_handles.ReadEventLog(cursor, kSeekRead | kForwardsRead, 4, record));
+    EXPECT_EQ(record.strings, std::string("old 3\0", 6));
+    EXPECT_TRUE(m_handles.CloseEventLog(cursor));
 }
 
 } // namespace event_log_handles_test
