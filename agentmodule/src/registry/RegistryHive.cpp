@@ -47,33 +47,6 @@ std::string join(const std::string& path, const std::string& name)
     return path.empty() ? name : path + "\\" + name;
 }
 
-struct HiveCounts {
-    std::size_t keys = 0;
-    std::size_t values = 0;
-};
-
-Status saveKey(const RegistryKey& key, const std::string& relative, std::string& text, HiveCounts& counts)
-{
-    const std::string path = join(key.path, relative);
-    const auto values = key.registry.values(path);
-    if (!values)
-        return values.status();
-    text += "key " + hex(relative) + "\n";
-    ++counts.keys;
-    for (const RegistryValue& value : *values)
-        text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
-            + hex(value.data) + "\n";
-    counts.values += values->size();
-    const auto names = key.registry.subKeys(path);
-    if (!names)
-        return names.status();
-    for (const std::string& name : *names) {
-        if (Status saved = saveKey(key, join(relative, name), text, counts); !saved)
-            return saved;
-    }
-    return Status::ok();
-}
-
 using HiveKey = tw::registry::KeyContents;
 
 // "end <keys> <values>": the counts of the lines above it.
@@ -171,14 +144,23 @@ Result<std::vector<HiveKey>> parseHiveText(const Result<std::string>& text)
     return parseHive(*text);
 }
 
-// The key and everything below it in the hive file's form.
+// The key and everything below it in the hive file's form, as one state of
+// the registry while other processes change it.
 Result<std::string> hiveText(const RegistryKey& key)
 {
+    const Result<std::vector<HiveKey>> tree = key.registry.tree(key.path);
+    if (!tree)
+        return tree.status();
     std::string text = std::string(kHiveHeader) + "\n";
-    HiveCounts counts;
-    if (Status saved = saveKey(key, "", text, counts); !saved)
-        return saved;
-    text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
+    std::size_t values = 0;
+    for (const HiveKey& each : *tree) {
+        text += "key " + hex(each.path) + "\n";
+        for (const RegistryValue& value : each.values)
+            text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
+                + hex(value.data) + "\n";
+        values += each.values.size();
+    }
+    text += "end " + std::to_string(tree->size()) + " " + std::to_string(values) + "\n";
     return text;
 }
 
