@@ -78,6 +78,15 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
     return true;
 }
 
+// The folder entry a cache path names: its last part as it stands (a
+// symbolic link too) in the canonical folder of the parts before it. A
+// delete takes that entry, never the file a link there points to.
+fs::path namedEntry(const fs::path& folder, std::string_view relative)
+{
+    const fs::path path(relative);
+    return CanonicalPath(folder, path.parent_path()) / path.filename();
+}
+
 } // namespace
 
 OptionsCache::OptionsCache(std::string serverFolder, std::size_t replyRoom)
@@ -113,7 +122,7 @@ OptionsCache::Outcome OptionsCache::Run(CacheOp op, std::string_view path, std::
     case CacheOp::CreateFolder:
         return createFolder(file);
     case CacheOp::DeleteFile:
-        return deleteFile(file);
+        return deleteFile(namedEntry(m_folder, relative));
     case CacheOp::ListFiles:
         return listFiles();
     case CacheOp::StatFile:

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config ccache git ninja-build mold
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-pdf-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev fonts-dejavu-core
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
+  unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev odbc-postgresql postgresql sqlite3
   libperl-dev libtest-leaktrace-perl samba-common-bin samba smbclient nlohmann-json3-dev
   slapd ldap-utils libldap-dev
   snmpd snmp libsnmp-dev

@@ -26,6 +26,18 @@ std::int64_t number(std::string_view text)
     return value;
 }
 
+// An integer as the number the directory holds. Active Directory keeps its
+// integers in 32 signed bits, but another directory's may go past them (a
+// quota of 10737418240, a gid of 4294967294), which a cut to 32 bits would
+// show as another number; one past 64 bits is the directory's text as it is.
+std::string integerText(std::string_view text)
+{
+    std::int64_t value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
+        return std::string(text);
+    return std::to_string(value);
+}
+
 std::string guidText(std::string_view bytes)
 {
     const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
@@ -121,7 +133,7 @@ std::vector<std::string> RenderColumnValues(
         return texts;
     case AdsType::Integer:
         for (const std::string& value : values)
-            texts.push_back(std::to_string(static_cast<std::int32_t>(number(value))));
+            texts.push_back(integerText(value));
         return texts;
     case AdsType::OctetString:
         if (text::EqualsNoCase(name, "objectSID")) {

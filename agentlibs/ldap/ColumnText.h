@@ -13,7 +13,8 @@ namespace tw::agentlibs::ldap {
 
 // One text per value, except where a whole attribute gives one text (an
 // octet string other than objectSid and objectGUID). Strings, DNs and
-// object classes are unchanged; booleans "TRUE"/"FALSE"; integers "%d";
+// object classes are unchanged; booleans "TRUE"/"FALSE"; integers the
+// whole number in decimal (the directory's text past 64 bits);
 // objectSid "S-1-..."; objectGUID "{XXXXXXXX-...}" in upper case; times
 // in the C locale's date form; large integers "No value set" (0), "Never
 // Expires." (low half 0xFFFFFFFF of an expiry or logon time), the local

@@ -6,6 +6,9 @@ use File::Temp qw(tempdir);
 use Sys::Hostname qw(hostname);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(capability_after_without);
 use Quenra;
 
 my $folder = tempdir(CLEANUP => 1);
@@ -95,6 +98,14 @@ like($error, qr/^ExitWindowsEx\(\): /, 'its error text');
     $error = 'old';
     ok(!Quenra::ExitWindowsEx('reboot', 0, $error), 'a reboot whose end is lost, SIGCHLD ignored');
     like($error, qr/^ExitWindowsEx\(\): /, 'its error text, SIGCHLD ignored');
+}
+# The shutdown privilege (CAP_SYS_BOOT) is on only for the request: a
+# script that runs with it off has it off again after every outcome.
+use constant CAP_SYS_BOOT => 22;
+for my $case ([ 'a started logoff', 'logoff' ], [ 'a refused reboot', 'reboot' ], [ 'an unknown option', 'halt' ]) {
+    my ($name, $option) = @$case;
+    is(capability_after_without(CAP_SYS_BOOT, sub { Quenra::ExitWindowsEx($option, 0, $error) }), 0,
+        "$name leaves the shutdown privilege off, as it was");
 }
 
 my %results = (stale => 1);

@@ -5,6 +5,9 @@ use File::Temp qw(tempdir);
 use POSIX qw(:sys_wait_h);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(capability_after_without);
 use Quenra;
 
 plan skip_all => 'starting a child as nobody needs root' if $> != 0;
@@ -88,31 +91,17 @@ package Refusing {
     sub WRITE { die "WRITE refused\n" }
 }
 package main;
-use constant { SYS_capget => 125, SYS_capset => 126, CAP_VERSION_3 => 0x20080522, CAP_SYS_PTRACE => 19 };
-# syscall hands the kernel the buffers of variables.
-sub capabilities {
-    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), "\0" x 24);
-    syscall(SYS_capget, $header, $data) == 0 or die "capget: $!";
-    return unpack('L6', $data);
-}
-sub set_capabilities {
-    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), pack('L6', @_));
-    syscall(SYS_capset, $header, $data) == 0 or die "capset: $!";
-}
-sub debug_privilege { return ((capabilities())[0] >> CAP_SYS_PTRACE) & 1 }
+use constant CAP_SYS_PTRACE => 19;
 {
-    my @held = capabilities();
-    my @without = @held;
-    $without[0] &= ~(1 << CAP_SYS_PTRACE);
-    set_capabilities(@without);
-    open(my $saved, '>&', \*STDOUT) or die $!;
-    open(STDOUT, '>', '/dev/null') or die $!;
-    binmode(STDOUT, ':via(Refusing)') or die "binmode: $!";
-    my $listed = eval { Quenra::GetProcesses(\my %refused, my $count); 1 };
-    my $died = $@;
-    open(STDOUT, '>&', $saved) or die $!;
-    my $after = debug_privilege();
-    set_capabilities(@held);
+    my ($listed, $died);
+    my $after = capability_after_without(CAP_SYS_PTRACE, sub {
+        open(my $saved, '>&', \*STDOUT) or die $!;
+        open(STDOUT, '>', '/dev/null') or die $!;
+        binmode(STDOUT, ':via(Refusing)') or die "binmode: $!";
+        $listed = eval { Quenra::GetProcesses(\my %refused, my $count); 1 };
+        $died = $@;
+        open(STDOUT, '>&', $saved) or die $!;
+    });
     ok(!$listed, 'a listing whose first line cannot be written stops');
     is($died, "WRITE refused\n", "with the layer's error");
     is($after, 0, 'and leaves the debug privilege off, as it was');

@@ -24,7 +24,11 @@ ok(!Quenra::OwnRegCreateKey('HKLM', 'Software', 'Tarnwell', $error), 'an abbrevi
 is($error, '', 'and gives no error text');
 
 # [ type text, value text, result, error, value read back ].
+# A double word takes all 32 bits: a number past 2^31 - 1 is written whole,
+# one past 2^32 - 1 as all its bits set.
 for my $case ([ 'reg_dword', '42abc', 1, '', '0x2a' ], [ 'REG_DWORD', 'abc', 1, '', '0x0' ],
+    [ 'REG_DWORD', '3000000000', 1, '', '0xb2d05e00' ], [ 'REG_DWORD', '4294967295', 1, '', '0xffffffff' ],
+    [ 'REG_DWORD', '99999999999', 1, '', '0xffffffff' ], [ 'REG_DWORD', '-2147483648', 1, '', '0x80000000' ],
     [ 'REG_SZ', 'text', 1, '', 'text' ], [ 'REG_MULTI_SZ', 'x', '', 'Unsupported type: REG_MULTI_SZ', undef ]) {
     Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Value');
     is(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Value', $case->[0], $case->[1], $error),

@@ -144,6 +144,15 @@ for my $case ([ 'bytes', "Caf\xE9", "Caf\xC3\xA9" ], [ 'upgraded', $upgraded, "C
     ok((grep { $_ eq "Description=$held service\n" } <$file>), "$service: the unit holds the name in UTF-8");
     ok(Quenra::SetServiceStatus('', '', $service, 'delete'), "$service: deleted");
 }
+# A delete names the unit the other calls name: a name the unit folder
+# spells otherwise is no service, and the unit of that other name stays.
+ok(Quenra::CreateService('my-service', 'Mine', 'demand', '/usr/bin/sleep 1', '', $error), 'a service with a dash');
+for my $other ('My Service', 'my_service', 'MY-SERVICE', 'my service.service') {
+    ok(!Quenra::SetServiceStatus('', '', $other, 'delete'), "'$other' is not deleted");
+    ok(-e "$folder/units/my-service.service", "'$other' leaves my-service");
+}
+ok(Quenra::SetServiceStatus('', '', 'my-service.service', 'delete'), 'deleted by its unit name');
+ok(!-e "$folder/units/my-service.service", 'its unit removed');
 ok(Quenra::SetServiceStatus('', '', 'mysvc', 'delete'), 'deleted');
 ok(!-e "$folder/units/mysvc.service", 'the unit removed');
 calls();

@@ -6,6 +6,9 @@ use warnings;
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(capability_after_without);
 
 plan(skip_all => 'the account tools change files only for root') if $> != 0;
 
@@ -269,6 +272,14 @@ is(Quenra::GetFileSecurity("$root/missing", $security), 0, 'a missing file');
 is($security, 'kept', 'keeps the output');
 is(Quenra::GetFileSecurity("$file\0.txt", $security), 0, 'a path with a NUL byte names no file, not the file before it');
 is($security, 'kept', 'and keeps the output');
+# The security privilege (CAP_AUDIT_CONTROL) is on only for the read: a
+# script that runs with it off has it off again, whether the file is found.
+use constant CAP_AUDIT_CONTROL => 30;
+for my $case ([ 'a file', $file ], [ 'a missing file', "$root/missing" ]) {
+    my ($name, $path) = @$case;
+    is(capability_after_without(CAP_AUDIT_CONTROL, sub { Quenra::GetFileSecurity($path, $security) }), 0,
+        "the security of $name leaves the security privilege off, as it was");
+}
 # A file name is read as the file functions read it: a name held as the
 # system holds it (here its lone byte 0xE9, as a folder listing gives it),
 # and a name the system holds in UTF-8, given with "é" as its ANSI byte or

@@ -60,6 +60,15 @@ ok(Quenra::LDAPModifyUser("cn=erin,$people", ['description', 'title', 'displayNa
 Quenra::LDAPGetEntriesEx('(cn=erin)', 'description,title,displayName', \@fields, \@values, $error);
 is_deeply([\@fields, \@values], [['description', 'displayName', ''], ['three', 'Erin', '']],
     'each field took its own value');
+# An integer reads as the number the directory holds, also one past 2^31 - 1
+# or past 32 bits, which 32 bits would show as another number.
+for my $number ('-42', '4294967294', '10737418240', '-10737418240', '99999999999999999999999') {
+    ok(Quenra::LDAPModifyUser("cn=erin,$people", ['maxStorage'], [$number], ['update'], $error), "maxStorage $number")
+        or diag($error);
+    @fields = @values = ();
+    Quenra::LDAPGetEntriesEx('(cn=erin)', 'maxStorage', \@fields, \@values, $error);
+    is_deeply(\@values, [$number, ''], "maxStorage reads back as $number");
+}
 ok(Quenra::LDAPSetOU('ou=Groups,dc=example,dc=com', "cn=erin,$people", $error), 'a move') or diag($error);
 # A text with a NUL byte names no object: the library would read it only up
 # to the NUL, and a list entry would split into two. [ call, what it must

@@ -31,7 +31,9 @@ QString CDiagnosticFileName::GetFileName(const QDate& today)
 
 void CDiagnosticFileName::removeOldFiles(const QDate& today) const
 {
-    const QDir folder(m_folder);
+    // The folder the names lie in: "" is the root, as in GetFileName, never
+    // the working folder that QDir would take it for.
+    const QDir folder(m_folder + QLatin1Char('/'));
     const QStringList names = folder.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         // The date is the part after the last blank, up to the first full stop.

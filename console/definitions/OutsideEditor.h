@@ -35,7 +35,10 @@ QString RegisteredHtmlEditor();
 // The user's HTML editor: the registered command with its arguments; else,
 // when the desktop names a handler for text/html ("xdg-mime query default
 // text/html"), "xdg-open", which opens the file in it; else none (an empty
-// program). The file's path is not among the arguments.
+// program). The file's path is not among the arguments. The desktop is asked
+// while the event loop runs without user input, for at most 5 seconds: a
+// query still running then is ended with its process group and counts as
+// no handler. UI thread.
 EditorCommand HtmlEditorCommand();
 
 } // namespace tw::definitions

@@ -64,14 +64,13 @@ QString recordName(std::string_view text)
 
 // What tells one event of an agent from every other: its log, its record
 // number and, as a cleared log numbers its records from 1 again, the times
-// it was generated and written.
+// it was generated and written. One substitution: a marker in the agent's
+// or the log's name stays as it is.
 QString eventKey(const QString& agent, const QString& log, const eventlog::RecordView& record)
 {
     return QStringLiteral("%1\t%2\t%3\t%4\t%5")
-        .arg(agent, log)
-        .arg(record.recordNumber)
-        .arg(record.timeGenerated)
-        .arg(record.timeWritten);
+        .arg(agent, log, QString::number(record.recordNumber), QString::number(record.timeGenerated),
+            QString::number(record.timeWritten));
 }
 
 } // namespace cdsp_events_format

@@ -5,6 +5,7 @@
 #include "console/html/HtmlDocumentLines.h"
 #include "console/html/HtmlStyleRules.h"
 #include "console/html/OutlineNumbers.h"
+#include "console/html/TemplateMarkers.h"
 
 #include "console/access/AccessControlEntry.h"
 #include "console/base/Clock.h"
@@ -344,7 +345,8 @@ void CHtmlWriter::WriteHead(
         const QString safeTitle = escaped(title);
         const QString date = dateText(true);
         for (QString& line : cover)
-            line.replace(QLatin1String(kReportTitle), safeTitle).replace(QLatin1String(kReportDate), date);
+            line = FillMarkers(
+                line, { { QLatin1StringView(kReportTitle), safeTitle }, { QLatin1StringView(kReportDate), date } });
         out << cover;
     }
     if (contents)
@@ -366,11 +368,11 @@ void CHtmlWriter::AddCoverPage(const QString& coverFile, QStringList& out) const
 
 void CHtmlWriter::InsertBranded(QStringList& out, qsizetype& index, const QStringList& templateLines) const
 {
-    for (QString line : templateLines) {
-        line.replace(u"{{PRODUCT}}"_s, m_context.product.toHtmlEscaped())
-            .replace(u"{{RESELLER}}"_s, m_context.reseller.toHtmlEscaped())
-            .replace(u"{{EMAIL}}"_s, m_context.email.toHtmlEscaped())
-            .replace(u"{{URL}}"_s, m_context.url.toHtmlEscaped());
+    for (const QString& templateLine : templateLines) {
+        const QString line = FillMarkers(templateLine,
+            { { "{{PRODUCT}}"_L1, m_context.product.toHtmlEscaped() },
+                { "{{RESELLER}}"_L1, m_context.reseller.toHtmlEscaped() },
+                { "{{EMAIL}}"_L1, m_context.email.toHtmlEscaped() }, { "{{URL}}"_L1, m_context.url.toHtmlEscaped() } });
         if (index < out.size())
             out[index] = line;
         else

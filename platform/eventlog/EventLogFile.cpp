@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/eventlog/LockedLog.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/PrivateFolders.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -41,9 +43,8 @@ struct ReadHold {
     LogExtent extent;
 };
 
-Result<ReadHold> openToRead(const std::filesystem::path& path, std::optional<std::filesystem::path> index)
+Result<ReadHold> openToRead(Result<LockedLog> locked, const std::filesystem::path& path)
 {
-    auto locked = LockedLog::Open(path, std::move(index), false, false);
     if (!locked)
         return locked.status();
     const std::optional<std::uint32_t> oldest = locked->Oldest();
@@ -96,10 +97,14 @@ Result<EventLogFile> EventLogFile::OpenLog(const std::filesystem::path& folder, 
 
 Result<EventLogFile> EventLogFile::OpenBackup(const std::filesystem::path& path)
 {
-    auto locked = LockedLog::Open(path, std::nullopt, false, false);
-    if (!locked)
+    auto held = std::make_shared<const UniqueFd>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!held->isValid())
+        return fromErrno("cannot open event log " + path.string(), errno);
+    EventLogFile log(path, false);
+    log.m_held = std::move(held);
+    if (auto locked = log.lockToRead(); !locked)
         return locked.status();
-    return EventLogFile(path, false);
+    return log;
 }
 
 std::filesystem::path EventLogFile::indexPath() const
@@ -114,9 +119,16 @@ std::optional<std::filesystem::path> EventLogFile::readIndex() const
     return m_live ? std::optional(indexPath()) : std::nullopt;
 }
 
+Result<LockedLog> EventLogFile::lockToRead() const
+{
+    if (m_held)
+        return LockedLog::OpenHeld(m_path, m_held->get());
+    return LockedLog::Open(m_path, readIndex(), false, false);
+}
+
 Result<LogExtent> EventLogFile::Extent() const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     return held->extent;
@@ -124,7 +136,7 @@ Result<LogExtent> EventLogFile::Extent() const
 
 Result<std::string> EventLogFile::Record(std::uint32_t number) const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     const LogExtent& extent = held->extent;
@@ -159,7 +171,7 @@ Status EventLogFile::ReadViews(
 
 Result<HeldLog> EventLogFile::Hold() const
 {
-    auto held = event_log_file::openToRead(m_path, readIndex());
+    auto held = event_log_file::openToRead(lockToRead(), m_path);
     if (!held)
         return held.status();
     return HeldLog(std::make_unique<event_log_file::ReadHold>(std::move(*held)));
@@ -244,10 +256,13 @@ Result<std::uint32_t> EventLogFile::Append(const NewEvent& event, std::uint32_t 
 namespace {
 
 // Copies the header and the records [header, end) of the locked log into a
-// new file at `target`; removes what it wrote when it fails.
+// new file at `target`. The copy is written beside it under a name of its
+// own and put in place whole, never over a file, so a reader that opens
+// `target` finds a whole backup or none; a failure leaves neither file.
 Status copyRecords(const LockedLog& log, std::uint64_t end, const std::filesystem::path& target)
 {
-    UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    std::string temporary = temporaryPatternBeside(target.string(), ".XXXXXX");
+    UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (!out.isValid())
         return fromErrno("cannot create backup " + target.string(), errno);
     bool written = writeAt(out.get(), fileHeader(), 0);
@@ -257,19 +272,25 @@ Status copyRecords(const LockedLog& log, std::uint64_t end, const std::filesyste
         written = readAt(log.Fd(), chunk, size, at) && writeAt(out.get(), chunk, at);
     }
     written = written && ::fsync(out.get()) == 0;
-    const int error = errno;
-    if (out.close() != 0 || !written) {
-        ::unlink(target.c_str());
-        return fromErrno("cannot write backup " + target.string(), written ? errno : error);
+    int error = errno;
+    if (out.close() != 0 && written) {
+        written = false;
+        error = errno;
     }
-    return Status::ok();
+    if (written && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return Status::ok();
+    const bool placed = written;
+    if (placed)
+        error = errno;
+    ::unlink(temporary.c_str());
+    return fromErrno((placed ? "cannot create backup " : "cannot write backup ") + target.string(), error);
 }
 
 } // namespace
 
 Status EventLogFile::Backup(const std::filesystem::path& target) const
 {
-    auto locked = LockedLog::Open(m_path, readIndex(), false, false);
+    auto locked = lockToRead();
     if (!locked)
         return locked.status();
     const std::optional<std::uint64_t> end = locked->End();

@@ -32,8 +32,9 @@
 //
 // Failures carry Windows error codes: ERROR_FILE_NOT_FOUND for a log that
 // does not exist, ERROR_INVALID_DATA for a damaged file, the code of errno
-// otherwise. An EventLogFile names its file only; copies are cheap, and any
-// thread or process may use one at once.
+// otherwise. An EventLogFile names a live log's file only, and holds a
+// backup's file open; copies are cheap, and any thread or process may use
+// one at once.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,7 @@
 #include "base/Result.h"
 #include "platform/eventlog/EventRecordLayout.h"
 #include "platform/eventlog/FileBlock.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::eventlog {
 
@@ -84,6 +86,8 @@ struct RecordViews {
     FileBlock block; // the bytes the views point into
 };
 
+class LockedLog;
+
 namespace event_log_file {
 struct ReadHold;
 } // namespace event_log_file
@@ -115,7 +119,9 @@ public:
     // The live log `logName` in `folder`. `create` makes an empty log when
     // the file does not exist; otherwise a missing file fails.
     static Result<EventLogFile> OpenLog(const std::filesystem::path& folder, std::string_view logName, bool create);
-    // A backup file (or any file of the layout) at `path`, for reading.
+    // A backup file (or any file of the layout) at `path`, for reading. It
+    // stays open with the object and its copies, and every read is of that
+    // file, whatever is put at `path` later.
     static Result<EventLogFile> OpenBackup(const std::filesystem::path& path);
 
     const std::filesystem::path& Path() const { return m_path; }
@@ -145,7 +151,8 @@ public:
     // until it is cleared.
     Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;
     // Writes the records to a new file at `target` (mode 0600); a file that
-    // exists there already fails with ERROR_ALREADY_EXISTS.
+    // exists there already fails with ERROR_ALREADY_EXISTS. The file appears
+    // at `target` whole, so another process never opens it part written.
     Status Backup(const std::filesystem::path& target) const;
     // Removes every record; with a backup path, the backup is written first
     // and a failed backup leaves the log as it was.
@@ -161,9 +168,13 @@ private:
     std::filesystem::path indexPath() const;
     // The index a read goes by: the live log's; none for a backup.
     std::optional<std::filesystem::path> readIndex() const;
+    // The file held for reading under its shared lock: a backup's open file,
+    // a live log's file by its name.
+    Result<LockedLog> lockToRead() const;
 
     std::filesystem::path m_path;
     bool m_live;
+    std::shared_ptr<const UniqueFd> m_held; // a backup's open file
 };
 
 } // namespace tw::eventlog

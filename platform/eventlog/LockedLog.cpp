@@ -77,6 +77,23 @@ Result<LockedLog> LockedLog::Open(
     UniqueFd fd(::open(path.c_str(), flags, 0600));
     if (!fd.isValid())
         return fromErrno("cannot open event log " + path.string(), errno);
+    return lock(path, std::move(fd), std::move(index), exclusive);
+}
+
+Result<LockedLog> LockedLog::OpenHeld(const std::filesystem::path& path, int held)
+{
+    // Opened again through the descriptor, so that the lock is this call's
+    // own and goes with it, as that of a log opened by its name does.
+    const std::string again = "/proc/self/fd/" + std::to_string(held);
+    UniqueFd fd(::open(again.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isValid())
+        return fromErrno("cannot open event log " + path.string(), errno);
+    return lock(path, std::move(fd), std::nullopt, false);
+}
+
+Result<LockedLog> LockedLog::lock(
+    const std::filesystem::path& path, UniqueFd fd, std::optional<std::filesystem::path> index, bool exclusive)
+{
     int locked = -1;
     do
         locked = ::flock(fd.get(), exclusive ? LOCK_EX : LOCK_SH);

@@ -60,6 +60,10 @@ public:
     // one.
     static Result<LockedLog> Open(
         const std::filesystem::path& path, std::optional<std::filesystem::path> index, bool exclusive, bool create);
+    // The file open as `held` (a backup, `path` its name when opened), read
+    // under a shared lock of its own: the same file, whatever is at `path`
+    // now.
+    static Result<LockedLog> OpenHeld(const std::filesystem::path& path, int held);
 
     int Fd() const { return m_fd.get(); }
     std::uint64_t Size() const { return m_size; }
@@ -93,6 +97,10 @@ public:
 
 private:
     LockedLog(std::filesystem::path path, UniqueFd fd, std::optional<std::filesystem::path> index, bool exclusive);
+
+    // Locks the open `fd` and reads its header and offsets.
+    static Result<LockedLog> lock(
+        const std::filesystem::path& path, UniqueFd fd, std::optional<std::filesystem::path> index, bool exclusive);
 
     // A record of `length` bytes can start at `offset`.
     bool soundLength(std::uint64_t offset, std::uint32_t length) const;

@@ -160,6 +160,61 @@ Status buildTree(const std::filesystem::path& top, const std::string& name, cons
     return Status::ok();
 }
 
+// The sub-key folders of the key folder `folder` with the keys' names,
+// sorted as sub-keys enumerate.
+struct SubKey {
+    std::string name;
+    std::filesystem::path folder;
+};
+
+Result<std::vector<SubKey>> subKeysIn(const std::filesystem::path& folder, std::string_view keyPath)
+{
+    std::vector<SubKey> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        auto fallback = keyNameFromFolder(entry.path().filename().string());
+        if (!fallback || !isFolder(entry.path()))
+            continue;
+        auto record = readKeyFile(entry.path(), *fallback);
+        found.push_back({ record ? record->name : *fallback, entry.path() });
+    }
+    if (error)
+        return fileError("cannot list registry key " + std::string(keyPath), error.value());
+    std::sort(found.begin(), found.end(),
+        [](const SubKey& a, const SubKey& b) { return foldCase(a.name) < foldCase(b.name); });
+    return found;
+}
+
+// Appends the key at `folder` (named `name`) and every key below it to
+// `tree`, each key before its sub-keys and with its path relative to that
+// key. The keys still to read wait in a list on the heap rather than in
+// nested calls: a tree may be hundreds of keys deep, and the calling
+// thread's stack may be small (a script thread's).
+Status readTree(const std::filesystem::path& folder, const std::string& name, std::vector<KeyContents>& tree)
+{
+    struct Pending {
+        std::filesystem::path folder;
+        std::string name;
+        std::string relative;
+    };
+    std::vector<Pending> pending { { folder, name, "" } }; // the next one last
+    while (!pending.empty()) {
+        const Pending key = std::move(pending.back());
+        pending.pop_back();
+        auto record = readKeyFile(key.folder, key.name);
+        if (!record)
+            return record.status();
+        tree.push_back({ key.relative, std::move(record->values) });
+        auto subKeys = subKeysIn(key.folder, key.relative);
+        if (!subKeys)
+            return subKeys.status();
+        for (auto subKey = subKeys->rbegin(); subKey != subKeys->rend(); ++subKey)
+            pending.push_back({ std::move(subKey->folder), subKey->name,
+                key.relative.empty() ? subKey->name : key.relative + "\\" + subKey->name });
+    }
+    return Status::ok();
+}
+
 template <typename T> Result<T> typedData(Result<RegistryValue> value, ValueType type)
 {
     if (!value)
@@ -291,20 +346,12 @@ Result<std::vector<std::string>> Registry::subKeys(std::string_view keyPath) con
     auto key = openKey(m_root, keyPath, Mode::Shared);
     if (!key)
         return key.status();
+    auto subKeys = subKeysIn(key->folder, keyPath);
+    if (!subKeys)
+        return subKeys.status();
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(key->folder, error)) {
-        const std::string folderName = entry.path().filename().string();
-        auto fallback = keyNameFromFolder(folderName);
-        if (!fallback || !isFolder(entry.path()))
-            continue;
-        auto record = readKeyFile(entry.path(), *fallback);
-        names.push_back(record ? record->name : *fallback);
-    }
-    if (error)
-        return fileError("cannot list registry key " + std::string(keyPath), error.value());
-    std::sort(names.begin(), names.end(),
-        [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
+    for (SubKey& subKey : *subKeys)
+        names.push_back(std::move(subKey.name));
     return names;
 }
 
@@ -433,6 +480,17 @@ Status Registry::replaceTree(std::string_view keyPath, const std::vector<KeyCont
     std::error_code ignored;
     std::filesystem::remove_all(staging, ignored);
     return done;
+}
+
+Result<std::vector<KeyContents>> Registry::tree(std::string_view keyPath) const
+{
+    auto key = openKey(m_root, keyPath, Mode::Shared);
+    if (!key)
+        return key.status();
+    std::vector<KeyContents> tree;
+    if (Status read = readTree(key->folder, lastPart(keyPath), tree); !read)
+        return read;
+    return tree;
 }
 
 Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const

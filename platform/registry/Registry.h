@@ -129,6 +129,12 @@ public:
     // key keeps its name, owner, permissions and ACL. The root key, which
     // holds the lock, cannot be exchanged (kInvalidParameter).
     Status replaceTree(std::string_view keyPath, const std::vector<KeyContents>& tree) const;
+    // The key and every key below it, in the form replaceTree takes: the key
+    // itself first (path ""), then its sub-keys in enumeration order, each
+    // followed by the keys below it, with the names they were created with.
+    // Read under one lock, so the tree is one state of the registry even
+    // while other processes change it.
+    Result<std::vector<KeyContents>> tree(std::string_view keyPath) const;
 
     // The folder of an existing key; its owner and permissions are the
     // key's security. kNotFound when there is no such key.

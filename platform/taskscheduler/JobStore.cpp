@@ -86,6 +86,28 @@ std::optional<std::int64_t> processStart(const std::string& afterName)
     return std::nullopt;
 }
 
+// The fields of /proc/<pid>/stat after the process's name, its state
+// first; empty when they cannot be read.
+std::string statAfterName(long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return {};
+    return text.substr(close + 2);
+}
+
+// Whether the process whose stat fields these are started before a state
+// was written (`recordedAt`), as the run that state names did; a start that
+// cannot be read, or a state without a time, counts as the run.
+bool startedByTheRun(const std::string& afterName, std::int64_t recordedAt)
+{
+    const std::optional<std::int64_t> started = processStart(afterName);
+    return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
+}
+
 // The run a state names lives while its process exists, is no zombie, and
 // started before the state was written (`recordedAt`): once the run has
 // ended, its starter gone, the number can go to a later process, which is
@@ -94,25 +116,24 @@ bool processLives(long pid, std::int64_t recordedAt)
 {
     if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) != 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
+    const std::string afterName = statAfterName(pid);
+    if (afterName.empty())
         return true;
-    if (text[close + 2] == 'Z')
+    if (afterName.front() == 'Z')
         return false;
-    const std::optional<std::int64_t> started = processStart(text.substr(close + 2));
-    return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
+    return startedByTheRun(afterName, recordedAt);
 }
 
-// Whether `pid` is a child of this process that has ended; its end is left
-// for waitpid to collect.
-bool endedChild(long pid)
+// Whether `pid` is a child of this process that has ended and is the run a
+// state written at `recordedAt` names; its end is left for waitpid to
+// collect. A child that started after the state was written has the number
+// of a run another process started, and is the caller's own: collected
+// here, its end would be lost to the caller's wait.
+bool endedChild(long pid, std::int64_t recordedAt)
 {
     siginfo_t info {};
     return pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
-        && info.si_pid == pid;
+        && info.si_pid == pid && startedByTheRun(statAfterName(pid), recordedAt);
 }
 
 Status writeLines(const std::filesystem::path& path, const std::string& text)
@@ -263,7 +284,7 @@ Result<JobStore::State> JobStore::readState(const std::string& name) const
 Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock runLock) const
 {
     Result<State> state = readState(name);
-    if (!state || !endedChild(state->pid))
+    if (!state || !endedChild(state->pid, state->recordedAt))
         return state;
     // Collected and recorded under the run lock, from the state as it is
     // then: written from the first look, it could wipe the record of a run
@@ -280,7 +301,8 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
             return state;
     }
     int status = 0;
-    if (state->pid > 0 && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
+    if (endedChild(state->pid, state->recordedAt)
+        && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
         state->exitCode = static_cast<std::uint32_t>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         state->pid = 0;
         (void)writeState(name, *state);

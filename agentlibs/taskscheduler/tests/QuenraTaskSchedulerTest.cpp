@@ -1,5 +1,8 @@
 #include "agentlibs/taskscheduler/QuenraTaskScheduler.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -201,6 +204,39 @@ TEST_F(QuenraTaskSchedulerTest, ARunningJobIsNotDeleted)
     WaitUntilSleeperEnds();
     EXPECT_EQ(Call(remove, "sleeper", error), 1) << error;
     EXPECT_EQ(m_store.Read("sleeper").status().code(), 2);
+}
+
+TEST_F(QuenraTaskSchedulerTest, TheCallersOwnChildUnderAStaleRunNumberIsLeftToTheCaller)
+{
+    // The state of a run that another process started and that ended long
+    // ago still names its number; the number now belongs to a child of the
+    // caller, which has ended and is the caller's to wait for.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(7);
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    tw::tasks::Job job;
+    job.name = "nightly";
+    job.appName = "/bin/true";
+    ASSERT_TRUE(m_store.Write(job).isOk());
+    m_folder.write("nightly.state", "pid=" + std::to_string(child) + "\nexit_code=0\n");
+    std::filesystem::last_write_time(
+        m_folder.file("nightly.state"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+    char* names = nullptr;
+    char* values = nullptr;
+    char* errors = nullptr;
+    ASSERT_EQ(enumerate(&names, &values, &errors), 1);
+    freeList(names);
+    const auto fields = entries(values);
+    freeList(errors);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[2], "The operation completed successfully. ");
 }
 
 } // namespace quenra_task_scheduler_test

@@ -236,7 +236,7 @@ bool GetFileSecurity(const LocalAccounts& accounts, const std::string& path, std
 {
     if (!IsPathText(path))
         return false;
-    privileges::enableSecurityPrivilege();
+    const auto privilege = privileges::enableSecurityPrivilege();
     const Result<secdesc::SecurityDescriptor> descriptor = secdesc::fileSecurityDescriptor(path);
     if (!descriptor)
         return false;

@@ -54,8 +54,9 @@ Status SystemPowerControl::LogOff(bool)
 bool ExitWindowsEx(std::string_view option, std::string_view force, PowerControl& control, std::string& error)
 {
     error.clear();
-    if (!privileges::enablePrivilege("SeShutdownPrivilege", true)) {
-        error = FormatErrorText(winerror::GetLastError(), "AdjustTokenPrivilege(SE_SHUTDOWN_NAME)").text;
+    const privileges::EnabledPrivilege shutdown("SeShutdownPrivilege");
+    if (!shutdown.enabled()) {
+        error = FormatErrorText(shutdown.error(), "AdjustTokenPrivilege(SE_SHUTDOWN_NAME)").text;
         return false;
     }
     const bool forced = text::DecimalNumber(force) != 0;

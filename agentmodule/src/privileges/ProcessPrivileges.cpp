@@ -1,22 +1,36 @@
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
 
-#include "platform/privileges/Privileges.h"
 #include "platform/winerror/LastErrorCode.h"
 
 namespace tw::quenra::privileges {
 
-bool enablePrivilege(std::string_view name, bool enable)
+EnabledPrivilege::EnabledPrivilege(std::string_view name)
+    : m_previous(tw::privileges::setPrivilege(name, true))
 {
-    const auto previous = tw::privileges::setPrivilege(name, enable);
-    if (!previous)
-        winerror::SetLastError(static_cast<std::uint32_t>(previous.status().code()));
-    return previous.isOk();
+    if (!m_previous)
+        winerror::SetLastError(error());
 }
 
-void enableSecurityPrivilege()
+EnabledPrivilege::~EnabledPrivilege()
+{
+    if (m_previous)
+        (void)tw::privileges::restoreCapabilities(m_previous.value());
+}
+
+bool EnabledPrivilege::enabled() const
+{
+    return m_previous.isOk();
+}
+
+std::uint32_t EnabledPrivilege::error() const
+{
+    return m_previous ? 0 : static_cast<std::uint32_t>(m_previous.status().code());
+}
+
+EnabledPrivilege enableSecurityPrivilege()
 {
     // Reading a system list fails by itself when the privilege is missing.
-    (void)enablePrivilege("SeSecurityPrivilege", true);
+    return EnabledPrivilege("SeSecurityPrivilege");
 }
 
 } // namespace tw::quenra::privileges

@@ -14,8 +14,8 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/TimeText.h"
+#include "agentmodule/src/privileges/ProcessPrivileges.h"
 #include "platform/posix/FileText.h"
-#include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/ProcessOwner.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -109,26 +109,6 @@ std::vector<pid_t> processIds(const std::filesystem::path& procRoot)
     return ids;
 }
 
-// Puts the thread's capabilities back as they were before the listing, on
-// every way out: a line written to the script's output may die.
-class RestoredCapabilities {
-public:
-    explicit RestoredCapabilities(const Result<privileges::CapabilityState>& previous)
-        : m_previous(previous)
-    {
-    }
-    RestoredCapabilities(const RestoredCapabilities&) = delete;
-    RestoredCapabilities& operator=(const RestoredCapabilities&) = delete;
-    ~RestoredCapabilities()
-    {
-        if (m_previous)
-            (void)privileges::restoreCapabilities(m_previous.value());
-    }
-
-private:
-    const Result<privileges::CapabilityState>& m_previous;
-};
-
 } // namespace
 
 std::optional<int> NiceOfPriorityClass(int priorityClass)
@@ -170,14 +150,14 @@ std::string CpuTimeText(std::uint64_t kernel, std::uint64_t user)
 
 Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
 {
-    const Result<privileges::CapabilityState> previous = privileges::setPrivilege("SeDebugPrivilege", true);
-    const RestoredCapabilities restored(previous);
-    if (previous) {
+    // Put back on every way out: a line written to the script's output may
+    // die.
+    const privileges::EnabledPrivilege debug("SeDebugPrivilege");
+    if (debug.enabled()) {
         output.Write("# Enabled SeDebugPrivilege\n");
     } else {
         output.Write("# Error enabling SeDebugPrivilege\n");
-        output.Write("# Error: "
-            + FormatErrorText(static_cast<std::uint32_t>(previous.status().code()), "Failed to open").text + "\n");
+        output.Write("# Error: " + FormatErrorText(debug.error(), "Failed to open").text + "\n");
     }
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     const std::uint64_t ticks = ticksPerSecond > 0 ? static_cast<std::uint64_t>(ticksPerSecond) : 100;

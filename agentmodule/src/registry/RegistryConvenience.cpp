@@ -149,9 +149,10 @@ bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_
     if (!opened)
         return false;
     std::optional<tw::registry::RegistryValue> written;
+    // A double word holds 32 unsigned bits: 3000000000 and 4294967295 are
+    // written whole, not clamped to the largest signed 32-bit number.
     if (text::ContainsNoCase(type, "REG_DWORD"))
-        written = tw::registry::RegistryValue::dword(
-            std::string(name), static_cast<std::uint32_t>(text::DecimalNumber(value)));
+        written = tw::registry::RegistryValue::dword(std::string(name), text::DecimalBits(value));
     else if (text::ContainsNoCase(type, "REG_SZ"))
         written = tw::registry::RegistryValue::string(std::string(name), value);
     if (!written) {

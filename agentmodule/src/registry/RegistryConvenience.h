@@ -46,7 +46,7 @@ bool OwnRegEnumValues(std::string_view root, std::string_view subkey, Records& v
 bool OwnRegCreateKey(std::string_view root, std::string_view subkey, std::string_view newkey, std::string& error);
 
 // Writes a REG_DWORD (a type text holding "REG_DWORD", the value read as a
-// decimal number) or a REG_SZ (a type text holding "REG_SZ"). Any other
+// decimal number's 32 bits, text::DecimalBits) or a REG_SZ (a type text holding "REG_SZ"). Any other
 // type text writes nothing and fails with "Unsupported type: <type>".
 // `error` as for OwnRegCreateKey, with "Creating registry value" for a
 // failed write.

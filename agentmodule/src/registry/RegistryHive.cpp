@@ -47,40 +47,6 @@ std::string join(const std::string& path, const std::string& name)
     return path.empty() ? name : path + "\\" + name;
 }
 
-struct HiveCounts {
-    std::size_t keys = 0;
-    std::size_t values = 0;
-};
-
-// The key's lines and those of every key below it, each key before its
-// sub-keys. The keys still to write wait in a list on the heap rather than
-// in nested calls: a key tree may be hundreds of keys deep, and the calling
-// thread's stack may be small (a script thread's).
-Status saveKey(const RegistryKey& key, std::string& text, HiveCounts& counts)
-{
-    std::vector<std::string> pending { std::string() }; // relative names, the next one last
-    while (!pending.empty()) {
-        const std::string relative = std::move(pending.back());
-        pending.pop_back();
-        const std::string path = join(key.path, relative);
-        const auto values = key.registry.values(path);
-        if (!values)
-            return values.status();
-        text += "key " + hex(relative) + "\n";
-        ++counts.keys;
-        for (const RegistryValue& value : *values)
-            text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
-                + hex(value.data) + "\n";
-        counts.values += values->size();
-        const auto names = key.registry.subKeys(path);
-        if (!names)
-            return names.status();
-        for (auto name = names->rbegin(); name != names->rend(); ++name)
-            pending.push_back(join(relative, *name));
-    }
-    return Status::ok();
-}
-
 using HiveKey = tw::registry::KeyContents;
 
 // "end <keys> <values>": the counts of the lines above it.
@@ -178,14 +144,23 @@ Result<std::vector<HiveKey>> parseHiveText(const Result<std::string>& text)
     return parseHive(*text);
 }
 
-// The key and everything below it in the hive file's form.
+// The key and everything below it in the hive file's form, as one state of
+// the registry while other processes change it.
 Result<std::string> hiveText(const RegistryKey& key)
 {
+    const Result<std::vector<HiveKey>> tree = key.registry.tree(key.path);
+    if (!tree)
+        return tree.status();
     std::string text = std::string(kHiveHeader) + "\n";
-    HiveCounts counts;
-    if (Status saved = saveKey(key, text, counts); !saved)
-        return saved;
-    text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
+    std::size_t values = 0;
+    for (const HiveKey& each : *tree) {
+        text += "key " + hex(each.path) + "\n";
+        for (const RegistryValue& value : each.values)
+            text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
+                + hex(value.data) + "\n";
+        values += each.values.size();
+    }
+    text += "end " + std::to_string(tree->size()) + " " + std::to_string(values) + "\n";
     return text;
 }
 

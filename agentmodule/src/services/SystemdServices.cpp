@@ -239,7 +239,13 @@ Status SystemdServices::Delete(std::string_view name)
 {
     if (!validName(name))
         return Status::error("invalid service name", kInvalidName);
-    const service::RemoveResult removed = service::ServiceInstaller().remove(name);
+    // The unit the other calls name. The installer spells a name as a unit
+    // name ("My Service" as my-service.service), so a name it spells
+    // otherwise is not this unit's but that of another service.
+    const std::string unit = unitOf(name);
+    if (service::unitNameFor(serviceOf(unit)) != unit)
+        return Status::error("no such service", kNoSuchService);
+    const service::RemoveResult removed = service::ServiceInstaller().remove(serviceOf(unit));
     return removed.removed ? Status::ok() : Status::error(removed.status.message(), kNoSuchService);
 }
 

@@ -10,7 +10,7 @@ use IPC::Open2;
 use Test::More;
 
 our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale
-    skip_growth_under_sanitizer name_forms);
+    skip_growth_under_sanitizer name_forms capability_after_without);
 
 # The folder in @INC that holds Quenra.pm and its libraries.
 sub module_folder {
@@ -84,6 +84,38 @@ sub run_in_locale {
     my $output = <$child>;
     close($child) or die "perl in $name ended with $?";
     return $output;
+}
+
+# The calling thread's capabilities through capget and capset (x86_64
+# numbers); syscall hands the kernel the buffers of variables.
+use constant { SYS_capget => 125, SYS_capset => 126, CAP_VERSION_3 => 0x20080522 };
+sub capabilities {
+    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), "\0" x 24);
+    syscall(SYS_capget, $header, $data) == 0 or die "capget: $!";
+    return unpack('L6', $data);
+}
+sub set_capabilities {
+    my ($header, $data) = (pack('LL', CAP_VERSION_3, 0), pack('L6', @_));
+    syscall(SYS_capset, $header, $data) == 0 or die "capset: $!";
+}
+
+# Runs the code with the capability numbered `capability` (below 32) taken
+# out of the effective set, as a script that lowered it runs; whether the
+# capability is effective after the code (1 or 0). The capabilities are put
+# back as they were afterwards, also when the code dies, whose error then
+# goes on.
+sub capability_after_without {
+    my ($capability, $code) = @_;
+    my @held = capabilities();
+    my @without = @held;
+    $without[0] &= ~(1 << $capability);
+    set_capabilities(@without);
+    my $ran = eval { $code->(); 1 };
+    my $error = $@;
+    my $after = ((capabilities())[0] >> $capability) & 1;
+    set_capabilities(@held);
+    die $error unless $ran;
+    return $after;
 }
 
 my $slapd;

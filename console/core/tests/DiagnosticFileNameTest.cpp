@@ -58,5 +58,22 @@ TEST_F(DiagnosticFileNameTest, TheFirstRequestOfADayDeletesFilesOlderThanSevenDa
             QStringLiteral("Diagnostic Logfile old.txt"), QStringLiteral("Other 01-Jan-2020.txt") }));
 }
 
+// A log folder of "" or "/" puts the files at the root: the clean-up looks
+// there too, never in the working folder, whose old files are not the log's.
+TEST_F(DiagnosticFileNameTest, AnEmptyLogFolderCleansNoOtherFolder)
+{
+    touch(QStringLiteral("Diagnostic Logfile 25-Feb-2024.txt"));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    for (const QString& folder : { QString(), QStringLiteral("/") }) {
+        SCOPED_TRACE(folder.toStdString());
+        CDiagnosticLog log([this] { return QDateTime(m_today, QTime(23, 59, 0)); }, QString());
+        log.SetDiagnosticLogOptions(true, true, true, true, folder);
+        EXPECT_EQ(log.GetDiagnosticLogFileName(), QStringLiteral("/Diagnostic Logfile  5-Mar-2024.txt"));
+        EXPECT_EQ(files(), QStringList { QStringLiteral("Diagnostic Logfile 25-Feb-2024.txt") });
+    }
+    ASSERT_TRUE(QDir::setCurrent(working));
+}
+
 } // namespace diagnostic_file_name_test
 } // namespace tw

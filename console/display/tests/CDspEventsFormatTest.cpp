@@ -241,7 +241,11 @@ TEST_F(CDspEventsFormatTest, AnEventAlreadyHeldIsNotShownAgain)
         { "the next record", Reply(event, 100, 13), u"nt1"_s, true },
         { "number 12 of a cleared log", Reply(rewritten, 100, 12), u"nt1"_s, true },
         { "number 12 of another log", Reply(event, 100, 12), u"nt1"_s, true },
-        { "number 12 of another agent", Reply(event, 100, 12), u"nt2"_s, true } };
+        { "number 12 of another agent", Reply(event, 100, 12), u"nt2"_s, true },
+        // Agent names are the user's text: one that holds a marker is not
+        // taken for an agent whose name is what the marker would become.
+        { "number 12 of an agent named %3", Reply(event, 100, 12), u"%3"_s, true },
+        { "number 12 of an agent named 12", Reply(event, 100, 12), u"12"_s, true } };
     cases[4].reply->eventLog = u"Application"_s;
     int held = 0;
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/HostProcesses.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace tw {
 namespace c_external_edit_test {
@@ -209,6 +212,55 @@ TEST_F(CExternalEditTest, WithoutARegisteredEditorTheDesktopsHtmlHandlerOrTheTex
     CExternalEdit edit(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
     EXPECT_TRUE(edit.Run());
     EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("1"), WorkingFile("KOR-Tmp.htm") }));
+}
+
+TEST_F(CExternalEditTest, TheWindowsGoOnWhileTheDesktopIsAskedForAnHtmlHandler)
+{
+    // A desktop whose answer takes a while: it names no handler in the end.
+    const QString asked = Path(QStringLiteral("asked"));
+    Script(QStringLiteral("xdg-mime"), ": > '" + QFile::encodeName(asked) + "'\nsleep 1\n");
+    m_prefs.SetText(settings::kTextEditor, Quoted(RecordingEditor(QStringLiteral("text editor"), "touch \"$f\"\n")));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(asked) && !QFileInfo::exists(Path(QStringLiteral("program"))))
+            ++ticks;
+    });
+    tick.start(10);
+    QStringList lines { QStringLiteral("<body>x</body>") };
+    EXPECT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+    EXPECT_GT(ticks, 0) << "the event loop stood still while the desktop was asked";
+    EXPECT_EQ(QFileInfo(Arguments().last()).fileName(), QStringLiteral("KOR Tmp.txt"));
+}
+
+TEST_F(CExternalEditTest, ADesktopQueryThatNeverEndsIsEndedAndTheTextEditorEdits)
+{
+    // The query hangs in a program of its own, as a desktop tool waiting on
+    // a bus that never answers would.
+    const QString waiting = Path(QStringLiteral("waiting"));
+    Script(QStringLiteral("xdg-mime"),
+        "sleep 1000 &\necho $$ $! > '" + QFile::encodeName(waiting) + "'\nwait\necho browser.desktop\n");
+    m_prefs.SetText(settings::kTextEditor, Quoted(RecordingEditor(QStringLiteral("text editor"), "touch \"$f\"\n")));
+    QStringList lines { QStringLiteral("<body>x</body>") };
+    EXPECT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+    EXPECT_EQ(QFileInfo(Arguments().last()).fileName(), QStringLiteral("KOR Tmp.txt"));
+
+    const QList<QByteArray> pids = readAll(waiting).trimmed().split(' ');
+    ASSERT_EQ(pids.size(), 2);
+    for (const QByteArray& text : pids) {
+        const pid_t pid = pid_t(text.toInt());
+        ASSERT_GT(pid, 0);
+        QElapsedTimer waited;
+        waited.start();
+        std::optional<testsupport::HostProcess> process = testsupport::hostProcess(pid);
+        while (process && process->state != 'Z' && waited.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            process = testsupport::hostProcess(pid);
+        }
+        EXPECT_TRUE(!process || process->state == 'Z') << "process " << pid << " still runs";
+        if (process && process->state != 'Z')
+            ::kill(pid, SIGKILL);
+    }
 }
 
 TEST_F(CExternalEditTest, CancelEndsTheWaitAndLeavesTheLines)

@@ -241,6 +241,17 @@ TEST_F(CHtmlWriterTest, TheCoverTitleIsEscapedAndDated)
     EXPECT_EQ(bodyOf(page), QStringList { u"<h3>&lt;T&gt; of March 05, 2024 14:03</h3>"_s });
 }
 
+// A title is the user's text: a marker written in it is shown as written,
+// not filled as the cover's own markers are.
+TEST_F(CHtmlWriterTest, AMarkerInTheTitleIsNotFilled)
+{
+    files.write("cover.htm", { u"<h3>{{REPORT_TITLE}} of {{REPORT_DATE}}</h3>"_s });
+    CHtmlWriter writer(files.context);
+    QStringList page;
+    writer.WriteHead(page, false, false, u"Usage {{REPORT_DATE}}"_s, files.path("cover.htm"));
+    EXPECT_EQ(bodyOf(page), QStringList { u"<h3>Usage&nbsp;{{REPORT_DATE}} of March 05, 2024 14:03</h3>"_s });
+}
+
 TEST_F(CHtmlWriterTest, AStyleSheetFileComesBetweenTheBuiltInBlocksWithPercentSignsSingle)
 {
     files.write("Style Sheets/mine.css", { u"p { width : 50%%; }"_s, u"td { width : 5% }"_s });
@@ -346,6 +357,15 @@ TEST_F(CHtmlWriterTest, BrandingPlaceholdersAreFilledEverywhereInATemplate)
     EXPECT_EQ(out,
         (QStringList { u"keep"_s, u"Tarnwell by QUENRA"_s,
             u"support@tarnwell.example https://www.tarnwell.example support@tarnwell.example"_s }));
+
+    // Each value goes in as it stands, whatever markers it holds.
+    files.context.product = u"{{URL}} Tarnwell"_s;
+    files.context.reseller = u"{{PRODUCT}}"_s;
+    CHtmlWriter marked(files.context);
+    QStringList filled;
+    qsizetype at = 0;
+    marked.InsertBranded(filled, at, { u"{{PRODUCT}} by {{RESELLER}}"_s });
+    EXPECT_EQ(filled, QStringList { u"{{URL}} Tarnwell by {{PRODUCT}}"_s });
 }
 
 TEST_F(CHtmlWriterTest, TheSupportFooterIsOneEscapedParagraphBeforeTheClosingLines)

@@ -124,6 +124,22 @@ TEST_F(OptionsCacheTest, DeleteFile)
     EXPECT_NE(again.str(), "");
 }
 
+// A symbolic link at the name is the file deleted, and the file it points to
+// in the cache stays, whether the link names it by a relative or a full path.
+TEST_F(OptionsCacheTest, DeletingALinkLeavesTheFileItPointsTo)
+{
+    PutCacheFile("real.txt", "kept");
+    fs::create_symlink("real.txt", CacheFolder() / "relative.txt");
+    fs::create_symlink(CacheFolder() / "real.txt", CacheFolder() / "full.txt");
+    for (const std::string link : { "relative.txt", "full.txt" }) {
+        SCOPED_TRACE(link);
+        LibraryText deleted;
+        EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile(link.c_str(), deleted.out()), 1) << deleted.str();
+        EXPECT_FALSE(fs::is_symlink(CacheFolder() / link));
+        EXPECT_EQ(CacheFile("real.txt"), "kept");
+    }
+}
+
 TEST_F(OptionsCacheTest, ListFilesWalksTheFoldersBreadthFirst)
 {
     LibraryText emptyListing, emptyMessage;

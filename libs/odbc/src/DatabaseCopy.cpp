@@ -1,5 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
+#include "libs/odbc/src/SqliteBackup.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
@@ -118,7 +119,10 @@ int copyDatabase(
         error = "Cannot create " + destination;
         return 0;
     }
-    bool copied = copyContents(in.get(), out.get(), source, destination, error);
+    // A SQLite database may be in use while it is copied: SQLite copies it.
+    // Any other file is copied as it stands.
+    bool copied = isSqliteDatabase(in.get()) ? backupSqliteDatabase(source, temporary, destination, error)
+                                             : copyContents(in.get(), out.get(), source, destination, error);
     if (out.close() != 0 && copied) {
         error = "Error writing to " + destination;
         copied = false;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
 namespace tw::quenra::eventlog {
@@ -202,6 +205,88 @@ TEST_F(EventLogHandlesTest, BackupOpensAsALogAndClearReportsItsFailures)
         EXPECT_TRUE(m_handles.CloseEventLog(backup));
     }
     EXPECT_EQ(m_handles.OpenBackupEventLog("", m_folder.file("none.evt")), 0);
+}
+
+// Another process opens the backup file while backups are taken and
+// removed again: the file it opens is a whole backup of every record, or
+// there is none; never one that is still being written.
+TEST_F(EventLogHandlesTest, ABackupIsWholeForAnotherProcessThatOpensItAtOnce)
+{
+    constexpr std::uint32_t kRecords = 3000;
+    constexpr int kBackups = 30;
+    ASSERT_TRUE(write("Tester", { "first" }));
+    auto log = tw::eventlog::EventLogFile::OpenLog(m_folder.path() / "logs", "Application", false);
+    ASSERT_TRUE(log.isOk());
+    tw::eventlog::NewEvent event;
+    event.sourceName = "Tester";
+    event.strings = { std::string(1000, 'x') };
+    for (std::uint32_t i = 1; i < kRecords; ++i)
+        ASSERT_TRUE(log->Append(event, i).isOk());
+    const std::string backup = m_folder.file("backup.evt");
+    const std::string done = m_folder.file("done");
+
+    EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(2, [&](int process) {
+        if (process == 1) {
+            const std::int64_t cursor = m_handles.OpenEventLog("", "Application");
+            bool backedUp = cursor != 0;
+            for (int round = 0; backedUp && round < kBackups; ++round)
+                backedUp = m_handles.BackupEventLog(cursor, backup) && std::filesystem::remove(backup);
+            m_folder.write("done", "");
+            return backedUp;
+        }
+        EventLogHandles handles(m_folder.path() / "logs", "HOST");
+        // Bounded, so that a backer-up that never ends cannot keep it going.
+        for (int look = 0; look < 1000000 && !std::filesystem::exists(done); ++look) {
+            const std::int64_t opened = handles.OpenBackupEventLog("", backup);
+            if (opened == 0) {
+                const std::uint32_t error = winerror::GetLastError();
+                if (error == winerror::ERROR_FILE_NOT_FOUND)
+                    continue;
+                m_folder.write("seen", "a backup that does not open, error " + std::to_string(error));
+                return false;
+            }
+            std::uint32_t records = 0;
+            const bool counted = handles.GetNumberOfEventLogRecords(opened, records);
+            if (!handles.CloseEventLog(opened) || !counted || records != kRecords) {
+                m_folder.write("seen", "a backup of " + std::to_string(records) + " records");
+                return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_EQ(m_folder.read("seen"), "");
+}
+
+// A backup's cursor reads the file it opened: another backup put at its
+// name later (here of a log cleared and written again) is not read through
+// it, neither its count nor its records.
+TEST_F(EventLogHandlesTest, ABackupCursorReadsTheFileItOpenedThoughTheNameIsReplaced)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(write("Tester", { "old " + std::to_string(i) }));
+    const std::string backup = m_folder.file("backup.evt");
+    const std::int64_t live = m_handles.OpenEventLog("", "Application");
+    ASSERT_TRUE(m_handles.BackupEventLog(live, backup));
+    const std::int64_t cursor = m_handles.OpenBackupEventLog("", backup);
+    ASSERT_NE(cursor, 0);
+    ReadRecord record;
+    ASSERT_TRUE(m_handles.ReadEventLog(cursor, kSeekRead | kForwardsRead, 2, record));
+    EXPECT_EQ(record.strings, std::string("old 1\0", 6));
+
+    std::string error;
+    ASSERT_EQ(m_handles.ClearEventLog("Application", "", error), 1) << error;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(write("Tester", { "new " + std::to_string(i) }));
+    ASSERT_TRUE(std::filesystem::remove(backup));
+    ASSERT_TRUE(m_handles.BackupEventLog(live, backup));
+    EXPECT_TRUE(m_handles.CloseEventLog(live));
+
+    std::uint32_t records = 0;
+    EXPECT_TRUE(m_handles.GetNumberOfEventLogRecords(cursor, records));
+    EXPECT_EQ(records, 4u);
+    ASSERT_TRUE(m_handles.ReadEventLog(cursor, kSeekRead | kForwardsRead, 4, record));
+    EXPECT_EQ(record.strings, std::string("old 3\0", 6));
+    EXPECT_TRUE(m_handles.CloseEventLog(cursor));
 }
 
 } // namespace event_log_handles_test

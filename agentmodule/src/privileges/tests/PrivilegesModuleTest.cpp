@@ -40,12 +40,23 @@ TEST(ProcessPrivilegesTest, KnownPrivilegesSwitchEvenWhenNotHeld)
 {
     const auto before = tw::privileges::currentCapabilities();
     ASSERT_TRUE(before);
-    EXPECT_TRUE(enablePrivilege("SeShutdownPrivilege", true));
-    EXPECT_TRUE(enablePrivilege("SeShutdownPrivilege", false));
-    enableSecurityPrivilege();
+    {
+        const EnabledPrivilege shutdown("SeShutdownPrivilege");
+        EXPECT_TRUE(shutdown.enabled());
+        EXPECT_EQ(shutdown.error(), 0U);
+        const auto security = enableSecurityPrivilege();
+        EXPECT_TRUE(security.enabled());
+    }
     tw::winerror::SetLastError(0);
-    EXPECT_FALSE(enablePrivilege("SeNoSuchPrivilege", true));
+    {
+        const EnabledPrivilege unknown("SeNoSuchPrivilege");
+        EXPECT_FALSE(unknown.enabled());
+        EXPECT_EQ(unknown.error(), 1313U);
+    }
     EXPECT_EQ(tw::winerror::GetLastError(), 1313U);
+    const auto after = tw::privileges::currentCapabilities();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before);
     ASSERT_TRUE(tw::privileges::restoreCapabilities(*before));
 }
 

@@ -1,0 +1,80 @@
+// ODBCCopyDatabase on a SQLite database that another process writes while
+// it is copied, each copy read back through the data source.
+
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "testing/ProcessesAtOnce.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tw::odbc::test {
+namespace quenra_odbc_live_copy_test {
+
+namespace fs = std::filesystem;
+
+class QuenraOdbcLiveCopyTest : public SqliteFixture {
+protected:
+    void TearDown() override
+    {
+        fs::remove_all(copies());
+        SqliteFixture::TearDown();
+    }
+
+    static std::string copies() { return folder().path() + "/live-copies"; }
+    static std::string copy(int n) { return copies() + "/copy" + std::to_string(n) + ".db"; }
+
+    // The one row `select` gives on the database file `file`, read through
+    // the data source with the file in its connect string.
+    std::vector<std::string> rowOf(const std::string& file, const std::string& select, size_t columns)
+    {
+        const std::string connect = std::string("DSN=") + kDsn + ";Database=" + file;
+        char error[512] = {};
+        EXPECT_EQ(api().readPrepare(kDsn, connect.c_str(), select.c_str(), "", error), 1) << file << ": " << error;
+        Returned values;
+        const bool read = api().readNext(values.out(), error) != 0;
+        api().readEnd();
+        return read ? values.entries(columns) : std::vector<std::string> { error };
+    }
+};
+
+// Every statement of the writer adds a hundred rows of a few hundred bytes,
+// each in the table and its index, in one transaction: a copy that is one
+// state of the database passes SQLite's integrity check and holds a
+// multiple of a hundred rows.
+TEST_F(QuenraOdbcLiveCopyTest, ACopyTakenWhileAnotherProcessWritesIsOneStateOfTheDatabase)
+{
+    constexpr int kCopies = 200;
+    execute("CREATE TABLE t (n INTEGER, pad BLOB)");
+    execute("CREATE INDEX t_pad ON t (pad)");
+    const std::string insert = "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x "
+                               "< 100) SELECT x, randomblob(300) FROM c";
+    execute(insert);
+    fs::create_directories(copies());
+    const std::string done = copies() + "/done";
+
+    EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(2, [&](int process) {
+        char error[512] = {};
+        if (process == 0) {
+            int written = 0;
+            // Bounded, so that a copier that never ends cannot keep it going.
+            for (int round = 0; round < 100000 && !fs::exists(done); ++round)
+                written += api().executeSql(kDsn, "", insert.c_str(), error);
+            return written > 0;
+        }
+        bool copied = true;
+        for (int n = 0; copied && n < kCopies; ++n)
+            copied = api().copyDatabase(databaseFile().c_str(), copy(n).c_str(), 0, error) == 1 && error[0] == '\0';
+        testsupport::writeFile(done, "");
+        return copied;
+    }));
+
+    for (int n = 0; n < kCopies; ++n) {
+        EXPECT_EQ(rowOf(copy(n), "select * from pragma_integrity_check", 1), std::vector<std::string> { "ok" })
+            << "copy " << n;
+        const std::vector<std::string> count = rowOf(copy(n), "select count(*) % 100 from t", 1);
+        EXPECT_EQ(count, std::vector<std::string> { "0" }) << "copy " << n;
+    }
+}
+
+} // namespace quenra_odbc_live_copy_test
+} // namespace tw::odbc::test
