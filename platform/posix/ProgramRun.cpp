@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <memory>
 
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -15,14 +17,17 @@ extern char** environ;
 namespace tw {
 namespace program_run {
 
+constexpr std::size_t kReadSize = 64 * 1024;
+
 // Reads both pipes as they fill, up to the end of both or a failed read, so
 // that a program writing much to one of them never waits on a full pipe
-// while the other is read.
+// while the other is read. The buffer is on the heap: callers run on
+// threads with small stacks too (a script thread of the agent module).
 void collect(int outputFd, int errorsFd, std::string& output, std::string& errors)
 {
     pollfd pipes[2] = { { outputFd, POLLIN, 0 }, { errorsFd, POLLIN, 0 } };
     std::string* const into[2] = { &output, &errors };
-    char buffer[64 * 1024];
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
     for (int open = 2; open > 0;) {
         if (::poll(pipes, 2, -1) < 0) {
             if (errno == EINTR)
@@ -32,7 +37,7 @@ void collect(int outputFd, int errorsFd, std::string& output, std::string& error
         for (std::size_t i = 0; i < 2; ++i) {
             if (pipes[i].fd < 0 || pipes[i].revents == 0)
                 continue;
-            const ssize_t count = ::read(pipes[i].fd, buffer, sizeof buffer);
+            const ssize_t count = ::read(pipes[i].fd, buffer.get(), kReadSize);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0) {
@@ -40,7 +45,7 @@ void collect(int outputFd, int errorsFd, std::string& output, std::string& error
                 --open;
                 continue;
             }
-            into[i]->append(buffer, static_cast<std::size_t>(count));
+            into[i]->append(buffer.get(), static_cast<std::size_t>(count));
         }
     }
 }

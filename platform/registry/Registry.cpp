@@ -185,22 +185,32 @@ Result<std::vector<SubKey>> subKeysIn(const std::filesystem::path& folder, std::
     return found;
 }
 
-// Appends the key at `folder` (`relative` below the key a tree is read of)
-// and every key below it to `tree`.
-Status readTree(const std::filesystem::path& folder, const std::string& name, const std::string& relative,
-    std::vector<KeyContents>& tree)
+// Appends the key at `folder` (named `name`) and every key below it to
+// `tree`, each key before its sub-keys and with its path relative to that
+// key. The keys still to read wait in a list on the heap rather than in
+// nested calls: a tree may be hundreds of keys deep, and the calling
+// thread's stack may be small (a script thread's).
+Status readTree(const std::filesystem::path& folder, const std::string& name, std::vector<KeyContents>& tree)
 {
-    auto record = readKeyFile(folder, name);
-    if (!record)
-        return record.status();
-    tree.push_back({ relative, std::move(record->values) });
-    auto subKeys = subKeysIn(folder, relative);
-    if (!subKeys)
-        return subKeys.status();
-    for (const SubKey& subKey : *subKeys) {
-        const std::string below = relative.empty() ? subKey.name : relative + "\\" + subKey.name;
-        if (Status read = readTree(subKey.folder, subKey.name, below, tree); !read)
-            return read;
+    struct Pending {
+        std::filesystem::path folder;
+        std::string name;
+        std::string relative;
+    };
+    std::vector<Pending> pending { { folder, name, "" } }; // the next one last
+    while (!pending.empty()) {
+        const Pending key = std::move(pending.back());
+        pending.pop_back();
+        auto record = readKeyFile(key.folder, key.name);
+        if (!record)
+            return record.status();
+        tree.push_back({ key.relative, std::move(record->values) });
+        auto subKeys = subKeysIn(key.folder, key.relative);
+        if (!subKeys)
+            return subKeys.status();
+        for (auto subKey = subKeys->rbegin(); subKey != subKeys->rend(); ++subKey)
+            pending.push_back({ std::move(subKey->folder), subKey->name,
+                key.relative.empty() ? subKey->name : key.relative + "\\" + subKey->name });
     }
     return Status::ok();
 }
@@ -478,7 +488,7 @@ Result<std::vector<KeyContents>> Registry::tree(std::string_view keyPath) const
     if (!key)
         return key.status();
     std::vector<KeyContents> tree;
-    if (Status read = readTree(key->folder, lastPart(keyPath), "", tree); !read)
+    if (Status read = readTree(key->folder, lastPart(keyPath), tree); !read)
         return read;
     return tree;
 }

@@ -108,21 +108,47 @@ std::vector<std::string> entriesOf(const std::string& folder)
     return entries;
 }
 
+// One folder of a walk: its entries and the one it is at.
+struct WalkLevel {
+    std::string folder;
+    std::vector<std::string> entries;
+    std::size_t next = 0;
+};
+
+// Depth first, a folder's entries before the folder itself. The walk keeps
+// its folders on the heap rather than in nested calls: a tree may be as deep
+// as a path's length allows, and the calling thread's stack may be small (a
+// script thread's).
 void collect(
-    const std::string& folder, bool subDirs, const std::vector<std::string>& suffixes, std::vector<std::string>& names)
+    const std::string& root, bool subDirs, const std::vector<std::string>& suffixes, std::vector<std::string>& names)
 {
-    for (const std::string& name : entriesOf(folder)) {
-        const std::string path = folder + "/" + name;
-        if (subDirs) {
-            struct stat facts { };
-            if (::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode))
-                collect(path, subDirs, suffixes, names);
-        }
+    // Lists the level's current entry when it matches and moves past it.
+    const auto take = [&](WalkLevel& level) {
+        const std::string& name = level.entries[level.next++];
         const bool matches = suffixes.empty()
             || std::any_of(suffixes.begin(), suffixes.end(),
                 [&](const std::string& suffix) { return endsWithNoCase(name, suffix); });
         if (matches)
-            names.push_back(path);
+            names.push_back(level.folder + "/" + name);
+    };
+    std::vector<WalkLevel> levels;
+    levels.push_back({ root, entriesOf(root) });
+    while (!levels.empty()) {
+        WalkLevel& level = levels.back();
+        if (level.next == level.entries.size()) {
+            levels.pop_back();
+            if (!levels.empty())
+                take(levels.back()); // the folder whose entries were just listed
+            continue;
+        }
+        std::string path = level.folder + "/" + level.entries[level.next];
+        struct stat facts { };
+        if (subDirs && ::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode)) {
+            std::vector<std::string> entries = entriesOf(path);
+            levels.push_back({ std::move(path), std::move(entries) });
+            continue;
+        }
+        take(level);
     }
 }
 

@@ -127,13 +127,16 @@ Result<tw::winerror::MessageTable> LoadMessageFile(const std::filesystem::path& 
         return failed(error);
     }
     std::string text;
-    char buffer[65536];
+    // On the heap: the event functions run on script threads whose stacks
+    // may be small.
+    constexpr std::size_t kBlock = 65536;
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBlock);
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    while ((got = std::fread(buffer.get(), 1, kBlock, file.get())) > 0) {
         if (text.size() + got > kMaxMessageFileSize)
             return Status::error(
                 path.string() + ": larger than a message file may be", int(tw::winerror::ERROR_BAD_EXE_FORMAT));
-        text.append(buffer, got);
+        text.append(buffer.get(), got);
     }
     if (std::ferror(file.get()))
         return failed(EIO);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <random>
 
 namespace tw::odbc {
@@ -48,11 +49,13 @@ UniqueFd createTemporary(const std::string& destination, mode_t mode, std::strin
 }
 
 // Copies the open `in` into the open `out`; the failure's message in `error`.
+// The block is on the heap: callers include script threads with small
+// stacks.
 bool copyContents(int in, int out, const std::string& source, const std::string& destination, std::string& error)
 {
-    char block[kBlockSize];
+    const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlockSize);
     for (;;) {
-        const ssize_t got = read(in, block, sizeof(block));
+        const ssize_t got = read(in, block.get(), kBlockSize);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -63,7 +66,7 @@ bool copyContents(int in, int out, const std::string& source, const std::string&
         if (got == 0) {
             return true;
         }
-        if (!writeAll(out, block, static_cast<size_t>(got))) {
+        if (!writeAll(out, block.get(), static_cast<size_t>(got))) {
             error = "Error writing to " + destination;
             return false;
         }
