@@ -284,7 +284,7 @@ for my $case ([ 'a file', $file ], [ 'a missing file', "$root/missing" ]) {
 # system holds it (here its lone byte 0xE9, as a folder listing gives it),
 # and a name the system holds in UTF-8, given with "é" as its ANSI byte or
 # upgraded: [ given as, name, name on disk ].
-my $upgraded = "caf\xE9";
+$upgraded = "caf\xE9";
 utf8::upgrade($upgraded);
 for my $case ([ 'the bytes of a name not in UTF-8', "caf\xE9", "caf\xE9" ],
     [ 'an ANSI byte of a name in UTF-8', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ]) {
