@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/UniqueFd.h"
+#include "platform/posix/tests/TestPipe.h"
 
 namespace tw {
 namespace poll_until_test {
@@ -15,18 +15,7 @@ namespace poll_until_test {
 using Clock = std::chrono::steady_clock;
 
 // A pipe nobody writes into: its reading end never becomes readable.
-struct SilentPipe {
-    SilentPipe()
-    {
-        int ends[2];
-        if (::pipe(ends) == 0) {
-            reading.reset(ends[0]);
-            writing.reset(ends[1]);
-        }
-    }
-    UniqueFd reading;
-    UniqueFd writing;
-};
+using SilentPipe = posix_tests::TestPipe;
 
 // poll counts in whole milliseconds: a deadline a fraction of one away must
 // not be taken as already passed.

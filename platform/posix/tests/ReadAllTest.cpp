@@ -13,23 +13,13 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
+#include "platform/posix/tests/TestPipe.h"
 #include "testing/TempFolder.h"
 
 namespace tw {
 namespace read_all_test {
 
-struct Pipe {
-    Pipe()
-    {
-        int ends[2];
-        if (::pipe(ends) == 0) {
-            reading.reset(ends[0]);
-            writing.reset(ends[1]);
-        }
-    }
-    UniqueFd reading;
-    UniqueFd writing;
-};
+using Pipe = posix_tests::TestPipe;
 
 // Writes `bytes` into the pipe in pieces of `piece` bytes with a pause after
 // each, so the reader meets short reads, then closes the writing end.
