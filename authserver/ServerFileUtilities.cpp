@@ -4,6 +4,7 @@
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/ExitStatus.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -527,7 +528,7 @@ bool ServerFileUtilities::RunDosCommand(const std::vector<std::string>& argument
     ::kill(-pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const int exitCode = shellExitStatus(status);
     log.PrintLines({ "::TerminateProcess()", text::FormatText("  Process .....: %08x", static_cast<unsigned>(pid)),
         text::FormatText("  Exit code ...: %d", exitCode), "" });
     return true;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
+#include "platform/posix/PollUntil.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -29,11 +31,8 @@ void collect(int outputFd, int errorsFd, std::string& output, std::string& error
     std::string* const into[2] = { &output, &errors };
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
     for (int open = 2; open > 0;) {
-        if (::poll(pipes, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        if (pollUntil(pipes, std::chrono::steady_clock::time_point::max()) < 0)
             return;
-        }
         for (std::size_t i = 0; i < 2; ++i) {
             if (pipes[i].fd < 0 || pipes[i].revents == 0)
                 continue;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/ExitStatus.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -49,7 +50,7 @@ Result<int> RunJobOnce(const JobTable& table, std::uint32_t id, std::time_t now)
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!removed)
         return removed;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return shellExitStatus(status);
 }
 
 } // namespace tw::scheduler

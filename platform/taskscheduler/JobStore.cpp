@@ -18,7 +18,9 @@
 
 #include "common/text/DecimalText.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/ExitStatus.h"
 #include "platform/posix/FileLock.h"
+#include "platform/posix/FileText.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -90,9 +92,7 @@ std::optional<std::int64_t> processStart(const std::string& afterName)
 // first; empty when they cannot be read.
 std::string statAfterName(long pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
+    const std::string text = readFileText("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos || close + 2 >= text.size())
         return {};
@@ -303,7 +303,7 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
     int status = 0;
     if (endedChild(state->pid, state->recordedAt)
         && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
-        state->exitCode = static_cast<std::uint32_t>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        state->exitCode = static_cast<std::uint32_t>(shellExitStatus(status));
         state->pid = 0;
         (void)writeState(name, *state);
     }

@@ -1,7 +1,8 @@
 #include "libs/odbc/src/SqliteBackup.h"
 
+#include "platform/posix/ReadAll.h"
+
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string_view>
@@ -39,8 +40,7 @@ std::string reason(sqlite3* database, int result)
 bool isSqliteDatabase(int fd)
 {
     char header[sqlite_backup::kHeader.size()];
-    const ssize_t got = pread(fd, header, sizeof(header), 0);
-    return got == static_cast<ssize_t>(sizeof(header))
+    return readFullAt(fd, header, sizeof(header), 0) == static_cast<ssize_t>(sizeof(header))
         && std::string_view(header, sizeof(header)) == sqlite_backup::kHeader;
 }
 
