@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -19,10 +20,15 @@ constexpr std::size_t kMaxHeader = 4096;
 constexpr int kMaxFrames = 64;
 constexpr std::array kSignals { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
 
+// The numbered names a report may take, " (2)" to " (99)".
+constexpr unsigned kMaxReportNumber = 99;
+constexpr std::size_t kNumberTailBytes = sizeof " (99).txt";
+
 // Written once by InstallCrashReports before any handler is set; the
 // handler only reads it.
 struct CrashRecord {
-    char path[kMaxPath];
+    char base[kMaxPath]; // the path without ".txt"
+    std::size_t baseLength;
     char header[kMaxHeader];
     std::size_t headerLength;
 };
@@ -51,9 +57,35 @@ void writeNumber(int fd, int number)
     writeText(fd, digits + at, sizeof digits - at);
 }
 
+// A new report file: "<base>.txt", else "<base> (2).txt", "<base> (3).txt"
+// and so on. The process number in the base is reused after a restart (a
+// console in a container is often the same process every time), and an
+// earlier run's report is never written over. Async-signal-safe.
+int createReport()
+{
+    char path[kMaxPath + kNumberTailBytes];
+    std::memcpy(path, g_crash.base, g_crash.baseLength);
+    for (unsigned number = 1; number <= kMaxReportNumber; ++number) {
+        char* end = path + g_crash.baseLength;
+        if (number > 1) {
+            *end++ = ' ';
+            *end++ = '(';
+            if (number >= 10)
+                *end++ = char('0' + number / 10);
+            *end++ = char('0' + number % 10);
+            *end++ = ')';
+        }
+        std::memcpy(end, ".txt", sizeof ".txt");
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 void onFatalSignal(int signal)
 {
-    const int fd = ::open(g_crash.path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = createReport();
     if (fd >= 0) {
         writeText(fd, g_crash.header, g_crash.headerLength);
         writeText(fd, "Signal ", 7);
@@ -71,10 +103,11 @@ void onFatalSignal(int signal)
 
 bool InstallCrashReports(const std::string& folder, const std::string& header)
 {
-    const std::string path = folder + "/Crash Report " + std::to_string(::getpid()) + ".txt";
-    if (path.size() >= kMaxPath || header.size() >= kMaxHeader)
+    const std::string base = folder + "/Crash Report " + std::to_string(::getpid());
+    if (base.size() >= kMaxPath || header.size() >= kMaxHeader)
         return false;
-    std::memcpy(g_crash.path, path.c_str(), path.size() + 1);
+    std::memcpy(g_crash.base, base.data(), base.size());
+    g_crash.baseLength = base.size();
     std::memcpy(g_crash.header, header.data(), header.size());
     g_crash.headerLength = header.size();
     // The first backtrace loads the unwinder, which a handler must not do.

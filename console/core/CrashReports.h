@@ -4,7 +4,9 @@
 // "<folder>/Crash Report <pid>.txt", holding the given header lines (the
 // program and its versions), the signal and a backtrace of the crashing
 // thread; no memory contents, and nothing is sent anywhere. The signal then
-// takes its default course.
+// takes its default course. A report of an earlier process with the same
+// number stays: the new one is "Crash Report <pid> (2).txt", " (3)" and so
+// on up to " (99)", the first name that is free.
 //
 // The handler can reach nothing but what Install prepared: the file's path
 // and the header live in one process-wide record written once, before the

@@ -4,6 +4,7 @@
 #include <netinet/ip.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,7 +108,15 @@ Result<IcmpEcho> IcmpEcho::Open()
             static_cast<int>(winerror::ErrorFromErrno(error)));
     }
     IcmpEcho echo(std::move(raw), true);
-    echo.m_identifier = static_cast<std::uint16_t>(::getpid());
+    // A raw socket sees the replies to every request on the host, and its
+    // echo knows its own only by identifier and sequence number: both start
+    // random, as another echo of this process, or a process whose number
+    // shares the low 16 bits, would otherwise send the same pairs.
+    std::array<std::uint16_t, 2> start {};
+    if (::getrandom(start.data(), sizeof start, 0) != static_cast<ssize_t>(sizeof start))
+        start = { static_cast<std::uint16_t>(::getpid()), 0 };
+    echo.m_identifier = start[0];
+    echo.m_sequence = start[1];
     return echo;
 }
 

@@ -5,8 +5,11 @@
 //
 // Open() takes an unprivileged ICMP datagram socket where the system allows
 // one (net.ipv4.ping_group_range), else a raw socket (CAP_NET_RAW); when
-// neither opens it fails with the Windows code of the errno. One object
-// serves one thread.
+// neither opens it fails with the Windows code of the errno. On a raw socket
+// the requests carry an identifier and a first sequence number drawn from
+// the system's random source, so that the replies to another echo's
+// requests (of this process or another) are not taken for its own. One
+// object serves one thread.
 
 #include <netinet/in.h>
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -48,6 +49,35 @@ TEST(CrashReportsTest, AFatalSignalLeavesAPrivateReportAndStillEndsTheProcess)
         ASSERT_EQ(::stat(folder.file(name).c_str(), &mode), 0);
         EXPECT_EQ(mode.st_mode & 0777, 0600u);
     }
+}
+
+// A console started again gets a process number an earlier run had (a
+// container's console is often the same process every time): the earlier
+// runs' reports stay, and the new one takes the next free name.
+TEST(CrashReportsTest, AReportNeverReplacesOneOfAnEarlierProcessWithTheSameNumber)
+{
+    const testsupport::TempFolder folder("tw-crash");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string base = folder.file("Crash Report " + std::to_string(::getpid()));
+        for (const char* tail : { ".txt", " (2).txt" }) {
+            std::ofstream(base + tail) << "earlier report " << tail << "\n";
+        }
+        if (!InstallCrashReports(folder.path(), "Tarnwell Console\n"))
+            ::_exit(3);
+        ::raise(SIGABRT);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    const std::string base = "Crash Report " + std::to_string(child);
+    EXPECT_EQ(folder.read(base + ".txt"), "earlier report .txt\n");
+    EXPECT_EQ(folder.read(base + " (2).txt"), "earlier report  (2).txt\n");
+    const std::string report = folder.read(base + " (3).txt");
+    EXPECT_EQ(report.rfind("Tarnwell Console\nSignal " + std::to_string(SIGABRT) + "\nBacktrace:\n", 0), 0u) << report;
 }
 
 // Calls itself until the stack runs out; the frame is read after the call,

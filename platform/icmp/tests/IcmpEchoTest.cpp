@@ -46,5 +46,30 @@ TEST(IcmpEchoTest, LoopbackAnswersWithTheSameData)
     }
 }
 
+// Two echoes open at once in one process (two script threads pinging, the
+// console's ping tool beside an agent's ping): a raw socket sees every
+// reply, so each must know its own from the other's, which asked with the
+// same sequence number.
+TEST(IcmpEchoTest, EachEchoTakesOnlyTheRepliesToItsOwnRequests)
+{
+    Result<IcmpEcho> first = IcmpEcho::Open();
+    Result<IcmpEcho> second = IcmpEcho::Open();
+    if (!first || !second)
+        GTEST_SKIP() << "no ICMP socket here";
+    in_addr loopback {};
+    ::inet_pton(AF_INET, "127.0.0.1", &loopback);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string firstData(32, 'F');
+        const std::string secondData(32, 'S');
+        const EchoReply firstReply = first->Send(loopback, 64, std::chrono::seconds(5), firstData);
+        const EchoReply secondReply = second->Send(loopback, 64, std::chrono::seconds(5), secondData);
+        EXPECT_EQ(firstReply.status, kSuccess);
+        EXPECT_EQ(firstReply.data, firstData);
+        EXPECT_EQ(secondReply.status, kSuccess);
+        EXPECT_EQ(secondReply.data, secondData);
+    }
+}
+
 } // namespace icmp_echo_test
 } // namespace tw::icmp
