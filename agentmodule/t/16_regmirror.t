@@ -126,6 +126,11 @@ is(unpack('H*', $again), unpack('H*', $readable), 'as its bytes');
 my $foreign = pack('CCvVVVV', 1, 0, 0x8004, 20, 0, 0, 32) . sid(1, 0) . $list;
 ok(!Quenra::RegSetKeySecurity($key, 5, $foreign), 'an owner without a uid refused');
 ok(!Quenra::RegSetKeySecurity($key, 4, 'no descriptor'), 'bytes that are no descriptor refused');
+# chown keeps an owner or group given as 4294967295 (all bits set) as it is.
+my $no_owner = pack('CCvVVVV', 1, 0, 0x8004, 20, 0, 0, 36) . sid(22, 1, 4294967295) . $list;
+my $no_group = pack('CCvVVVV', 1, 0, 0x8004, 0, 20, 0, 36) . sid(22, 2, 4294967295) . $list;
+ok(!Quenra::RegSetKeySecurity($key, 1, $no_owner), 'an owner of uid 4294967295 refused');
+ok(!Quenra::RegSetKeySecurity($key, 2, $no_group), 'a group of gid 4294967295 refused');
 ok(!Quenra::RegSetKeySecurity(12345, 4, $readable), 'not a handle');
 ok(Quenra::RegGetKeySecurity($key, 4, $again) && $again eq $readable, 'the refusals changed nothing');
 ok(Quenra::RegSetKeySecurity($key, 4, $foreign), 'only the list asked for: the owner is not read');

@@ -98,14 +98,15 @@ Sid groupSid(gid_t gid)
 std::optional<uid_t> uidOf(const Sid& sid)
 {
     const auto& subs = sid.subAuthorities();
-    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 1)
+    // All bits set is no account's id: chown takes it for "keep the owner".
+    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 1 || subs[1] == uid_t(-1))
         return std::nullopt;
     return static_cast<uid_t>(subs[1]);
 }
 std::optional<gid_t> gidOf(const Sid& sid)
 {
     const auto& subs = sid.subAuthorities();
-    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 2)
+    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 2 || subs[1] == gid_t(-1))
         return std::nullopt;
     return static_cast<gid_t>(subs[1]);
 }

@@ -38,7 +38,10 @@ struct Account {
 Sid userSid(uid_t uid);
 Sid groupSid(gid_t gid);
 Sid everyoneSid();
-// The uid of a user SID and the gid of a group SID; nothing for any other SID.
+// The uid of a user SID and the gid of a group SID; nothing for any other
+// SID, and nothing for S-1-22-1-4294967295 and S-1-22-2-4294967295: an id of
+// all bits set is no account's, and chown and setresuid read it as "keep the
+// one there is".
 std::optional<uid_t> uidOf(const Sid& sid);
 std::optional<gid_t> gidOf(const Sid& sid);
 Sid creatorOwnerSid();

@@ -111,10 +111,11 @@ bool startedByTheRun(const std::string& afterName, std::int64_t recordedAt)
 // The run a state names lives while its process exists, is no zombie, and
 // started before the state was written (`recordedAt`): once the run has
 // ended, its starter gone, the number can go to a later process, which is
-// not the run.
+// not the run. Process 1 is never a run, which leads a group of its own:
+// the group "of 1", kill(-1), is every process there is.
 bool processLives(long pid, std::int64_t recordedAt)
 {
-    if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) != 0)
+    if (pid <= 1 || kill(static_cast<pid_t>(pid), 0) != 0)
         return false;
     const std::string afterName = statAfterName(pid);
     if (afterName.empty())

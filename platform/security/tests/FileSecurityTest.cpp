@@ -256,6 +256,14 @@ TEST(FileSecurityTest, WhatHasNoPosixFormIsRefusedAndNothingChanges)
         { "owner without a uid", 0x1, [](SecurityDescriptor& d) { d.owner = everyoneSid(); }, 1307 },
         { "no owner", 0x1, [](SecurityDescriptor& d) { d.owner.reset(); }, 1307 },
         { "group without a gid", 0x2, [](SecurityDescriptor& d) { d.group = userSid(0); }, 1308 },
+        // chown reads an id of all bits set as "keep the one it has".
+        { "owner 4294967295", 0x1, [](SecurityDescriptor& d) { d.owner = userSid(uid_t(-1)); }, 1307 },
+        { "group 4294967295", 0x2, [](SecurityDescriptor& d) { d.group = groupSid(gid_t(-1)); }, 1308 },
+        { "an entry of user 4294967295", 0x4,
+            [](SecurityDescriptor& d) {
+                d.dacl->push_back(Ace { kAccessAllowed, 0, kR, userSid(uid_t(-1)) });
+            },
+            1336 },
         { "a deny entry", 0x4,
             [](SecurityDescriptor& d) {
                 d.dacl->push_back(Ace { kAccessDenied, 0, kR, everyoneSid() });

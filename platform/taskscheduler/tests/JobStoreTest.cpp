@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,6 +105,59 @@ TEST(JobStoreTest, NumbersPastTheirTypeInItsFilesAreHeldAtTheLimits)
     EXPECT_EQ(read->maxRunTime, 4294967295u);
     EXPECT_EQ(*store.JobStatus("edited"), kStatusNotScheduled);
     EXPECT_EQ(*store.ExitCode("edited"), 4294967295u);
+}
+
+// A state naming process 1, as an edited or damaged file may, names no run:
+// a run leads a process group of its own, and ending "the group of 1" would
+// signal every process (kill(-1)). The check runs as process 1 of a PID
+// namespace of its own, so that such a signal reaches only a bystander there:
+// the exit code has bit 0 when Terminate took process 1 for the run, bit 1
+// when the bystander was signalled.
+int terminateAStateOfProcessOne(const JobStore& store)
+{
+    const pid_t bystander = ::fork();
+    if (bystander == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const bool refused = store.Terminate("init").code() == static_cast<int>(kTaskNotRunning);
+    bool signalled = false;
+    for (int wait = 0; wait < 50 && !signalled; ++wait) {
+        signalled = ::waitpid(bystander, nullptr, WNOHANG) == bystander;
+        ::usleep(20000);
+    }
+    if (!signalled) {
+        ::kill(bystander, SIGKILL);
+        ::waitpid(bystander, nullptr, 0);
+    }
+    return (refused ? 0 : 1) | (signalled ? 2 : 0);
+}
+
+TEST(JobStoreTest, AStateNamingProcessOneNamesNoRun)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("init", "/bin/true")).isOk());
+    std::ofstream(folder.path() / "init.state") << "pid=1\nexit_code=0\n";
+    constexpr int kNoNamespace = 77;
+    const pid_t helper = ::fork();
+    if (helper == 0) {
+        if (::unshare(CLONE_NEWPID) != 0)
+            ::_exit(kNoNamespace);
+        const pid_t first = ::fork();
+        if (first == 0)
+            ::_exit(terminateAStateOfProcessOne(store));
+        int status = 0;
+        ::_exit(first > 0 && ::waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+    }
+    ASSERT_GT(helper, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace)
+        GTEST_SKIP() << "no PID namespace of its own for the check";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bit 0: taken for the run, bit 1: the bystander was signalled";
+    EXPECT_EQ(*store.JobStatus("init"), kStatusNotScheduled);
 }
 
 TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
