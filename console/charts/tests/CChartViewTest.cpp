@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tw::charts {
 namespace chart_view_test {
+
+using namespace Qt::StringLiterals;
 
 class CChartViewTest : public ::testing::Test {
 protected:
@@ -17,6 +21,21 @@ protected:
     {
         m_view.resize(640, 480);
         ASSERT_TRUE(m_view.Create());
+    }
+
+    // A view of a one-set chart file of the two point lines, shown; null when
+    // the view or the file's tags fail. The message boxes start empty.
+    std::unique_ptr<CChartView> ShowTwoPoints(const std::string& name, const QString& first, const QString& second)
+    {
+        auto view = std::make_unique<CChartView>(m_bed.services);
+        view->resize(640, 480);
+        QStringList lines { QStringLiteral("GENERAL 1 2 T"), QStringLiteral("2"), first, second };
+        lines += test::ChartFileBed::Tags(QStringLiteral("Disk"), {});
+        if (!view->Create() || !view->ReadChartFile(m_bed.Write(name, lines, false)))
+            return nullptr;
+        m_bed.boxes.Clear();
+        view->OnInitialUpdate();
+        return view;
     }
 
     test::ChartFileBed m_bed;
@@ -138,20 +157,32 @@ TEST_F(CChartViewTest, ATimeThatIsNoNumberIsReportedAndClosesTheWindow)
     // every point's place NaN.
     for (const char* time : { "nan", "inf", "-inf" }) {
         SCOPED_TRACE(time);
-        CChartView view { m_bed.services };
-        view.resize(640, 480);
-        ASSERT_TRUE(view.Create());
-        QStringList lines { QStringLiteral("GENERAL 1 2 T"), QStringLiteral("2"),
-            QString::fromLatin1(time) + QStringLiteral(" 1"), QStringLiteral("60 2") };
-        lines += test::ChartFileBed::Tags(QStringLiteral("Disk"), {});
-        const QString path = m_bed.Write(std::string("odd-") + time + ".txt", lines, false);
-        ASSERT_TRUE(view.ReadChartFile(path));
-        m_bed.boxes.Clear();
-        view.OnInitialUpdate();
-        EXPECT_FALSE(view.m_bReady) << view.Chart().GetXAxisMin() << " " << view.Chart().GetXAxisMax();
+        const auto view = ShowTwoPoints(
+            std::string("odd-") + time + ".txt", QString::fromLatin1(time) + QStringLiteral(" 1"), u"60 2"_s);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->m_bReady) << view->Chart().GetXAxisMin() << " " << view->Chart().GetXAxisMax();
         ASSERT_EQ(m_bed.boxes.boxes().size(), 1);
         EXPECT_TRUE(m_bed.boxes.boxes().front().endsWith(QStringLiteral("Line 3: expected \"<x> <y>\".")))
             << m_bed.boxes.boxes().front().toStdString();
+    }
+}
+
+TEST_F(CChartViewTest, TheFooterShowsBothEndsOfTimesPastAnyClock)
+{
+    // Such times still draw; the footer's dates come from the X range as
+    // whole seconds after the base time, which no 64-bit count holds.
+    for (const char* time : { "1e999", "1e300", "-1e20" }) {
+        SCOPED_TRACE(time);
+        const auto view = ShowTwoPoints(
+            std::string("far-") + time + ".txt", u"60 1"_s, QString::fromLatin1(time) + QStringLiteral(" 2"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->m_bReady);
+        const QStringList footer = view->Chart().Chart().FooterStrings();
+        ASSERT_EQ(footer.size(), 1);
+        const QStringList ends = footer.front().split(QStringLiteral(" to "));
+        ASSERT_EQ(ends.size(), 2) << footer.front().toStdString();
+        EXPECT_FALSE(ends[0].isEmpty()) << footer.front().toStdString();
+        EXPECT_FALSE(ends[1].isEmpty()) << footer.front().toStdString();
     }
 }
 

@@ -10,7 +10,23 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace tw::charts {
+namespace cchart_view {
+
+// The time of an X value, whole seconds after the base time. A chart file's
+// X values may lie past any time a 64-bit count of seconds holds, and such a
+// double converts to no integer: they are held at 2^53 seconds either side
+// of the base, some 285 million years, where a double still holds every
+// whole second.
+qint64 timeOfX(double x, qint64 base)
+{
+    constexpr double kMostSeconds = 9007199254740992.0;
+    return base + qint64(std::clamp(x, -kMostSeconds, kMostSeconds));
+}
+
+} // namespace cchart_view
 
 CChartView::CChartView(const ChartViewServices& services, QWidget* parent)
     : QWidget(parent)
@@ -77,7 +93,8 @@ void CChartView::ApplyChartDefn(bool, bool, bool fileChart)
 
     chart.SetHeaderStrings(defn.GetHeaderVisible() ? QStringList { defn.GetDisplayTitle() } : QStringList());
     if (defn.GetFooterVisible()) {
-        SetFooterTimeRange(qint64(chart.GetXAxisMin()) + m_tBase, qint64(chart.GetXAxisMax()) + m_tBase);
+        SetFooterTimeRange(
+            cchart_view::timeOfX(chart.GetXAxisMin(), m_tBase), cchart_view::timeOfX(chart.GetXAxisMax(), m_tBase));
     } else {
         m_strFooterRange.clear();
         chart.SetFooterStrings({});

@@ -11,8 +11,11 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace tw::odbc {
 
@@ -230,10 +233,11 @@ int CODBCDynamicField::setText(std::string_view text, std::string& message, bool
 {
     FieldValue value;
     value.isNull = text.empty();
+    const auto refuse = [&] { message = "Value \"" + std::string(text) + "\" out of range for field " + m_name; };
     const auto setInteger = [&](long long low, long long high) {
         const long long number = leadingInteger(text);
         if (number < low || number > high) {
-            message = "Value \"" + std::string(text) + "\" out of range for field " + m_name;
+            refuse();
             return false;
         }
         value.integer = static_cast<long>(number);
@@ -259,9 +263,18 @@ int CODBCDynamicField::setText(std::string_view text, std::string& message, bool
         }
         break;
     case FieldKind::Single:
-    case FieldKind::Double:
-        value.real = leadingReal(text.substr(0, kMaxRealText));
+    case FieldKind::Double: {
+        // NaN and the infinities are no value a column keeps (SQLite stores
+        // NaN as NULL), and a single holds no number past its own range.
+        const std::optional<double> real = leadingReal(text.substr(0, kMaxRealText));
+        const double most = m_kind == FieldKind::Single ? FLT_MAX : DBL_MAX;
+        if (!real || std::fabs(*real) > most) {
+            refuse();
+            return 0;
+        }
+        value.real = *real;
         break;
+    }
     case FieldKind::Text:
         // A column size of 0 means the driver does not know one.
         if (m_columnSize != 0 && characterCount(text) > m_columnSize) {

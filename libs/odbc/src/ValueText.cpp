@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace tw::odbc {
 
@@ -21,6 +25,22 @@ std::string_view numberStart(std::string_view text, bool& negative)
         text.remove_prefix(1);
     }
     return text;
+}
+
+// Whether a number that from_chars finds outside the range of double lies
+// below it rather than above: from_chars gives no value for either, while
+// strtod reads the one below as 0 and the one above as HUGE_VAL. Read in the
+// C locale, as from_chars reads.
+bool belowRange(std::string_view number)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t {});
+    if (c == locale_t {}) {
+        return false;
+    }
+    const std::string copy(number);
+    const double value = strtod_l(copy.c_str(), nullptr, c);
+    freelocale(c);
+    return std::fabs(value) < 1.0;
 }
 
 } // namespace
@@ -44,14 +64,22 @@ long long leadingInteger(std::string_view text)
     return negative ? -value : value;
 }
 
-double leadingReal(std::string_view text)
+std::optional<double> leadingReal(std::string_view text)
 {
     bool negative = false;
     text = numberStart(text, negative);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::invalid_argument) {
-        return 0;
+        return 0.0;
+    }
+    if (error == std::errc::result_out_of_range) {
+        return belowRange(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))
+            ? std::optional(0.0)
+            : std::nullopt;
+    }
+    if (!std::isfinite(value)) {
+        return std::nullopt;
     }
     return negative ? -value : value;
 }

@@ -2,6 +2,7 @@
 // Numbers as the recordset reads them from text and writes them as text,
 // independent of the process locale.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ namespace tw::odbc {
 long long leadingInteger(std::string_view text);
 
 // The floating-point number at the start of `text` (leading blanks and a
-// sign allowed; no number gives 0).
-double leadingReal(std::string_view text);
+// sign allowed; no number gives 0, one too small for a double 0 too), or
+// none where it has no finite value: "nan", "inf" and numbers past the range
+// of double.
+std::optional<double> leadingReal(std::string_view text);
 
 // `value` as printf's "%.<precision>g" in the C locale.
 std::string generalNumber(double value, int precision);

@@ -315,6 +315,18 @@ TEST_F(QuenraOdbcPostgresTest, ChecksDecimalTextsAgainstPrecisionSignAndPoint)
     EXPECT_EQ(pgRead("select price from people", 1), (Rows { { "-12345678.90" } }));
 }
 
+TEST_F(QuenraOdbcPostgresTest, RefusesARealPastTheRangeOfSinglePrecision)
+{
+    pgExecute("DROP TABLE IF EXISTS ratios");
+    pgExecute("CREATE TABLE ratios (ratio REAL)");
+    const std::string fits = multiString({ "ratio=3e38" });
+    ASSERT_EQ(api().addRecord("pg", m_connect.c_str(), "ratios", fits.c_str(), m_error), 1) << m_error;
+    const std::string past = multiString({ "ratio=1e39" });
+    EXPECT_EQ(api().updateRecord("pg", m_connect.c_str(), "ratios", "", past.c_str(), m_error), 0);
+    EXPECT_STREQ(m_error, "Value \"1e39\" out of range for field [ratio]");
+    EXPECT_EQ(pgRead("select ratio from ratios", 1), (Rows { { "3e+38" } }));
+}
+
 TEST_F(QuenraOdbcPostgresTest, DeletesRecordsAndEndsTheCursor)
 {
     ASSERT_EQ(add({ "name=A", "age=5", "@", "name=B", "age=5", "@", "name=C", "age=7", "@", "name=D", "age=9" }), 1);

@@ -76,6 +76,10 @@ TEST_F(QuenraOdbcRecordTest, ReportsRefusedRecordsAndKeepsTheRecordsBefore)
         { { "Nick=abcdef" }, "Field Nick not loaded - Text field [Nick] max. length = 5, value is too long (6 chars)" },
         { { "Raw=ab" }, "Field Raw not loaded - Trying to store unsupported field type to data source" },
         { { "Born=yesterday" }, "Field Born not loaded - yesterday is not a valid date" },
+        // A real of no finite value would go in as NULL or as some other number.
+        { { "Score=nan" }, "Field Score not loaded - Value \"nan\" out of range for field [Score]" },
+        { { "Score=-inf" }, "Field Score not loaded - Value \"-inf\" out of range for field [Score]" },
+        { { "Score=1e999" }, "Field Score not loaded - Value \"1e999\" out of range for field [Score]" },
     };
     for (const Case& c : cases) {
         std::string record;
@@ -126,6 +130,7 @@ TEST_F(QuenraOdbcRecordTest, ReadsValuesAsTheirTextForms)
         { "Born=2100-12-31 23:59:59", "Born", "2100-12-31 23:59:59" },
         { "Score=2.5", "Score", "2.5" },
         { "Score=0.1", "Score", "0.1" },
+        { "Score=1e-999", "Score", "0" },
         { "Big=9007199254740993", "Big", "9007199254740993" },
         { "Name=Zo\xC3\xAB \xE2\x82\xAC", "Name", "Zo\xC3\xAB \xE2\x82\xAC" },
         { "Name=a=b", "Name", "a=b" },
