@@ -9,7 +9,7 @@ use Test::LeakTrace;
 use FindBin;
 use Quenra;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(make_locale run_in_locale);
+use QuenraTest qw(make_locale module_folder run_in_locale);
 
 my $folder = tempdir(CLEANUP => 1);
 
@@ -77,6 +77,19 @@ is(join(' ', sort @files), "$folder/tree/a.log $folder/tree/b.Log", 'the log fil
 is(Quenra::BuildFileList("$folder/tree", 1, [], \@files), 5, 'every entry with subfolders');
 my %at = map { $files[$_] => $_ } 0 .. $#files;
 ok($at{"$folder/tree/sub/c.txt"} < $at{"$folder/tree/sub"}, 'a folder after its entries');
+
+# Checksums of every entry a list gives: a FIFO no program writes to and a
+# device (through a link) are no files to read, and are answered at once.
+# The script ends itself (SIGALRM) should a checksum wait or read for ever.
+mkdir("$folder/mixed") or die $!;
+write_file('mixed/plain', 'abc');
+system('mkfifo', "$folder/mixed/pipe") == 0 or die 'mkfifo failed';
+symlink('/dev/zero', "$folder/mixed/zeros") or die $!;
+my $summing = 'use POSIX (); alarm(20); Quenra::BuildFileList($ARGV[0], 0, [], \my @found);'
+    . ' for (sort @found) { my $c = "old"; my $ok = Quenra::ChecksumFile($_, $c) ? 1 : 0; print s{.*/}{}r, "=$ok$c " }';
+open(my $sums, '-|', $^X, '-I' . module_folder(), '-MQuenra', '-e', $summing, "$folder/mixed") or die "perl: $!";
+is(do { local $/; <$sums> }, 'pipe=0 plain=1CA6598D0 zeros=0 ', 'only the regular file has a checksum');
+close($sums);
 
 # Version strings of a small Windows image, and of malformed ones.
 sub pad4 { my ($bytes) = @_; $$bytes .= "\0" x ((4 - length($$bytes) % 4) % 4) }

@@ -7,7 +7,7 @@ use Test::LeakTrace;
 
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(private_registry);
+use QuenraTest qw(module_folder private_registry);
 
 my $folder;
 BEGIN { $folder = private_registry() }
@@ -254,6 +254,32 @@ ok(Quenra::RegNotifyChangeKeyValue($key, 256, 4, 0, 0), 'a value change ends the
 kill('KILL', $changer);
 waitpid($changer, 0);
 ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refused');
+
+# A wait on a whole tree deeper than the descriptors the process may hold
+# (64 here) ends on a change of a value in its deepest key. The run is a
+# perl of its own, ended by its alarm should the wait miss the change.
+my $deep_script = <<'SCRIPT';
+use POSIX ();
+alarm(30);
+require Quenra;
+my $machine = 0x80000002;
+Quenra::RegCreateKeyEx($machine, 'Software\\Deep', 0, '', 0, 0xF003F, '', my $top, my $made) or die "no key\n";
+Quenra::RegCreateKeyEx($machine, 'Software\\Deep\\' . join('\\', ('k') x 100), 0, '', 0, 0xF003F, '', my $bottom, $made)
+    or die "no deep key\n";
+my $changer = fork() // die "fork: $!";
+if ($changer == 0) {
+    alarm(30);
+    Quenra::RegSetValueEx($bottom, 'Tick', 0, 4, $_) for 1 .. 1_000_000;
+    POSIX::_exit(0);
+}
+print Quenra::RegNotifyChangeKeyValue($top, 1, 4, 0, 0) ? "changed\n" : "failed\n";
+kill('KILL', $changer);
+waitpid($changer, 0);
+SCRIPT
+open(my $deep, '-|', '/usr/bin/prlimit', '--nofile=64', '--', $^X, '-I' . module_folder(), '-e', $deep_script)
+    or die "prlimit: $!";
+is(do { local $/; <$deep> }, "changed\n", 'a value change deep in the tree ends the wait');
+close($deep);
 
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 # A key path with "é" as its ANSI byte, the same upgraded, and an emoji:

@@ -193,8 +193,12 @@ bool ChecksumFile(const std::string& path, std::string& checksum)
     checksum.clear();
     if (!IsPathText(path))
         return false;
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isValid())
+    // Only a regular file is read: without a writer a FIFO's open would wait
+    // for one, and a device may give bytes for ever (/dev/zero) or wait for
+    // them (a terminal).
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat facts { };
+    if (!file.isValid() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return false;
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     std::string block(262144, '\0');

@@ -36,7 +36,8 @@ std::string AttributeWords(std::uint32_t attributes);
 std::uint32_t Crc32Update(std::uint32_t value, std::string_view bytes);
 
 // "%08X" of Crc32Update from 0 over the file's bytes. False with an empty
-// checksum when the file cannot be opened or a read fails.
+// checksum when the file cannot be opened, is no regular file (a folder, a
+// FIFO, a device or a socket, also through a link) or a read fails.
 bool ChecksumFile(const std::string& path, std::string& checksum);
 
 // The entries below `root` (joined with "/"), in the order the folder lists

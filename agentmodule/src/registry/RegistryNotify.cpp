@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -45,6 +46,32 @@ bool wanted(const inotify_event& event, std::uint32_t filter)
     return (filter & (kAttributes | kSecurity)) != 0 && (event.mask & IN_ATTRIB) != 0 && (name.empty() || folder);
 }
 
+// Watches the folders of every key below the key folder `top`. Each folder
+// is listed to its end and closed before the folders in it are listed, so
+// the walk holds one descriptor however deep the tree goes; a folder that
+// cannot be listed (a key deleted since its parent was listed) is passed
+// over, and the keys after it are still watched. Folders whose names start
+// with "." are no keys (deleted ones on their way out), and links are none.
+void watchSubKeys(int watcher, const std::filesystem::path& top, std::uint32_t mask)
+{
+    std::vector<std::filesystem::path> folders { top }; // those still to list
+    while (!folders.empty()) {
+        const std::filesystem::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::error_code gone;
+            if (entry->symlink_status(gone).type() != std::filesystem::file_type::directory
+                || entry->path().filename().string().starts_with("."))
+                continue;
+            // Watched before it is listed: a key made in it meanwhile is listed or reported.
+            ::inotify_add_watch(watcher, entry->path().c_str(), mask);
+            folders.push_back(entry->path());
+        }
+    }
+}
+
 } // namespace
 
 bool ScriptFlag(std::int64_t value)
@@ -71,18 +98,8 @@ std::uint32_t RegNotifyChangeKeyValue(
     const std::uint32_t mask = watchMask(filter);
     if (::inotify_add_watch(watcher.get(), folder->c_str(), mask) < 0)
         return winerror::ErrorFromErrno(errno);
-    if (subtree) {
-        std::error_code error;
-        // A folder that vanishes before the walk enters it ends the walk: its
-        // removal is a change the watches already set report.
-        for (std::filesystem::recursive_directory_iterator entry(*folder, error), end; !error && entry != end;
-             entry.increment(error)) {
-            // A link that cannot be followed is no folder to watch.
-            std::error_code unfollowed;
-            if (entry->is_directory(unfollowed) && !entry->path().filename().string().starts_with("."))
-                ::inotify_add_watch(watcher.get(), entry->path().c_str(), mask);
-        }
-    }
+    if (subtree)
+        watchSubKeys(watcher.get(), *folder, mask);
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     for (;;) {
         const ssize_t count = ::read(watcher.get(), buffer, sizeof buffer);

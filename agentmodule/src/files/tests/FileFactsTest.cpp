@@ -39,7 +39,7 @@ TEST(FileFactsTest, ChecksumFailures)
     EXPECT_FALSE(ChecksumFile(folder.file("missing"), checksum));
     EXPECT_EQ(checksum, "");
     checksum = "old";
-    EXPECT_FALSE(ChecksumFile(folder.path().string(), checksum)); // a folder opens but cannot be read
+    EXPECT_FALSE(ChecksumFile(folder.path().string(), checksum)); // a folder is no file to read
     EXPECT_EQ(checksum, "");
 }
 
