@@ -208,6 +208,27 @@ ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($ope
     'the change was written back');
 is($value, 'while loaded', 'with its data');
 ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
+# A hive's file is the hive's alone while it is loaded: loading it under a
+# second key, by its own name or another, is refused, so that no unload
+# writes an older tree over the changes made through the first.
+link("$folder/hive", "$folder/hive.link") or die "link: $!";
+symlink("$folder/hive", "$folder/hive.symlink") or die "symlink: $!";
+ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'a hive loaded once more');
+for my $name ("$folder/hive", "$folder/hive.link", "$folder/hive.symlink", "$folder/./hive") {
+    ok(!Quenra::RegLoadKey($machine, 'Twin', $name), "not under a second key: $name");
+    ok(!Quenra::RegOpenKey($machine, 'Twin', $opened), "no second key made: $name");
+}
+ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegSetValueEx($opened, 'Latest', 0, 1, 'kept'),
+    'changed through the one key');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'and unloaded');
+ok(!Quenra::RegUnLoadKey($machine, 'Twin'), 'nothing else to unload');
+# The unload put a new file in the hive's place: the hard link keeps the old one.
+ok(Quenra::RegLoadKey($machine, 'Twin', "$folder/hive.symlink"), 'once unloaded, the file loads under another key');
+ok(Quenra::RegOpenKey($machine, 'Twin', $opened) && Quenra::RegQueryValueEx($opened, 'Latest', 0, $type, $value),
+    'with the change made through the first');
+is($value, 'kept', 'and its data');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Twin'), 'unloaded at last');
+unlink("$folder/hive.link", "$folder/hive.symlink");
 # A hive file whose name is as long as a folder entry may be gets its changes.
 my $long_hive = "$folder/" . ('h' x 255);
 write_text($long_hive, file_text("$folder/hive"));

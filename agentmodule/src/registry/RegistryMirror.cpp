@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "agentmodule/src/registry/RegistryHive.h"
 #include "platform/privileges/Privileges.h"
@@ -329,6 +330,22 @@ std::string hiveName(const RegistryKey& parent, std::string_view subkey)
     return parent.registry.root().string() + "|" + path;
 }
 
+// Whether the file, under this name or another (a hard or symbolic link),
+// is already the file of a loaded hive. The system keeps a loaded hive's
+// file to itself; here the refusal keeps a second hive of the same file
+// from writing its older tree over the first one's changes when unloaded.
+bool isLoadedHiveFile(RegistryHandles& handles, const std::string& file)
+{
+    // A name with a NUL byte names no file; RestoreHive refuses it.
+    if (file.find('\0') != std::string::npos)
+        return false;
+    std::error_code error;
+    for (const auto& [name, loaded] : handles.LoadedHives())
+        if (std::filesystem::equivalent(file, loaded, error))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file)
@@ -339,6 +356,8 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
     const std::string path = joinPath(parent->path, subkey);
     if (parent->registry.keyExists(path))
         return winerror::ERROR_ALREADY_EXISTS;
+    if (isLoadedHiveFile(handles, file))
+        return winerror::ERROR_SHARING_VIOLATION;
     return withPrivilege("SeRestorePrivilege", [&] {
         if (const Status created = parent->registry.createKey(path); !created)
             return codeOf(created);

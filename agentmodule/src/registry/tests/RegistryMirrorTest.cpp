@@ -285,6 +285,8 @@ TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
 
     ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 0U);
     EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 183U);
+    // The file of a loaded hive is that hive's alone.
+    EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Twin", folder.file("hive")), 32U);
     EXPECT_EQ(RegLoadKey(m_handles, key, "Nested", folder.file("hive")), 87U);
     EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Broken", folder.file("missing")), 2U);
     EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
