@@ -11,6 +11,7 @@
 
 #include "platform/posix/AccountHome.h"
 #include "platform/registry/KeyFile.h"
+#include "platform/registry/KeyLeftovers.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/RegistryLock.h"
 
@@ -82,6 +83,13 @@ Result<OpenKey> openKey(const std::filesystem::path& root, std::string_view keyP
     auto folder = keyFolder(root, keyPath);
     if (!folder)
         return folder.status();
+    // A writer killed in this key, or in a key beside it, left its temporary
+    // entries here; under the exclusive lock none can be a live writer's.
+    if (mode == Mode::Exclusive) {
+        removeLeftovers(*folder);
+        if (*folder != root)
+            removeLeftovers(folder->parent_path());
+    }
     return OpenKey { std::move(*lock), std::move(*folder) };
 }
 
