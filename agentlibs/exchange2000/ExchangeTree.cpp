@@ -2,9 +2,9 @@
 
 #include <array>
 #include <memory>
-#include <strings.h>
 
 #include "agentlibs/exchange2000/AdsStatusText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryConnection.h"
 #include "platform/directory/DirectoryPath.h"
 
@@ -38,8 +38,9 @@ struct Row {
 std::string firstValue(const directory::DirectoryEntry& entry, const char* attribute)
 {
     for (const directory::DirectoryAttribute& found : entry.attributes)
-        // Attribute names are ASCII (RFC 4512).
-        if (::strcasecmp(found.name.c_str(), attribute) == 0 && !found.values.empty())
+        // Attribute names are ASCII (RFC 4512): folded by ASCII rules, alike
+        // in every locale (strcasecmp's "I" is no "i" under tr_TR).
+        if (text::EqualsNoCaseAscii(found.name, attribute) && !found.values.empty())
             return found.values.front();
     return {};
 }

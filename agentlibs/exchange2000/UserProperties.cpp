@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <strings.h>
 
 #include "common/text/DateText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryPath.h"
 #include "platform/directory/DistinguishedName.h"
 
@@ -79,8 +79,9 @@ constexpr UserProperty kProperties[] = {
 const std::vector<std::string>* valuesOf(const directory::DirectoryEntry& entry, const char* attribute)
 {
     for (const directory::DirectoryAttribute& found : entry.attributes)
-        // Attribute names are ASCII (RFC 4512).
-        if (::strcasecmp(found.name.c_str(), attribute) == 0 && !found.values.empty())
+        // Attribute names are ASCII (RFC 4512): folded by ASCII rules, alike
+        // in every locale (strcasecmp's "I" is no "i" under tr_TR).
+        if (text::EqualsNoCaseAscii(found.name, attribute) && !found.values.empty())
             return &found.values;
     return nullptr;
 }

@@ -251,7 +251,7 @@ void CTextFile::waitUntilClosed() const
     }
     if (waitedMs > 0)
         LogError(QStringLiteral("Close File Error"),
-            QStringLiteral("%1 took %2 milliseconds to close").arg(m_fileName).arg(waitedMs));
+            QStringLiteral("%1 took %2 milliseconds to close").arg(m_fileName, QString::number(waitedMs)));
 }
 
 int CTextFile::openForReading(bool showErrors)

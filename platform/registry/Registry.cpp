@@ -11,6 +11,7 @@
 
 #include "platform/posix/AccountHome.h"
 #include "platform/registry/KeyFile.h"
+#include "platform/registry/KeyLeftovers.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/RegistryLock.h"
 
@@ -82,6 +83,13 @@ Result<OpenKey> openKey(const std::filesystem::path& root, std::string_view keyP
     auto folder = keyFolder(root, keyPath);
     if (!folder)
         return folder.status();
+    // A writer killed in this key, or in a key beside it, left its temporary
+    // entries here; under the exclusive lock none can be a live writer's.
+    if (mode == Mode::Exclusive) {
+        removeLeftovers(*folder);
+        if (*folder != root)
+            removeLeftovers(folder->parent_path());
+    }
     return OpenKey { std::move(*lock), std::move(*folder) };
 }
 
@@ -161,10 +169,12 @@ Status buildTree(const std::filesystem::path& top, const std::string& name, cons
 }
 
 // The sub-key folders of the key folder `folder` with the keys' names,
-// sorted as sub-keys enumerate.
+// sorted as sub-keys enumerate. The record is what the key's file held when
+// its name was read, kept for a caller that wants the values too.
 struct SubKey {
     std::string name;
     std::filesystem::path folder;
+    Result<KeyRecord> record;
 };
 
 Result<std::vector<SubKey>> subKeysIn(const std::filesystem::path& folder, std::string_view keyPath)
@@ -176,7 +186,8 @@ Result<std::vector<SubKey>> subKeysIn(const std::filesystem::path& folder, std::
         if (!fallback || !isFolder(entry.path()))
             continue;
         auto record = readKeyFile(entry.path(), *fallback);
-        found.push_back({ record ? record->name : *fallback, entry.path() });
+        std::string name = record ? record->name : *fallback;
+        found.push_back({ std::move(name), entry.path(), std::move(record) });
     }
     if (error)
         return fileError("cannot list registry key " + std::string(keyPath), error.value());
@@ -194,22 +205,21 @@ Status readTree(const std::filesystem::path& folder, const std::string& name, st
 {
     struct Pending {
         std::filesystem::path folder;
-        std::string name;
+        Result<KeyRecord> record; // read when its parent listed it
         std::string relative;
     };
-    std::vector<Pending> pending { { folder, name, "" } }; // the next one last
+    std::vector<Pending> pending { { folder, readKeyFile(folder, name), "" } }; // the next one last
     while (!pending.empty()) {
-        const Pending key = std::move(pending.back());
+        Pending key = std::move(pending.back());
         pending.pop_back();
-        auto record = readKeyFile(key.folder, key.name);
-        if (!record)
-            return record.status();
-        tree.push_back({ key.relative, std::move(record->values) });
+        if (!key.record)
+            return key.record.status();
+        tree.push_back({ key.relative, std::move(key.record->values) });
         auto subKeys = subKeysIn(key.folder, key.relative);
         if (!subKeys)
             return subKeys.status();
         for (auto subKey = subKeys->rbegin(); subKey != subKeys->rend(); ++subKey)
-            pending.push_back({ std::move(subKey->folder), subKey->name,
+            pending.push_back({ std::move(subKey->folder), std::move(subKey->record),
                 key.relative.empty() ? subKey->name : key.relative + "\\" + subKey->name });
     }
     return Status::ok();

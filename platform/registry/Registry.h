@@ -41,6 +41,9 @@
 // Every write replaces the ".key" file through a temporary file in the same
 // folder and a rename, so readers see the old or the new file, never a mix.
 // Deleting a key renames its folder out of the way before removing it.
+// What a writer killed part way leaves (a ".trash.XXXXXX" folder, a
+// ".key.tmpXXXXXX" file) the next write in that key or a key beside it
+// removes, when this account owns it.
 // Folders are created with mode 0700 and files with mode 0600: a root belongs
 // to one account, and the security key records it holds stay private.
 //

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/service/ServiceInstaller.h"
@@ -69,6 +71,15 @@ std::vector<std::string> words(std::string_view text)
     for (std::string word; stream >> word;)
         list.push_back(word);
     return list;
+}
+
+// ExecMainCode is the siginfo code of the main process's end: for CLD_KILLED
+// and CLD_DUMPED ExecMainStatus is the signal, which a shell gives as 128 + it.
+std::uint32_t mainExitCode(const std::string& code, const std::string& status)
+{
+    const auto number = static_cast<std::uint32_t>(std::strtoul(status.c_str(), nullptr, 10));
+    const long siginfoCode = std::strtol(code.c_str(), nullptr, 10);
+    return siginfoCode == CLD_KILLED || siginfoCode == CLD_DUMPED ? 128 + number : number;
 }
 
 } // namespace
@@ -149,7 +160,7 @@ Result<std::vector<ServiceStatus>> SystemdServices::List(bool, bool win32)
 
 Result<ServiceStatus> SystemdServices::Query(std::string_view name)
 {
-    const auto values = show(name, "Description,ActiveState,SubState,ExecMainStatus");
+    const auto values = show(name, "Description,ActiveState,SubState,ExecMainCode,ExecMainStatus");
     if (!values)
         return values.status();
     ServiceStatus status;
@@ -157,8 +168,11 @@ Result<ServiceStatus> SystemdServices::Query(std::string_view name)
     status.displayName = values->at("Description");
     status.state = StateOf(values->at("ActiveState"), values->at("SubState"));
     status.controlsAccepted = status.state == 4 ? kAcceptStopAndShutdown : 0;
+    // The map holds what systemctl printed; without ExecMainCode the status
+    // is an exit code.
+    const auto code = values->find("ExecMainCode");
     status.specificExitCode
-        = static_cast<std::uint32_t>(std::strtoul(values->at("ExecMainStatus").c_str(), nullptr, 10));
+        = mainExitCode(code == values->end() ? std::string() : code->second, values->at("ExecMainStatus"));
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/core/tests/OpenPermissions.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -18,13 +19,10 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/fanotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -39,33 +37,15 @@ namespace tw {
 namespace text_file_test {
 
 // The mode each file in a folder has when it is opened (created included),
-// seen before the opener gets it: fanotify's permission events, every one
-// allowed. Needs CAP_SYS_ADMIN; `watching()` says whether it has it.
+// seen before the opener gets it. Needs CAP_SYS_ADMIN; `watching()` says
+// whether it has it.
 class OpenModes {
 public:
     explicit OpenModes(const QString& folder)
-        : m_fan(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC))
+        : m_watch(folder, test::OpenPermissions::Scope::FilesInFolder, [this](int fd) { return record(fd); })
     {
-        if (m_fan < 0)
-            return;
-        if (::fanotify_mark(m_fan, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
-                QFile::encodeName(folder).constData())
-            != 0) {
-            ::close(m_fan);
-            m_fan = -1;
-            return;
-        }
-        m_thread = std::thread([this] { answer(); });
     }
-    ~OpenModes()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_fan >= 0)
-            ::close(m_fan);
-    }
-    bool watching() const { return m_fan >= 0; }
+    bool watching() const { return m_watch.watching(); }
     // Each open's file name (in the folder) and mode bits, in order.
     std::vector<std::pair<QString, mode_t>> opens() const
     {
@@ -74,35 +54,20 @@ public:
     }
 
 private:
-    void answer()
+    bool record(int fd)
     {
-        alignas(fanotify_event_metadata) char buffer[4096];
-        while (!m_stop) {
-            pollfd ready { m_fan, POLLIN, 0 };
-            if (::poll(&ready, 1, 20) <= 0)
-                continue;
-            const ssize_t got = ::read(m_fan, buffer, sizeof buffer);
-            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
-            for (ssize_t left = got; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
-                struct stat facts { };
-                const QString name
-                    = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd))).fileName();
-                if (::fstat(event->fd, &facts) == 0) {
-                    const std::lock_guard lock(m_lock);
-                    m_opens.emplace_back(name, facts.st_mode & 07777);
-                }
-                const fanotify_response allowed { event->fd, FAN_ALLOW };
-                (void)::write(m_fan, &allowed, sizeof allowed);
-                ::close(event->fd);
-            }
+        struct stat facts { };
+        const QString name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))).fileName();
+        if (::fstat(fd, &facts) == 0) {
+            const std::lock_guard lock(m_lock);
+            m_opens.emplace_back(name, facts.st_mode & 07777);
         }
+        return false;
     }
 
-    int m_fan = -1;
-    std::atomic<bool> m_stop = false;
     mutable std::mutex m_lock;
     std::vector<std::pair<QString, mode_t>> m_opens;
-    std::thread m_thread;
+    test::OpenPermissions m_watch; // last: its thread ends before the list goes
 };
 
 class TextFileTest : public testing::Test {

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include "testing/FileLockHolder.h"
 #include "testing/TempFolder.h"
 
 namespace tw::registry {
@@ -195,6 +198,49 @@ TEST_F(RegistryTest, FoldersArePrivateAndNamesNeverLeaveTheRoot)
         EXPECT_EQ(modeOf(entry.path()), expected) << entry.path();
     }
     EXPECT_EQ(modeOf(m_folder / "root"), 0700u);
+}
+
+// What a writer killed part way leaves: the ".trash" folder of a key it was
+// exchanging (holding the old tree) and a temporary key file in a key it was
+// writing. The next write in that key removes them; another account's stay.
+TEST_F(RegistryTest, AWriteRemovesWhatAKilledWriterLeftBehind)
+{
+    ASSERT_TRUE(m_registry.createKey("Keys\\Live"));
+    ASSERT_TRUE(m_registry.setString("Keys\\Live", "v", "kept"));
+    const std::filesystem::path keys = *m_registry.folderOf("Keys");
+    const std::filesystem::path trash = keys / ".trash.Ab12Cd";
+    const std::filesystem::path temporary = keys / "live" / ".key.tmpZz9Yx8";
+    const std::filesystem::path others = keys / ".trash.Other1";
+    std::filesystem::create_directories(trash / "key");
+    std::ofstream(trash / "key" / ".key") << "TWREG 1\nname Live\n";
+    std::ofstream(temporary) << "TWREG 1\n";
+    std::filesystem::create_directory(others);
+    const bool othersMade = ::chown(others.c_str(), 65534, 65534) == 0;
+
+    ASSERT_TRUE(m_registry.setString("Keys\\Live", "w", "new"));
+    EXPECT_FALSE(std::filesystem::exists(trash));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(std::filesystem::exists(others), othersMade);
+    EXPECT_EQ(*m_registry.getString("Keys\\Live", "v"), "kept");
+    EXPECT_EQ(*m_registry.getString("Keys\\Live", "w"), "new");
+    EXPECT_EQ(*m_registry.subKeys("Keys"), std::vector<std::string> { "Live" });
+}
+
+// A writer at work holds the root's lock, and its temporary entries live
+// only while it does: nothing is removed until it lets go.
+TEST_F(RegistryTest, AWriterAtWorkKeepsItsTemporaryFolder)
+{
+    ASSERT_TRUE(m_registry.createKey("Keys\\Live"));
+    const std::filesystem::path trash = *m_registry.folderOf("Keys") / ".trash.Wr1ter";
+    testsupport::FileLockHolder writer((m_folder / "root" / ".lock").string());
+    ASSERT_TRUE(writer.IsLocked());
+    std::filesystem::create_directory(trash);
+    auto write = std::async(std::launch::async, [&] { return m_registry.setDword("Keys\\Live", "v", 1); });
+    EXPECT_EQ(write.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_TRUE(std::filesystem::exists(trash));
+    writer.Release();
+    EXPECT_TRUE(write.get());
+    EXPECT_FALSE(std::filesystem::exists(trash));
 }
 
 // A path of keys that the file system cannot hold whole (longer than its

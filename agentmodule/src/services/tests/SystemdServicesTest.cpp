@@ -50,9 +50,20 @@ protected:
     {
         m_folder.write("show-cron",
             "LoadState=loaded\nDescription=Cron daemon\nActiveState=active\nSubState=running\n"
-            "ExecMainStatus=0\nExecStart={ path=/usr/sbin/cron ; argv[]=/usr/sbin/cron -f ; ignore_errors=no }\n"
+            "ExecMainCode=1\nExecMainStatus=0\n"
+            "ExecStart={ path=/usr/sbin/cron ; argv[]=/usr/sbin/cron -f ; ignore_errors=no }\n"
             "UnitFileState=enabled\nRequires=sysinit.target other.service\nUser=\n"
             "RequiredBy=\nWantedBy=multi-user.target\n");
+        // systemd's ExecMainCode is the siginfo code: 1 exited, 2 killed, 3 dumped.
+        m_folder.write("show-failed",
+            "LoadState=loaded\nDescription=Failed\nActiveState=failed\nSubState=failed\n"
+            "ExecMainCode=1\nExecMainStatus=3\n");
+        m_folder.write("show-killed",
+            "LoadState=loaded\nDescription=Killed\nActiveState=failed\nSubState=failed\n"
+            "ExecMainCode=2\nExecMainStatus=9\n");
+        m_folder.write("show-dumped",
+            "LoadState=loaded\nDescription=Dumped\nActiveState=failed\nSubState=failed\n"
+            "ExecMainCode=3\nExecMainStatus=11\n");
         m_folder.write("show-gone", "LoadState=not-found\nActiveState=inactive\nSubState=dead\n");
         m_folder.write("systemctl",
             "#!/bin/sh\nfolder=" + m_folder.path().string()
@@ -83,6 +94,17 @@ TEST_F(SystemdStandInTest, ConfigurationAndControls)
     EXPECT_EQ(m_services.Pause("cron").code(), 1052);
     EXPECT_EQ(m_services.Stop("gone").code(), 1060);
     EXPECT_EQ(m_folder.read("calls"), "stop --no-block -- cron.service\n");
+}
+
+TEST_F(SystemdStandInTest, AServiceEndedByASignalGivesItsCodeAsAShellDoes)
+{
+    const std::pair<const char*, std::uint32_t> rows[]
+        = { { "cron", 0 }, { "failed", 3 }, { "killed", 128 + 9 }, { "dumped", 128 + 11 } };
+    for (const auto& [name, code] : rows) {
+        const Result<ServiceStatus> status = m_services.Query(name);
+        ASSERT_TRUE(status.isOk()) << name << ": " << status.status().message();
+        EXPECT_EQ(status->specificExitCode, code) << name;
+    }
 }
 
 TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
