@@ -40,22 +40,29 @@ is_deeply(\@status, ['Getting mailbox storage pointer: Interface not supported.'
 ok(!Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['a', 'b'], ['1'], \@status), 'fewer values');
 is_deeply(\@status, ['Number of fields and values not the same.'], 'said so');
 # A text with a NUL byte names no object: the library would read it only up
-# to the NUL, as Test User 7 or the title.
+# to the NUL, as Test User 7 or the title. A field or value holding 0x01, the
+# byte between the elements of the lists the library is given, would reach it
+# as two elements: the title set to the part before it, or another property
+# set to the part after it.
 for my $case (
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '', '0',
-        ['IADsUser::Title'], ['Wrong'], \@status) } ],
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '',
+        '0', ['IADsUser::Title'], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
         ["IADsUser::Title\0x"], ['Wrong'], \@status) } ],
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
         ['IADsUser::Title'], ["Wrong\0x"], \@status) } ],
-    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0', \@fields,
-        \@values, \@status) } ],
-    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0', '0', \@fields,
-        \@values, \@status) } ],
+    [ 'Exchange2000Action', 'a value with 0x01', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ["Wrong\x01"], \@status) } ],
+    [ 'Exchange2000Action', 'a field with 0x01', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ["IADsUser::Department\x01IADsUser::Title"], ['Sales', 'Wrong'], \@status) } ],
+    [ 'Exchange2000Read', 'a NUL byte', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0',
+        \@fields, \@values, \@status) } ],
+    [ 'Exchange2000Read', 'a NUL byte', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0',
+        '0', \@fields, \@values, \@status) } ],
 ) {
-    my ($name, $call) = @$case;
+    my ($name, $what, $call) = @$case;
     @fields = @values = ();
-    ok(!$call->(), "$name refuses a text with a NUL byte");
+    ok(!$call->(), "$name refuses $what");
     is(scalar(@status), 1, 'one status line');
     like($status[0], qr/^$name: .*\(87\)$/, 'the parameter is not valid');
     is_deeply([@fields, @values], [], 'nothing read');
