@@ -7,7 +7,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder tree_without start_slapd);
+use QuenraTest qw(module_folder tree_without start_slapd replace_ldap_values);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -70,6 +70,21 @@ for my $case (
 Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status);
 @value{@fields} = @values;
 is($value{'IADsUser::Title'}, 'Boss', 'the title is as it was');
+
+# A directory value holding 0x01, the byte after each entry of the lists the
+# library returns, or a NUL, which ends them, stays one value in its place:
+# the byte reads as a blank.
+ok(replace_ldap_values('CN=Test User 7,CN=Users,dc=example,dc=com', description => ["Room 1\x01Floor 2"],
+    mail => ["test7\0\@example.com"]), 'the values stored');
+ok(Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status),
+    'read with them');
+is(scalar(@values), scalar(@fields), 'a value for each field');
+%value = ();
+@value{@fields} = @values;
+is($value{'IADsUser::Description'}, 'Room 1 Floor 2', 'the value with 0x01');
+is($value{'IADsUser::EmailAddress'}, 'test7 @example.com', 'the value with a NUL');
+is($value{'IADsUser::Title'}, 'Boss', 'the values after them in their places');
+is($status[-1], 'Finished', 'the status list whole');
 
 my $root = 'old';
 my @urls = ('old');
