@@ -149,7 +149,7 @@ ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no
 is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
 
 SKIP: {
-    skip 'no fake QUENRA_Exchange', 30 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    skip 'no fake QUENRA_Exchange', 39 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
     is($count, '3', 'its field count');
@@ -171,19 +171,29 @@ SKIP: {
     ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
     # A text with a NUL byte names no mailbox: the library, which says what
     # it was given, would read it only up to the NUL, as the mailbox n or the
-    # object cn=x.
+    # object cn=x. A name holding ",", a field or value holding 0xFF, the
+    # bytes that join them, would reach it as two names, fields or values.
     for my $case (
-        [ 'ExchangeBatchExport', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count, \%hash, \@errors) } ],
-        [ 'ExchangeCreateMailbox', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1', '0', 'base',
-            $account, $password, \@errors) } ],
-        [ 'ExchangeCreateMailboxEx', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [], '1', '0', 'base',
-            $account, $password, \@errors) } ],
-        [ 'ExchangeModifyMailbox', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x", ['x'], ['y'], \@errors) } ],
-        [ 'ExchangeDeleteMailbox', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x", 'acct', '1', \@errors) } ],
+        [ 'ExchangeBatchExport', 'a NUL byte', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count,
+            \%hash, \@errors) } ],
+        [ 'ExchangeBatchExport', 'a name with ","', sub { Quenra::ExchangeBatchExport('server', ['a,b'], $count,
+            \%hash, \@errors) } ],
+        [ 'ExchangeCreateMailbox', 'a NUL byte', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1',
+            '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailbox', 'a field with 0xFF', sub { Quenra::ExchangeCreateMailbox('server', ["f1\xFFf2"],
+            ['v1', 'v2'], '1', '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailboxEx', 'a NUL byte', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [],
+            '1', '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeModifyMailbox', 'a NUL byte', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x",
+            ['x'], ['y'], \@errors) } ],
+        [ 'ExchangeModifyMailbox', 'a value with 0xFF', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n',
+            ['x'], ["y\xFF"], \@errors) } ],
+        [ 'ExchangeDeleteMailbox', 'a NUL byte', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x",
+            'acct', '1', \@errors) } ],
     ) {
-        my ($name, $call) = @$case;
+        my ($name, $what, $call) = @$case;
         my $entry = $name =~ s/Ex$//r;
-        ok(!$call->(), "$name refuses a text with a NUL byte");
+        ok(!$call->(), "$name refuses $what");
         is(scalar(@errors), 1, 'one error');
         like($errors[0], qr/^$entry: .*\(87\)$/, 'the parameter is not valid');
     }

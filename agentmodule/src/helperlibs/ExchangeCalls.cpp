@@ -65,12 +65,6 @@ private:
 // The byte between the entries of the lists the library takes and returns.
 constexpr char kListSeparator = '\x01';
 
-bool holdsSeparator(const std::vector<std::string>& list)
-{
-    return std::any_of(list.begin(), list.end(),
-        [](const std::string& text) { return text.find(kListSeparator) != std::string::npos; });
-}
-
 // The library would read a text with a NUL byte only up to the NUL, as
 // another object, and a list entry would end its list; an entry holding the
 // list's separator would reach it as two entries, each naming or setting a
@@ -79,8 +73,9 @@ bool holdsSeparator(const std::vector<std::string>& list)
 bool refused(ExchangeOutcome& outcome, std::string_view exportName, std::initializer_list<std::string_view> texts,
     std::initializer_list<const std::vector<std::string>*> lists = {})
 {
-    if (ArePathTexts(texts, lists)
-        && std::none_of(lists.begin(), lists.end(), [](const auto* list) { return holdsSeparator(*list); }))
+    if (ArePathTexts(texts, lists) && std::all_of(lists.begin(), lists.end(), [](const auto* list) {
+            return AreListEntries(*list, kListSeparator);
+        }))
         return false;
     outcome.status.push_back(FormatErrorText(winerror::ERROR_INVALID_PARAMETER, exportName).text);
     return true;
