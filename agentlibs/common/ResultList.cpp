@@ -1,7 +1,6 @@
 #include "agentlibs/common/ResultList.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace tw::agentlibs {
 
@@ -17,8 +16,11 @@ char* BuildResultList(std::span<const std::string> entries, ListFormat format)
         return nullptr;
     std::size_t offset = 0;
     for (const std::string& entry : entries) {
-        std::memcpy(list + offset, entry.data(), entry.size());
-        offset += entry.size();
+        // Entries come from directories, web pages and SNMP agents: a
+        // terminator or NUL inside one would end it early and start an entry
+        // of the sender's choosing, or end the whole list.
+        for (const char c : entry)
+            list[offset++] = c == format.terminator || c == '\0' ? ' ' : c;
         list[offset++] = format.terminator;
     }
     return list;

@@ -30,7 +30,10 @@ inline constexpr ListFormat kNulList { '\0', 1 };
 // entries may be empty.
 inline constexpr ListFormat kSohList { '\x01', 1 };
 
-// The list of `entries` in `format`; null only when memory runs out.
+// The list of `entries` in `format`; null only when memory runs out. A byte
+// of an entry that a reader would take for the entry's end, its format's
+// terminator or a NUL (which ends an entry or the list in every format), is
+// written as a blank, so each entry reads back as one entry in its place.
 char* BuildResultList(std::span<const std::string> entries, ListFormat format);
 
 // The entries of a list of NUL-ended entries as callers hand them in: up to

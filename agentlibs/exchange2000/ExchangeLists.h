@@ -20,8 +20,9 @@ enum class LineBreaks {
 };
 
 // The returned list of `entries`: carriage returns removed, each tab four
-// blanks, line feeds as `lineBreaks` says; entries of any length are kept
-// whole. Released with std::free; null only when memory runs out.
+// blanks, line feeds as `lineBreaks` says, a 0x01 or NUL inside an entry a
+// blank (BuildResultList); entries of any length are kept whole. Released
+// with std::free; null only when memory runs out.
 char* MakeResultList(std::span<const std::string> entries, LineBreaks lineBreaks);
 
 // A text argument: the empty text for null or for a text over

@@ -115,6 +115,9 @@ mkdir("$folder/web") or die "web: $!";
 open(my $page, '>', "$folder/web/page.txt") or die "page: $!";
 print $page "one\r\ntwo\n";
 close($page);
+open(my $nul, '>', "$folder/web/nul.txt") or die "page: $!";
+print $nul "one\0two\n\nthree\n";
+close($nul);
 my $probe = IO::Socket::INET->new(Listen => 1, LocalAddr => '127.0.0.1', LocalPort => 0) or die "probe: $!";
 my $webPort = $probe->sockport;
 close($probe);
@@ -147,6 +150,11 @@ is_deeply(\@lines, [qw(kept one two one two)], 'pages are appended');
 is($error, '', 'no error');
 ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/missing", \@lines, $error), 'a missing page');
 is($error, 'HTTP status 404', 'its text');
+# A NUL in a line of the page, the byte after each line of the library's
+# list, reads as a blank: the line stays one line, the lines after it follow.
+@lines = ();
+ok(Quenra::ReadURL("http://127.0.0.1:$webPort/nul.txt", \@lines, $error), 'a page with a NUL');
+is_deeply(\@lines, ['one two', '', 'three'], 'its lines');
 # An address with a NUL byte: the library would read it only up to the NUL
 # and fetch page.txt.
 @lines = ('kept');

@@ -5,7 +5,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder tree_without start_slapd make_locale run_in_locale);
+use QuenraTest qw(module_folder tree_without start_slapd replace_ldap_values make_locale run_in_locale);
 use IO::Socket::INET;
 use POSIX ();
 use Socket qw(SOL_SOCKET SO_LINGER);
@@ -36,6 +36,14 @@ is($error, 'The search filter cannot be recognized.', 'fails with its text');
 ok(Quenra::LDAPSearchContainer("LDAP://$host/$people", 'cn=bob', 'sAMAccountName', \@fields, \@values, $error),
     'a container search');
 is_deeply(\@values, ['bob', ''], 'its values');
+# A value holding a NUL, the byte after each entry of the returned list,
+# stays one value (the NUL reads as a blank): it neither adds an attribute of
+# its own nor ends the object early.
+ok(replace_ldap_values("cn=bob,$people", mail => ["bob\0sAMAccountName=root\0=\0"]), 'a mail with NULs stored');
+@fields = @values = ();
+ok(Quenra::LDAPGetEntriesEx('(cn=bob)', 'mail,sAMAccountName', \@fields, \@values, $error), 'a search of it');
+is_deeply([\@fields, \@values], [['mail', 'sAMAccountName', ''], ['bob sAMAccountName=root = ', 'bob', '']],
+    'one value in its place');
 
 my @members;
 ok(Quenra::LDAPGetGroupMembers($staff, \@members, $error), 'members');

@@ -7,7 +7,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder tree_without start_slapd);
+use QuenraTest qw(module_folder tree_without start_slapd replace_ldap_values);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -40,22 +40,29 @@ is_deeply(\@status, ['Getting mailbox storage pointer: Interface not supported.'
 ok(!Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['a', 'b'], ['1'], \@status), 'fewer values');
 is_deeply(\@status, ['Number of fields and values not the same.'], 'said so');
 # A text with a NUL byte names no object: the library would read it only up
-# to the NUL, as Test User 7 or the title.
+# to the NUL, as Test User 7 or the title. A field or value holding 0x01, the
+# byte between the elements of the lists the library is given, would reach it
+# as two elements: the title set to the part before it, or another property
+# set to the part after it.
 for my $case (
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '', '0',
-        ['IADsUser::Title'], ['Wrong'], \@status) } ],
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '',
+        '0', ['IADsUser::Title'], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
         ["IADsUser::Title\0x"], ['Wrong'], \@status) } ],
-    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+    [ 'Exchange2000Action', 'a NUL byte', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
         ['IADsUser::Title'], ["Wrong\0x"], \@status) } ],
-    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0', \@fields,
-        \@values, \@status) } ],
-    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0', '0', \@fields,
-        \@values, \@status) } ],
+    [ 'Exchange2000Action', 'a value with 0x01', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ["Wrong\x01"], \@status) } ],
+    [ 'Exchange2000Action', 'a field with 0x01', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ["IADsUser::Department\x01IADsUser::Title"], ['Sales', 'Wrong'], \@status) } ],
+    [ 'Exchange2000Read', 'a NUL byte', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0',
+        \@fields, \@values, \@status) } ],
+    [ 'Exchange2000Read', 'a NUL byte', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0',
+        '0', \@fields, \@values, \@status) } ],
 ) {
-    my ($name, $call) = @$case;
+    my ($name, $what, $call) = @$case;
     @fields = @values = ();
-    ok(!$call->(), "$name refuses a text with a NUL byte");
+    ok(!$call->(), "$name refuses $what");
     is(scalar(@status), 1, 'one status line');
     like($status[0], qr/^$name: .*\(87\)$/, 'the parameter is not valid');
     is_deeply([@fields, @values], [], 'nothing read');
@@ -63,6 +70,21 @@ for my $case (
 Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status);
 @value{@fields} = @values;
 is($value{'IADsUser::Title'}, 'Boss', 'the title is as it was');
+
+# A directory value holding 0x01, the byte after each entry of the lists the
+# library returns, or a NUL, which ends them, stays one value in its place:
+# the byte reads as a blank.
+ok(replace_ldap_values('CN=Test User 7,CN=Users,dc=example,dc=com', description => ["Room 1\x01Floor 2"],
+    mail => ["test7\0\@example.com"]), 'the values stored');
+ok(Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status),
+    'read with them');
+is(scalar(@values), scalar(@fields), 'a value for each field');
+%value = ();
+@value{@fields} = @values;
+is($value{'IADsUser::Description'}, 'Room 1 Floor 2', 'the value with 0x01');
+is($value{'IADsUser::EmailAddress'}, 'test7 @example.com', 'the value with a NUL');
+is($value{'IADsUser::Title'}, 'Boss', 'the values after them in their places');
+is($status[-1], 'Finished', 'the status list whole');
 
 my $root = 'old';
 my @urls = ('old');
@@ -127,7 +149,7 @@ ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no
 is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
 
 SKIP: {
-    skip 'no fake QUENRA_Exchange', 30 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    skip 'no fake QUENRA_Exchange', 39 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
     is($count, '3', 'its field count');
@@ -149,19 +171,29 @@ SKIP: {
     ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
     # A text with a NUL byte names no mailbox: the library, which says what
     # it was given, would read it only up to the NUL, as the mailbox n or the
-    # object cn=x.
+    # object cn=x. A name holding ",", a field or value holding 0xFF, the
+    # bytes that join them, would reach it as two names, fields or values.
     for my $case (
-        [ 'ExchangeBatchExport', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count, \%hash, \@errors) } ],
-        [ 'ExchangeCreateMailbox', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1', '0', 'base',
-            $account, $password, \@errors) } ],
-        [ 'ExchangeCreateMailboxEx', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [], '1', '0', 'base',
-            $account, $password, \@errors) } ],
-        [ 'ExchangeModifyMailbox', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x", ['x'], ['y'], \@errors) } ],
-        [ 'ExchangeDeleteMailbox', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x", 'acct', '1', \@errors) } ],
+        [ 'ExchangeBatchExport', 'a NUL byte', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count,
+            \%hash, \@errors) } ],
+        [ 'ExchangeBatchExport', 'a name with ","', sub { Quenra::ExchangeBatchExport('server', ['a,b'], $count,
+            \%hash, \@errors) } ],
+        [ 'ExchangeCreateMailbox', 'a NUL byte', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1',
+            '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailbox', 'a field with 0xFF', sub { Quenra::ExchangeCreateMailbox('server', ["f1\xFFf2"],
+            ['v1', 'v2'], '1', '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailboxEx', 'a NUL byte', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [],
+            '1', '0', 'base', $account, $password, \@errors) } ],
+        [ 'ExchangeModifyMailbox', 'a NUL byte', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x",
+            ['x'], ['y'], \@errors) } ],
+        [ 'ExchangeModifyMailbox', 'a value with 0xFF', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n',
+            ['x'], ["y\xFF"], \@errors) } ],
+        [ 'ExchangeDeleteMailbox', 'a NUL byte', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x",
+            'acct', '1', \@errors) } ],
     ) {
-        my ($name, $call) = @$case;
+        my ($name, $what, $call) = @$case;
         my $entry = $name =~ s/Ex$//r;
-        ok(!$call->(), "$name refuses a text with a NUL byte");
+        ok(!$call->(), "$name refuses $what");
         is(scalar(@errors), 1, 'one error');
         like($errors[0], qr/^$entry: .*\(87\)$/, 'the parameter is not valid');
     }

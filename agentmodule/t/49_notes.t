@@ -18,7 +18,7 @@ eval { Quenra::NotesTerminate(1) };
 like($@, qr/^Usage: Quenra::NotesTerminate\(\) at /, 'NotesTerminate takes no argument');
 
 SKIP: {
-    skip 'the fake libraries are not given', 35 unless $ENV{TW_FAKE_NOTES_COMPLETE};
+    skip 'the fake libraries are not given', 47 unless $ENV{TW_FAKE_NOTES_COMPLETE};
 
     my $inc = module_folder();
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_NOTES_PARTIAL};
@@ -61,19 +61,32 @@ SKIP: {
     is_deeply(\@status, ['staff', '2', "m1\xFFm2"], 'two members pass count 2');
     # A text with a NUL byte names no server, user or member: the library,
     # which says what it was given, would read it only up to the NUL, as the
-    # server srv, the command a or the member m1.
+    # server srv, the command a or the member m1. An element holding 0xFF,
+    # the byte that joins the elements, would reach it as two.
     $user = 'old';
     for my $case (
-        [ 'NotesConnect', sub { Quenra::NotesConnect("srv\0other", 'c', 'id', 'pw', $error) } ],
-        [ 'NotesRemoteConsole', sub { Quenra::NotesRemoteConsole('srv', "a\0b\r\n", \@output, $error) } ],
-        [ 'NotesCreateUser', sub { Quenra::NotesCreateUser(['FirstName'], ["Ann\0x"], $user, \@status, $error) } ],
-        [ 'NotesCreateGroup', sub { Quenra::NotesCreateGroup('staff', 'all', ["m1\0x", 'm2'], \@status, $error) } ],
-        [ 'NotesModifyUser', sub { Quenra::NotesModifyUser("joe\0x", ['a'], ['b'], \@status, $error) } ],
-        [ 'NotesDeleteUsers', sub { Quenra::NotesDeleteUsers(["joe\0x", 'ann'], \@status, $error) } ],
+        [ 'NotesConnect', 'a NUL byte', sub { Quenra::NotesConnect("srv\0other", 'c', 'id', 'pw', $error) } ],
+        [ 'NotesRemoteConsole', 'a NUL byte', sub { Quenra::NotesRemoteConsole('srv', "a\0b\r\n", \@output,
+            $error) } ],
+        [ 'NotesCreateUser', 'a NUL byte', sub { Quenra::NotesCreateUser(['FirstName'], ["Ann\0x"], $user, \@status,
+            $error) } ],
+        [ 'NotesCreateUser', 'a value with 0xFF', sub { Quenra::NotesCreateUser(['FirstName', 'LastName'],
+            ["Ann\xFFLee", ''], $user, \@status, $error) } ],
+        [ 'NotesCreateGroup', 'a NUL byte', sub { Quenra::NotesCreateGroup('staff', 'all', ["m1\0x", 'm2'], \@status,
+            $error) } ],
+        [ 'NotesCreateGroup', 'a member with 0xFF', sub { Quenra::NotesCreateGroup('staff', 'all', ["m1\xFFm2"],
+            \@status, $error) } ],
+        [ 'NotesModifyUser', 'a NUL byte', sub { Quenra::NotesModifyUser("joe\0x", ['a'], ['b'], \@status,
+            $error) } ],
+        [ 'NotesModifyUser', 'a field with 0xFF', sub { Quenra::NotesModifyUser('joe', ["a\xFFb"], ['c'], \@status,
+            $error) } ],
+        [ 'NotesDeleteUsers', 'a NUL byte', sub { Quenra::NotesDeleteUsers(["joe\0x", 'ann'], \@status, $error) } ],
+        [ 'NotesDeleteUsers', 'a user with 0xFF', sub { Quenra::NotesDeleteUsers(["joe\xFFann"], \@status,
+            $error) } ],
     ) {
-        my ($name, $call) = @$case;
+        my ($name, $what, $call) = @$case;
         @output = @status = ();
-        is($call->(), 0, "$name refuses a text with a NUL byte");
+        is($call->(), 0, "$name refuses $what");
         like($error, qr/^$name: .*\(87\)$/, 'the parameter is not valid');
         is_deeply([@output, @status], [], 'nothing done');
     }

@@ -40,7 +40,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, ResultListTest,
         Case { "EmptyNul", {}, tw::agentlibs::kNulList, "\0"s },
         Case { "Nul", { "x" }, tw::agentlibs::kNulList, "x\0\0"s },
         Case { "EmptySoh", {}, tw::agentlibs::kSohList, "\0"s },
-        Case { "SohKeepsEmptyEntries", { "", "v" }, tw::agentlibs::kSohList, "\x01v\x01\0"s }),
+        Case { "SohKeepsEmptyEntries", { "", "v" }, tw::agentlibs::kSohList, "\x01v\x01\0"s },
+        Case { "NulInsideAnEntryIsABlank", { "a\0b"s, "c" }, tw::agentlibs::kNulList, "a b\0c\0\0"s },
+        Case { "NulInsideADoubleNulEntryIsABlank", { "a\0\0b"s }, tw::agentlibs::kDoubleNulList, "a  b\0\0\0"s },
+        Case { "TerminatorsAndNulsInsideSohEntriesAreBlanks", { "a\x01"s, "b\0c"s }, tw::agentlibs::kSohList,
+            "a \x01"
+            "b c\x01\0"s },
+        Case { "TerminatorsInsideMarkedEntriesAreBlanks",
+            { "a\xFF"
+              "b"s },
+            tw::agentlibs::kMarkedList, "a b\xFF\0\0"s }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ReadNulSeparatedListTest, EndsAtTheFirstEmptyEntryButTheFirst)

@@ -26,4 +26,12 @@ inline bool ArePathTexts(
            });
 }
 
+// True when no entry of `list` holds `separator`, the byte that joins the
+// entries for a library: the library would read such an entry as two.
+inline bool AreListEntries(const std::vector<std::string>& list, char separator)
+{
+    return std::none_of(list.begin(), list.end(),
+        [separator](const std::string& text) { return text.find(separator) != std::string::npos; });
+}
+
 } // namespace tw::quenra

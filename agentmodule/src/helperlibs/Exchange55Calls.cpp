@@ -1,5 +1,6 @@
 #include "agentmodule/src/helperlibs/Exchange55Calls.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -19,6 +20,10 @@ namespace exchange55_calls {
 using FreeText = void (*)(char*);
 constexpr std::size_t kLogonBuffer = 1024;
 constexpr std::size_t kAttributeBuffer = 512;
+// The bytes that join the entries of the lists the library is given: the
+// fields and values, and the names of a batch export.
+constexpr char kListSeparator = '\xFF';
+constexpr char kNameSeparator = ',';
 
 template <typename Function> Function entry(const BoundLibrary& library, HelperLibraries::Exchange55Entry index)
 {
@@ -36,17 +41,21 @@ bool bound(BoundLibrary& library, Exchange55Outcome& outcome)
 }
 
 // The library would read a text with a NUL byte only up to the NUL, as
-// another mailbox or object, and a list entry would end its list: the
-// invalid-parameter error names the entry.
+// another mailbox or object, and a list entry would end its list; an entry
+// holding its list's separator would reach it as two fields, values or
+// mailboxes. The invalid-parameter error names the entry.
 std::string refusal(HelperLibraries::Exchange55Entry which)
 {
     return FormatErrorText(winerror::ERROR_INVALID_PARAMETER, HelperLibraries::kExchange55Entries[which]).text;
 }
 
 bool refused(Exchange55Outcome& outcome, HelperLibraries::Exchange55Entry which,
-    std::initializer_list<std::string_view> texts, std::initializer_list<const std::vector<std::string>*> lists = {})
+    std::initializer_list<std::string_view> texts, std::initializer_list<const std::vector<std::string>*> lists = {},
+    char separator = kListSeparator)
 {
-    if (ArePathTexts(texts, lists))
+    if (ArePathTexts(texts, lists) && std::all_of(lists.begin(), lists.end(), [separator](const auto* list) {
+            return AreListEntries(*list, separator);
+        }))
         return false;
     outcome.errors.push_back(refusal(which));
     return true;
@@ -79,7 +88,7 @@ std::string Exchange55JoinedList(const std::vector<std::string>& texts)
     std::string list;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            list += '\xFF';
+            list += exchange55_calls::kListSeparator;
         list += texts[i];
     }
     return list;
@@ -92,11 +101,11 @@ Exchange55Outcome ExchangeBatchExport(
     Exchange55Outcome outcome;
     if (!bound(library, outcome))
         return outcome;
-    if (refused(outcome, HelperLibraries::ExBatchExport, { server }, { &names }))
+    if (refused(outcome, HelperLibraries::ExBatchExport, { server }, { &names }, kNameSeparator))
         return outcome;
     std::string nameList;
     for (std::size_t i = 0; i < names.size(); ++i)
-        nameList += (i > 0 ? "," : "") + names[i];
+        nameList += (i > 0 ? std::string(1, kNameSeparator) : std::string()) + names[i];
     unsigned fieldCount = 0;
     unsigned recordCount = 0;
     char* data = nullptr;

@@ -3,7 +3,9 @@
 // support library, bound at its first use and kept (none ships: without it
 // every call fails with "Cannot load library QUENRA_Exchange.dll"). Array
 // arguments go to the library joined by the byte 0xFF, the names of a batch
-// export joined by ","; a flag is 1 only for the text "1". Returned lists
+// export joined by ","; an element holding its joining byte or a NUL makes
+// the call fail with the invalid-parameter error, the library not called. A
+// flag is 1 only for the text "1". Returned lists
 // (entries ended by NUL, the list by an empty entry) and export data are
 // handed back to ExchangeFreeString.
 

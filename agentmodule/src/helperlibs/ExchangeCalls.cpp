@@ -1,5 +1,6 @@
 #include "agentmodule/src/helperlibs/ExchangeCalls.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -61,13 +62,20 @@ private:
     FreeList m_free = nullptr;
 };
 
+// The byte between the entries of the lists the library takes and returns.
+constexpr char kListSeparator = '\x01';
+
 // The library would read a text with a NUL byte only up to the NUL, as
-// another object, and a list entry would end its list: such a call fails
-// with the invalid-parameter error as its one status line.
+// another object, and a list entry would end its list; an entry holding the
+// list's separator would reach it as two entries, each naming or setting a
+// property of its own. Such a call fails with the invalid-parameter error as
+// its one status line.
 bool refused(ExchangeOutcome& outcome, std::string_view exportName, std::initializer_list<std::string_view> texts,
     std::initializer_list<const std::vector<std::string>*> lists = {})
 {
-    if (ArePathTexts(texts, lists))
+    if (ArePathTexts(texts, lists) && std::all_of(lists.begin(), lists.end(), [](const auto* list) {
+            return AreListEntries(*list, kListSeparator);
+        }))
         return false;
     outcome.status.push_back(FormatErrorText(winerror::ERROR_INVALID_PARAMETER, exportName).text);
     return true;
@@ -80,7 +88,7 @@ std::string ExchangeArgumentList(const std::vector<std::string>& texts)
     std::string list;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            list += '\x01';
+            list += exchange_calls::kListSeparator;
         list += texts[i];
     }
     return list;
@@ -93,7 +101,7 @@ std::vector<std::string> ReadExchangeList(const char* list)
         return entries;
     const char* start = list;
     for (const char* at = list; *at != '\0'; ++at)
-        if (*at == '\x01') {
+        if (*at == exchange_calls::kListSeparator) {
             entries.emplace_back(start, at);
             start = at + 1;
         }

@@ -28,7 +28,8 @@ struct ExchangeOutcome {
 };
 
 // The argument list of `texts`: joined by single 0x01 bytes, none after the
-// last (the NUL of the string ends it); empty for no text.
+// last (the NUL of the string ends it); empty for no text. Exchange2000Action
+// refuses a text holding 0x01 or a NUL before it joins them.
 std::string ExchangeArgumentList(const std::vector<std::string>& texts);
 // The entries of a returned list; none for null.
 std::vector<std::string> ReadExchangeList(const char* list);

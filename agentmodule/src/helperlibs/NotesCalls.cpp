@@ -1,5 +1,6 @@
 #include "agentmodule/src/helperlibs/NotesCalls.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -40,13 +41,20 @@ template <typename Function> Function entry(HelperLibraries& libraries, Entry wh
     return nullptr;
 }
 
+// The byte that joins the elements of the arrays the library is given.
+constexpr char kListSeparator = '\xFF';
+
 // The library would read a text with a NUL byte only up to the NUL, as
-// another server, user or command, and a list entry would end its list: such
-// a call fails with the invalid-parameter error.
+// another server, user or command, and a list entry would end its list; an
+// entry holding the byte that joins the entries would reach it as two
+// fields, values, members or users. Such a call fails with the
+// invalid-parameter error.
 bool refused(NotesOutcome& outcome, Entry which, std::initializer_list<std::string_view> texts,
     std::initializer_list<const std::vector<std::string>*> lists = {})
 {
-    if (ArePathTexts(texts, lists))
+    if (ArePathTexts(texts, lists) && std::all_of(lists.begin(), lists.end(), [](const auto* list) {
+            return AreListEntries(*list, kListSeparator);
+        }))
         return false;
     outcome.error = FormatErrorText(winerror::ERROR_INVALID_PARAMETER, HelperLibraries::kNotesEntries[which]).text;
     return true;
@@ -67,7 +75,7 @@ std::string joined(const std::vector<std::string>& texts)
 {
     std::string text;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        text.append(i == 0 ? "" : "\xFF").append(texts[i]);
+        text.append(i == 0 ? std::string() : std::string(1, kListSeparator)).append(texts[i]);
     return text;
 }
 

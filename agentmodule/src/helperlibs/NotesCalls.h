@@ -4,7 +4,8 @@
 // process) and looks its twelve functions up. Every other function returns
 // the library function's result; while the latest NotesInitialise has not
 // found them all it returns 0 with "Cannot load <function> from
-// QUENRA_LotusNotes.dll". Arrays going in are joined with the byte 0xFF.
+// QUENRA_LotusNotes.dll". Arrays going in are joined with the byte 0xFF; an
+// element holding 0xFF or a NUL fails with the invalid-parameter error.
 
 #include <string>
 #include <vector>

@@ -7,10 +7,11 @@ use warnings;
 use Exporter qw(import);
 use File::Temp qw(tempdir);
 use IPC::Open2;
+use MIME::Base64 qw(encode_base64);
 use Test::More;
 
-our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale
-    skip_growth_under_sanitizer name_forms capability_after_without);
+our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd replace_ldap_values make_locale
+    run_in_locale skip_growth_under_sanitizer name_forms capability_after_without);
 
 # The folder in @INC that holds Quenra.pm and its libraries.
 sub module_folder {
@@ -140,6 +141,21 @@ sub start_slapd {
     $ENV{LDAPURI} = $uri{ldapi};
     $ENV{LDAPTLS_CACERT} = $uri{cacert};
     return %uri;
+}
+
+# Replaces attributes of the entry `dn` of the slapd start_slapd started, as
+# its administrator: each name with its values, any bytes (written base64).
+# True when the change was stored.
+sub replace_ldap_values {
+    my ($dn, %values) = @_;
+    open(my $modify, '|-', '/usr/bin/ldapmodify', '-Q', '-Y', 'EXTERNAL', '-H', $ENV{LDAPURI})
+        or die "ldapmodify: $!";
+    print $modify "dn: $dn\nchangetype: modify\n";
+    for my $name (sort keys %values) {
+        print $modify "replace: $name\n", (map { "${name}:: " . encode_base64($_, '') . "\n" } @{ $values{$name} }),
+            "-\n";
+    }
+    return close($modify);
 }
 
 END {
