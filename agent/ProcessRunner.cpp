@@ -3,6 +3,7 @@
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
 #include "agent/RunSpawn.h"
+#include "common/text/StringUtilities.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -30,6 +31,9 @@ struct OutputPipe {
     UniqueFd read;
     UniqueFd write;
     std::string* text = nullptr;
+    // Set once the stream passed the bound: nothing more is kept, though the
+    // cut may have left the text a few bytes short of it.
+    bool full = false;
 
     bool open(std::string& target)
     {
@@ -57,10 +61,18 @@ struct OutputPipe {
             }
             if (got < 0)
                 break;
-            const std::size_t room = limit - text->size();
-            text->append(chunk, std::min(room, static_cast<std::size_t>(got)));
-            if (static_cast<std::size_t>(got) > room)
+            if (full)
                 return false;
+            const std::size_t room = limit - text->size();
+            if (static_cast<std::size_t>(got) > room) {
+                // The byte past the bound shows whether the cut parts a
+                // character; one cut in half is left out whole.
+                text->append(chunk, room + 1);
+                text->resize(text::cutUtf8(*text, limit).size());
+                full = true;
+                return false;
+            }
+            text->append(chunk, static_cast<std::size_t>(got));
         }
         return true;
     }

@@ -33,7 +33,9 @@ struct ProcessSpec {
     std::vector<std::string> environment; // "NAME=value" entries
     std::string folder; // working folder
     std::chrono::seconds timeLimit { 300 };
-    std::size_t outputLimit = 16u << 20; // bytes kept of each stream
+    // Bytes kept of each stream at most; a stream that passes it is cut
+    // there, before a UTF-8 character the bound would part.
+    std::size_t outputLimit = 16u << 20;
     int peer = -1; // the connection the run answers on; -1: none
 };
 

@@ -73,6 +73,19 @@ TEST_P(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
     EXPECT_EQ(outcome.signal, SIGKILL);
 }
 
+// The bound falls inside "é": the output keeps the characters before it
+// whole, where it would otherwise end in half of one.
+TEST_P(ProcessRunnerTest, OutputCutAtTheBoundEndsWithAWholeCharacter)
+{
+    ProcessSpec spec = Shell("printf 'abcd\\303\\251'; yes");
+    spec.outputLimit = 5;
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(GetParam());
+    const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
+    EXPECT_TRUE(outcome.outputLimited);
+    EXPECT_EQ(outcome.output, "abcd");
+}
+
 TEST_P(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 {
     SyncEvent stop { SyncEvent::Reset::Manual };

@@ -15,6 +15,15 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes)
     return text.substr(0, end);
 }
 
+std::u16string_view cutUtf16(std::u16string_view text, std::size_t maxUnits)
+{
+    if (text.size() <= maxUnits)
+        return text;
+    const bool splitsPair = maxUnits > 0 && text[maxUnits - 1] >= 0xD800 && text[maxUnits - 1] <= 0xDBFF
+        && text[maxUnits] >= 0xDC00 && text[maxUnits] <= 0xDFFF;
+    return text.substr(0, splitsPair ? maxUnits - 1 : maxUnits);
+}
+
 std::string CutAtCharacter(std::string text, std::size_t limit)
 {
     text.resize(cutUtf8(text, limit).size());

@@ -14,6 +14,9 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes);
 // The same on an owned text: `text` cut to at most `limit` bytes at a UTF-8
 // character boundary.
 std::string CutAtCharacter(std::string text, std::size_t limit);
+// `text` cut to at most `maxUnits` UTF-16 units without splitting a
+// surrogate pair: a pair that does not fit is left out whole.
+std::u16string_view cutUtf16(std::u16string_view text, std::size_t maxUnits);
 
 // `text` without any of the ASCII characters of `characters` at either end,
 // or at its end only: the white space a line file or an option allows

@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcText.h"
 
+#include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
@@ -34,11 +35,8 @@ void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits)
         text.assign(utf8);
         return;
     }
-    std::u16string units = codec::utf8OrLatin1ToUtf16(utf8);
-    if (units.size() > maxUnits) {
-        units.resize(maxUnits);
-    }
-    text = codec::utf16ToUtf8(units);
+    const std::u16string units = codec::utf8OrLatin1ToUtf16(utf8);
+    text = codec::utf16ToUtf8(text::cutUtf16(units, maxUnits));
 }
 
 size_t utf16Length(std::string_view utf8)

@@ -19,8 +19,8 @@ SQLWCHAR* sqlw(std::u16string& text);
 // UTF-8 of `length` units at `text` (a negative length means NUL-terminated).
 std::string fromWide(const SQLWCHAR* text, SQLLEN length = -1);
 // Sets `text` (reusing its buffer) to UTF-8 that a driver gave as narrow
-// text, cut after `maxUnits` UTF-16 units as a wide read into a buffer of
-// that many units is (a character cut in half reads as U+FFFD). Bytes that
+// text, cut after `maxUnits` UTF-16 units as a wide read is (a surrogate
+// pair that does not fit is left out whole). Bytes that
 // are not UTF-8 read as Latin-1, as drivers that store narrow statement texts
 // byte by byte read them back wide.
 void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits);

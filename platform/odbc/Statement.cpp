@@ -328,14 +328,22 @@ Result<std::optional<std::basic_string<Unit>>> Statement::getPieces(
 Result<std::optional<std::u16string>> Statement::getWideText(SQLUSMALLINT column, size_t maxUnits)
 {
     m_textChunk.resize(kTextChunkUnits + 1);
-    return getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+    // One unit past the limit shows whether the last one begins a pair that
+    // the cut would split.
+    auto text = getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits == SIZE_MAX ? SIZE_MAX : maxUnits + 1, m_textChunk);
+    if (text && text->has_value() && (*text)->size() > maxUnits) {
+        **text = std::u16string(text::cutUtf16(**text, maxUnits));
+    }
+    return text;
 }
 
 Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
 {
     if (!m_connection.givesWideText()) {
-        // A UTF-16 unit is at most three UTF-8 bytes.
-        const size_t maxBytes = maxUnits > SIZE_MAX / 3 ? SIZE_MAX : 3 * maxUnits;
+        // A UTF-16 unit is at most three UTF-8 bytes; one byte more lets the
+        // character that begins within the limit end within the bytes read,
+        // where a four-byte one cut after three would read as Latin-1.
+        const size_t maxBytes = maxUnits >= SIZE_MAX / 3 ? SIZE_MAX : 3 * maxUnits + 1;
         std::vector<char> chunk(kByteChunk);
         auto narrow = getPieces<char>(column, SQL_C_CHAR, maxBytes, chunk);
         if (!narrow || !narrow->has_value()) {

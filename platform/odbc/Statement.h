@@ -72,7 +72,8 @@ public:
 
     // Values of the current row, columns counted from 1, nullopt for NULL.
     // Text is read as UTF-16 (as UTF-8 from a driver that gives no wide
-    // text) and cut after `maxUnits` units.
+    // text) and cut after `maxUnits` units; a surrogate pair that does not
+    // fit is left out whole.
     Result<std::optional<std::string>> getText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
     // The same text as the UTF-16 units the driver gave.
     Result<std::optional<std::u16string>> getWideText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);

@@ -38,6 +38,22 @@ TEST(StringUtilitiesTest, CutUtf8KeepsWholeCharacters)
     }
 }
 
+TEST(StringUtilitiesTest, CutUtf16KeepsSurrogatePairsWhole)
+{
+    const std::pair<std::size_t, std::u16string_view> cases[] = {
+        { 0, u"" },
+        { 1, u"a" },
+        { 2, u"a\u20AC" },
+        { 3, u"a\u20AC" },
+        { 4, u"a\u20AC\U0001F600" },
+        { 100, u"a\u20AC\U0001F600" },
+    };
+    for (const auto& [limit, expected] : cases)
+        EXPECT_TRUE(cutUtf16(u"a\u20AC\U0001F600", limit) == expected) << limit;
+    // A lone surrogate is a unit like any other.
+    EXPECT_TRUE(cutUtf16(u"a\xD83D\xD83D", 2) == u"a\xD83D");
+}
+
 TEST(StringUtilitiesTest, InPlaceEdits)
 {
     const EditCase cases[] = {

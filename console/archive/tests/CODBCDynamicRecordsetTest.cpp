@@ -219,6 +219,26 @@ TEST_F(DynamicRecordsetFixture, LongColumnsAreReadWhole)
     EXPECT_EQ(bytes.size(), 1234567);
 }
 
+// A text longer than its column is cut to the column's 20 UTF-16 units; a
+// character whose surrogate pair would straddle the cut is left out whole.
+TEST_F(DynamicRecordsetFixture, ATextCutToItsColumnKeepsItsLastCharacterWhole)
+{
+    ASSERT_TRUE(m_connection.executeDirect("INSERT INTO T (A, B) VALUES (1, '" + std::string(19, 'a')
+        + "\xF0\x9F\x98\x80'), (2, '" + std::string(18, 'a')
+        + "\xF0\x9F\x98\x80"
+          "b')"));
+    CODBCDynamicRecordset records(m_connection);
+    records.SetSqlQuery(u"SELECT B FROM T"_s);
+    records.m_strSort = u"A"_s;
+    ASSERT_TRUE(records.Open());
+    QString text;
+    EXPECT_TRUE(records.GetFieldText(0, text, kLongDataSize));
+    EXPECT_EQ(text, QString(19, u'a'));
+    ASSERT_TRUE(records.MoveNext());
+    EXPECT_TRUE(records.GetFieldText(0, text, kLongDataSize));
+    EXPECT_EQ(text, QString(18, u'a') + u"\U0001F600"_s);
+}
+
 TEST_F(DynamicRecordsetFixture, AllTextHasTheFieldNamesFirst)
 {
     ASSERT_TRUE(m_connection.executeDirect("INSERT INTO T (A, B) VALUES (1, 'x'), (2, 'y')"));
@@ -263,17 +283,26 @@ TEST(DynamicRecordsetPostgresTest, BothDriversReadTheSameTexts)
         ASSERT_TRUE(connection.open(unicodeConnect));
         ASSERT_TRUE(connection.executeDirect("CREATE TABLE T (A INTEGER, B VARCHAR(20))"));
         ASSERT_TRUE(connection.executeDirect("INSERT INTO T VALUES (7, 'Grüße 文 😀')"));
+        // Twenty characters in twenty-one UTF-16 units: the last does not fit.
+        std::string euros;
+        for (int i = 0; i < 19; ++i)
+            euros += "€";
+        ASSERT_TRUE(connection.executeDirect("INSERT INTO T VALUES (8, '" + euros + "😀')"));
     }
     for (const std::string& connect : { unicodeConnect, ansiConnect }) {
         odbc::OdbcConnection connection;
         ASSERT_TRUE(connection.open(connect)) << connect;
         CODBCDynamicRecordset records(connection);
         records.SetSqlQuery(u"SELECT A, B FROM T"_s);
+        records.m_strSort = u"A"_s;
         ASSERT_TRUE(records.Open()) << connect;
         QString text;
         EXPECT_TRUE(records.GetFieldText(1, text, kLongDataSize)) << connect;
         EXPECT_EQ(text, u"Grüße 文 😀"_s) << connect;
         EXPECT_EQ(records.GetField(1).m_nColumnSize, 20u) << connect;
+        ASSERT_TRUE(records.MoveNext()) << connect;
+        EXPECT_TRUE(records.GetFieldText(1, text, kLongDataSize)) << connect;
+        EXPECT_EQ(text, QString(19, u'€')) << connect;
     }
     server.stop();
 }

@@ -1,5 +1,7 @@
 #include "console/ui/core/TreeOutline.h"
 
+#include "console/core/WholeCharacters.h"
+
 namespace tw::ui {
 
 namespace {
@@ -12,7 +14,7 @@ struct OutlineWalk {
 
     void AddLine(const QModelIndex& item, int depth)
     {
-        const QString text = model.data(item, Qt::DisplayRole).toString().left(kOutlineTextLimit);
+        const QString text = LeftWholeCharacters(model.data(item, Qt::DisplayRole).toString(), kOutlineTextLimit);
         lines.append(QString(3 * depth, QLatin1Char(' ')) + text);
     }
 

@@ -12,7 +12,8 @@
 
 namespace tw::ui {
 
-// Longest item text an outline line carries; longer texts are cut.
+// Longest item text an outline line carries, in UTF-16 units; longer texts
+// are cut, a surrogate pair that does not fit left out whole.
 inline constexpr int kOutlineTextLimit = 65535;
 
 using ExpandedTest = std::function<bool(const QModelIndex&)>;

@@ -62,6 +62,10 @@ TEST_F(CTreeTextOutlineTest, LongTextsAreCutAndAnEmptyTreeGivesNoLines)
     m_tree.topLevelItem(2)->setText(0, QString(kOutlineTextLimit + 10, QLatin1Char('x')));
     const QStringList lines = CTreeTextOutline(m_tree, false, true).Lines();
     EXPECT_EQ(lines.last().size(), kOutlineTextLimit);
+    // A surrogate pair that would straddle the limit is left out whole.
+    const QString before(kOutlineTextLimit - 1, QLatin1Char('x'));
+    m_tree.topLevelItem(2)->setText(0, before + QStringLiteral("\U0001F600"));
+    EXPECT_EQ(CTreeTextOutline(m_tree, false, true).Lines().last(), before);
 
     QTreeWidget empty;
     EXPECT_TRUE(CTreeTextOutline(empty, false, true).Lines().isEmpty());

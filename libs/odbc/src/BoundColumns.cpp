@@ -1,6 +1,8 @@
 #include "libs/odbc/src/BoundColumns.h"
 
+#include "common/text/StringUtilities.h"
 #include "libs/odbc/src/CODBCDynamicField.h"
+#include "platform/codec/TextCodec.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
@@ -98,7 +100,9 @@ Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDyn
                 status = statement.bindColumn(number, SQL_C_CHAR, column->narrowText.data(),
                     static_cast<SQLLEN>(column->narrowText.size()), &column->indicator);
             } else {
-                column->text.resize(column->textUnits + 1);
+                // One unit past the text's room, and the terminator: the cut
+                // sees whether the last unit begins a pair it would split.
+                column->text.resize(column->textUnits + 2);
                 status = statement.bindColumn(number, SQL_C_WCHAR, column->text.data(),
                     static_cast<SQLLEN>(column->text.size() * sizeof(SQLWCHAR)), &column->indicator);
             }
@@ -155,10 +159,12 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
                     = column.indicator == SQL_NO_TOTAL ? held : std::min(static_cast<size_t>(column.indicator), held);
                 assignFromNarrow(value.bytes, std::string_view(column.narrowText.data(), available), column.textUnits);
             } else {
+                const size_t heldUnits = column.text.size() - 1;
                 const size_t available = column.indicator == SQL_NO_TOTAL
-                    ? column.textUnits
-                    : static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR);
-                value.bytes = fromWide(column.text.data(), static_cast<SQLLEN>(std::min(available, column.textUnits)));
+                    ? heldUnits
+                    : std::min(static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR), heldUnits);
+                const std::u16string_view units(reinterpret_cast<const char16_t*>(column.text.data()), available);
+                value.bytes = codec::utf16ToUtf8(text::cutUtf16(units, column.textUnits));
             }
             if (field.columnSize() != 0)
                 cutToCharacters(value.bytes, field.columnSize());

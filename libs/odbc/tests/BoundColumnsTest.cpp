@@ -100,6 +100,8 @@ TEST_F(BoundColumnsTest, EveryTextFormReadsNonAsciiTextsAlike)
         { "VARCHAR(10)", "replace(hex(zeroblob(5)), '0', char(252)) || char(252) || 'x'", ueues },
         { "VARCHAR(100)", sqlEuros, euros },
         { "TEXT", sqlEuros, euros },
+        // 32,768 UTF-16 units, the last pair beyond a text's 32,767: left out whole.
+        { "TEXT", "replace(hex(zeroblob(16383)), '0', 'a') || char(128512)", std::string(32766, 'a') },
         { "TEXT", "NULL", "NULL" },
         { "TEXT", "''", "" },
     };

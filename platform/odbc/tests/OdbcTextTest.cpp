@@ -21,8 +21,9 @@ TEST(OdbcTextTest, NarrowTextIsCutAndMendedAsAWideRead)
         { "caf\xC3\xA9 cut here", 5, "caf\xC3\xA9 " },
         { "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 2, "\xE2\x82\xAC\xE2\x82\xAC" },
         { "ab\xF0\x9F\x98\x80", 4, "ab\xF0\x9F\x98\x80" },
-        // The pair of 😀 cut after its first unit.
-        { "ab\xF0\x9F\x98\x80", 3, "ab\xEF\xBF\xBD" },
+        // The pair of 😀 would be cut after its first unit: it is left out.
+        { "ab\xF0\x9F\x98\x80", 3, "ab" },
+        { "\xF0\x9F\x98\x80", 1, "" },
         // Bytes that are not UTF-8 read as Latin-1.
         { "caf\xE9", 10, "caf\xC3\xA9" },
         { "caf\xE9 au lait", 4, "caf\xC3\xA9" },
