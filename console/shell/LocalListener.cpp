@@ -1,5 +1,7 @@
 #include "console/shell/LocalListener.h"
 
+#include "console/shell/LocalSocketAddress.h"
+
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -37,11 +39,12 @@ LocalListener::~LocalListener()
 bool LocalListener::Listen(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
+    const LocalSocketAddress reached(path);
+    if (reached.Path().isEmpty())
+        return false;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    if (std::size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    std::memcpy(address.sun_path, reached.Path().constData(), std::size_t(reached.Path().size()));
     UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket.isValid() || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return false;

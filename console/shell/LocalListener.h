@@ -28,7 +28,8 @@ public:
     LocalListener(const LocalListener&) = delete;
     LocalListener& operator=(const LocalListener&) = delete;
 
-    // Listens at `path`, which must not exist; false when it cannot.
+    // Listens at `path`, which must not exist, however long (LocalSocketAddress.h);
+    // false when it cannot.
     bool Listen(const QString& path);
 
 private:

@@ -3,6 +3,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
 #include "console/shell/LocalListener.h"
+#include "console/shell/LocalSocketAddress.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstance.h"
 #include "platform/posix/SpawnSettings.h"
@@ -97,8 +98,10 @@ bool CSingleInstanceApp::CheckSingleInstance(bool multipleAllowed, MessageBoxPre
                { BoxButtons::Icon::Information })
             == BoxAnswer::Yes)
         return true;
+    // Held until the request is sent: a long path is reached through it.
+    const LocalSocketAddress address(SocketPath());
     QLocalSocket running;
-    running.connectToServer(SocketPath());
+    running.connectToServer(QFile::decodeName(address.Path()));
     if (running.waitForConnected(kConnectTimeoutMs)) {
         running.write(kRaiseRequest);
         running.waitForBytesWritten(kConnectTimeoutMs);

@@ -33,6 +33,10 @@ namespace tw::tasks {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 511;
+// A folder entry holds 255 bytes; "<name>.state" is the longer of a job's
+// two file names.
+constexpr std::size_t kMaxEntryBytes = 255;
+constexpr std::string_view kStateSuffix = ".state";
 constexpr std::uint32_t kInvalidName = 123; // ERROR_INVALID_NAME
 // Beside the jobs' files; no job's name starts with ".".
 constexpr const char* kRunLockFile = ".run.lock";
@@ -46,6 +50,16 @@ bool validName(const std::string& name)
 bool validValue(const std::string& value)
 {
     return value.find_first_of("\r\n") == std::string::npos;
+}
+
+// A job whose state file cannot be named could be stored but never run.
+Status stateFileRoom(const std::string& name)
+{
+    if (name.size() + kStateSuffix.size() <= kMaxEntryBytes)
+        return Status::ok();
+    return Status::error("job name too long: its state file \"" + name + std::string(kStateSuffix)
+            + "\" would be longer than the " + std::to_string(kMaxEntryBytes) + " bytes of a file name",
+        static_cast<int>(winerror::ERROR_FILENAME_EXCED_RANGE));
 }
 
 Status errnoStatus(const std::string& what, int error)
@@ -156,9 +170,9 @@ std::filesystem::path JobStore::DefaultRoot()
     return root != nullptr && *root != '\0' ? std::filesystem::path(root) : "/var/lib/tarnwell/tasks";
 }
 
-std::filesystem::path JobStore::file(const std::string& name, const char* suffix) const
+std::filesystem::path JobStore::file(const std::string& name, std::string_view suffix) const
 {
-    return m_root / (name + suffix);
+    return m_root / (name + std::string(suffix));
 }
 
 Result<std::vector<std::string>> JobStore::Names() const
@@ -227,6 +241,8 @@ Status JobStore::Write(const Job& job) const
 {
     if (!validName(job.name))
         return Status::error("not a job name", static_cast<int>(kInvalidName));
+    if (Status room = stateFileRoom(job.name); !room)
+        return room;
     std::vector<std::string> values { job.appName, job.workDir, job.comment, job.creator, job.account };
     values.insert(values.end(), job.params.begin(), job.params.end());
     values.insert(values.end(), job.triggers.begin(), job.triggers.end());
@@ -260,15 +276,18 @@ Status JobStore::Delete(const std::string& name) const
     std::error_code error;
     if (!std::filesystem::remove(file(name, ".job"), error))
         return error ? errnoStatus("cannot delete " + name, error.value()) : notFound(name);
-    std::filesystem::remove(file(name, ".state"), error);
+    std::filesystem::remove(file(name, kStateSuffix), error);
     return Status::ok();
 }
 
 Result<JobStore::State> JobStore::readState(const std::string& name) const
 {
     State state;
+    // A state file of that name cannot exist: the job never ran.
+    if (!stateFileRoom(name))
+        return state;
     errno = 0;
-    std::ifstream in(file(name, ".state"));
+    std::ifstream in(file(name, kStateSuffix));
     // Only a job that never ran has no state: one whose state cannot be read
     // may run, and a new run would be written over it.
     if (!in && errno != ENOENT)
@@ -284,7 +303,7 @@ Result<JobStore::State> JobStore::readState(const std::string& name) const
     if (in.bad())
         return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
     struct stat facts { };
-    if (state.pid > 0 && ::stat(file(name, ".state").c_str(), &facts) == 0)
+    if (state.pid > 0 && ::stat(file(name, kStateSuffix).c_str(), &facts) == 0)
         state.recordedAt = nanoseconds(facts.st_mtim);
     return state;
 }
@@ -320,7 +339,7 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
 
 Status JobStore::writeState(const std::string& name, const State& state) const
 {
-    return writeLines(file(name, ".state"),
+    return writeLines(file(name, kStateSuffix),
         "pid=" + std::to_string(state.pid) + "\nexit_code=" + std::to_string(state.exitCode) + "\n");
 }
 
@@ -373,6 +392,9 @@ Status JobStore::Run(const std::string& name) const
         = idleJob(name, Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS)));
     if (!idle)
         return idle.status();
+    // Refused before the program starts: its run could not be recorded.
+    if (Status room = stateFileRoom(name); !room)
+        return room;
     const Job& job = idle->job;
     State& state = idle->state;
     std::vector<std::string> arguments { job.appName };

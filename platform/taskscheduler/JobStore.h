@@ -28,13 +28,17 @@
 // system's error for a job file that is there but cannot be read whole
 // (never a job of the fields read before the failure), 123 for a name that
 // is no plain file name (empty, longer than 511 bytes, with "/", a leading
-// "." or a control character), 0x8004130B when a job to end does not run,
-// 170 (ERROR_BUSY) for a job to delete that runs. An object is used by one
-// thread at a time.
+// "." or a control character), 206 (ERROR_FILENAME_EXCED_RANGE) for a job
+// to store or run whose "<name>.state" would pass the 255 bytes of a folder
+// entry (a name longer than 249 bytes: such a job has no state, and is
+// still listed, read and deleted), 0x8004130B when a job to end does not
+// run, 170 (ERROR_BUSY) for a job to delete that runs. An object is used by
+// one thread at a time.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Result.h"
@@ -103,7 +107,7 @@ private:
     // run lives.
     Result<IdleJob> idleJob(const std::string& name, const Status& running) const;
     Status writeState(const std::string& name, const State& state) const;
-    std::filesystem::path file(const std::string& name, const char* suffix) const;
+    std::filesystem::path file(const std::string& name, std::string_view suffix) const;
 
     std::filesystem::path m_root;
 };

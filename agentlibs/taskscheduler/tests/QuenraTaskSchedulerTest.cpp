@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -70,6 +71,17 @@ protected:
         return result;
     }
 
+    // The values list of an enumeration that succeeded; every list freed.
+    std::vector<std::string> EnumeratedValues()
+    {
+        char* names = nullptr;
+        char* values = nullptr;
+        char* errors = nullptr;
+        EXPECT_EQ(enumerate(&names, &values, &errors), 1);
+        freeList(names);
+        freeList(errors);
+        return entries(values);
+    }
     // Stores the job "sleeper", a program that runs for 30 s.
     bool WriteSleeper()
     {
@@ -229,18 +241,50 @@ TEST_F(QuenraTaskSchedulerTest, TheCallersOwnChildUnderAStaleRunNumberIsLeftToTh
     std::filesystem::last_write_time(
         m_folder.file("nightly.state"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
-    char* names = nullptr;
-    char* values = nullptr;
-    char* errors = nullptr;
-    ASSERT_EQ(enumerate(&names, &values, &errors), 1);
-    freeList(names);
-    const auto fields = entries(values);
-    freeList(errors);
+    const auto fields = EnumeratedValues();
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, WNOHANG), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
     ASSERT_GE(fields.size(), 3u);
     EXPECT_EQ(fields[2], "The operation completed successfully. ");
+}
+
+// A job keeps "<name>.job" and "<name>.state" in the store's folder, whose
+// entries hold 255 bytes: a name that fits the job file but not the state
+// file was stored, and each run started the program and killed it at once.
+TEST_F(QuenraTaskSchedulerTest, ANameWhoseStateFileCannotBeNamedIsNeitherStoredNorRun)
+{
+    std::string accents;
+    for (int i = 0; i < 125; ++i)
+        accents += "\xC3\xA9"; // 125 "é", 250 bytes
+    const std::pair<std::string, bool> rows[]
+        = { { std::string(249, 'j'), true }, { accents, false }, { std::string(251, 'j'), false } };
+    for (const auto& [name, stored] : rows) {
+        tw::tasks::Job job;
+        job.name = name;
+        job.appName = "/bin/true";
+        const tw::Status written = m_store.Write(job);
+        EXPECT_EQ(written.isOk(), stored) << name.size();
+        if (!stored) {
+            EXPECT_EQ(written.code(), 206) << written.message();
+            EXPECT_NE(written.message().find("255 bytes"), std::string::npos) << written.message();
+            EXPECT_FALSE(std::filesystem::exists(m_folder.file(name + ".job")));
+        }
+    }
+    std::string error;
+    EXPECT_EQ(Call(run, std::string(249, 'j'), error), 1) << error;
+
+    // A job file left under such a name by another writer is listed and can
+    // be deleted, but its program is not started.
+    const std::string name(250, 'k');
+    const std::string marker = m_folder.file("started");
+    m_folder.write(name + ".job", "app_name=/bin/sh\nparam=-c\nparam=: > '" + marker + "'\n");
+    EXPECT_EQ(Call(run, name, error), 0);
+    EXPECT_EQ(error, "Failed calling ITask::Run: The filename or extension is too long. ");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    const auto fields = EnumeratedValues();
+    EXPECT_NE(std::find(fields.begin(), fields.end(), name), fields.end());
+    EXPECT_EQ(Call(remove, name, error), 1) << error;
 }
 
 } // namespace quenra_task_scheduler_test

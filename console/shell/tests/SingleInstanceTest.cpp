@@ -136,6 +136,27 @@ TEST_F(SingleInstanceTest, ARaiseRequestArrivingInPiecesRaisesTheFirst)
     EXPECT_EQ(raised, 1) << "a request without its end raises nothing";
 }
 
+// A socket address holds 108 bytes: in a runtime folder of a longer path
+// (a deep home or TMPDIR) the first console listened nowhere, and a second
+// start ended without raising it.
+TEST_F(SingleInstanceTest, ARuntimeFolderPastTheSocketAddressLengthStillRaisesTheFirst)
+{
+    const QString runtime = folder() + u'/' + QString(120, u'r');
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    CSingleInstanceApp first(runtime, path("console"));
+    ASSERT_GT(QFile::encodeName(first.SocketPath()).size(), qsizetype(sizeof(sockaddr_un::sun_path)));
+    ASSERT_TRUE(first.CheckSingleInstance(false, nullptr));
+    int raised = 0;
+    first.ListenForRaise([&raised] { ++raised; });
+    EXPECT_TRUE(QFile::exists(first.SocketPath()));
+
+    CSingleInstanceApp second(runtime, path("console"));
+    EXPECT_FALSE(second.CheckSingleInstance(false, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
+    first.ReleaseInstanceMutex();
+    EXPECT_FALSE(QFile::exists(first.SocketPath()));
+}
+
 TEST_F(SingleInstanceTest, ARaiseRequestWaitingForADescriptorIsTakenOnceOneIsFree)
 {
     CSingleInstanceApp first(folder(), path("console"));
