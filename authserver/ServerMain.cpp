@@ -84,6 +84,9 @@ int RunAuthServer(int argc, char** argv)
     PrintHostReport();
     PrintSecurityKeys(security::CSecurityKeyStore());
     PrintConfiguration(settings);
+    // The report above says why.
+    if (settings.ReadFailed())
+        return kFailedExitCode;
 
     const std::string versionText = text::FormatText("%s build %d", kProductTitle, static_cast<int>(GetBuildNumber()));
     AuthServerService service(settings.ServiceName(), versionText, std::move(commandLine), program.Folder() + "/");

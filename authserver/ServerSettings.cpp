@@ -6,7 +6,9 @@
 #include "common/text/Format.h"
 #include "platform/codec/TextCodec.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 namespace tw::authserver {
@@ -46,6 +48,7 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
     m_serviceName = defaults.serviceName;
     m_sshRate = defaults.sshRate;
     m_problems.clear();
+    m_readFailed = false;
     m_dumpFolder = CProgramPath(programPath).Folder();
     if (programPath.empty())
         return false;
@@ -58,6 +61,10 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
 
     std::FILE* file = std::fopen(fileName.c_str(), "re");
     if (!file) {
+        // Only a missing file leaves the defaults in force: one that is there
+        // may hold the lines that keep peers out.
+        if (errno != ENOENT)
+            setReadFailure(fileName, errno);
         log.TraceText(9, "Can't open configuration file.");
         log.TraceText(9, "");
         return false;
@@ -67,6 +74,10 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
     // it is no part of the first key.
     for (bool first = true; std::fgets(buffer, sizeof buffer, file); first = false)
         applyLine(std::string(first ? codec::withoutUtf8Mark(buffer) : std::string_view(buffer)));
+    // A read that failed part way (a folder of that name, a bad disk) is no
+    // end of the file.
+    if (std::ferror(file))
+        setReadFailure(fileName, errno);
     log.TraceText(9, "");
     std::fclose(file);
     Print("After");
@@ -119,6 +130,12 @@ void ServerSettings::applyLine(const std::string& line)
         m_acceptedHosts.push_back(rest);
     else if (is("dump_dir"))
         m_dumpFolder = rest;
+}
+
+void ServerSettings::setReadFailure(const std::string& fileName, int error)
+{
+    m_readFailed = true;
+    m_problems.push_back(fileName + " cannot be read: " + std::strerror(error));
 }
 
 // A limit read as 0 would turn it off; a value the file gives wrongly keeps

@@ -38,7 +38,9 @@ public:
 
     // Stores the defaults, sets the dump folder to the program's folder and
     // reads the program's configuration file. False when the file could not be
-    // opened (the defaults then stay in force).
+    // opened (the defaults then stay in force). A file that is there but
+    // cannot be read, or fails part way, is a read failure (ReadFailed, and a
+    // line in Problems).
     bool Load(const Defaults& defaults, const std::string& programPath);
 
     // The settings as level-9 trace lines, each starting with `label`.
@@ -65,12 +67,17 @@ public:
     // before it has authenticated them; 0 for no limit.
     int UnauthenticatedPerHost() const { return m_unauthenticatedPerHost; }
     // One line for each limit value of the file that was not taken, in file
-    // order; the start-up report prints them as an error block.
+    // order, and one for a file that could not be read; the start-up report
+    // prints them as an error block.
     const std::vector<std::string>& Problems() const { return m_problems; }
+    // Whether the configuration file was there but could not be read whole:
+    // the server must not serve on settings that may lack its restrictions.
+    bool ReadFailed() const { return m_readFailed; }
 
 private:
     void applyLine(const std::string& line);
     void applyLimit(const std::string& key, const std::string& value, int& limit);
+    void setReadFailure(const std::string& fileName, int error);
 
     std::vector<std::string> m_acceptedHosts;
     bool m_append = true;
@@ -88,6 +95,7 @@ private:
     int m_replyMemory = 256;
     int m_unauthenticatedPerHost = 16;
     std::vector<std::string> m_problems;
+    bool m_readFailed = false;
 };
 
 // The process-wide instance.

@@ -266,6 +266,38 @@ TEST(ProgramCommandLineTest, ALimitThatIsNotAWholeNumberIsReportedAtTheStart)
         << output;
 }
 
+// A configuration file that is there but cannot be read is no missing file:
+// on the defaults the server would listen on every address and take the
+// peers its accept_host and local_bind lines keep out. It says why and ends.
+TEST(ProgramCommandLineTest, AConfigurationFileThatCannotBeReadStopsTheStart)
+{
+    enum class Unreadable { Folder, NoRights };
+    for (const Unreadable kind : { Unreadable::Folder, Unreadable::NoRights }) {
+        SCOPED_TRACE(kind == Unreadable::Folder ? "a folder" : "a file without read rights");
+        ServerProcess server({ "accept_host 192.0.2.1" });
+        const std::filesystem::path config = server.ProgramFolder() + "/TarnwellAuthServer.cfg";
+        std::string reason;
+        if (kind == Unreadable::Folder) {
+            std::filesystem::remove(config);
+            std::filesystem::create_directory(config);
+            reason = std::strerror(EISDIR);
+        } else {
+            // Root reads any file: the server runs as an account of the test's own.
+            const uid_t account = testsupport::ownAccountId();
+            if (!server.RunAs(account, account))
+                GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+            std::filesystem::permissions(config, std::filesystem::perms::none);
+            reason = std::strerror(EACCES);
+        }
+        EXPECT_FALSE(server.Start({ "-debug" }));
+        const std::string output = server.Output();
+        ASSERT_TRUE(
+            contains(output, "Error: Configuration File\n  " + config.string() + " cannot be read: " + reason + "\n"))
+            << output;
+        EXPECT_EQ(server.Run({ "-debug" }), 2) << server.Output();
+    }
+}
+
 // A mode that fails with its error block (no service manager to run under,
 // an install or removal refused) ends as a failure, not as a success.
 TEST(ProgramCommandLineTest, WithoutServiceManagerOrDebugTheProgramEnds)

@@ -83,12 +83,22 @@ QString decodeLine(QByteArrayView bytes, bool utf8)
 
 namespace text_file {
 
-// Opens the file through `open` (a descriptor, or -1 with errno set) and
-// takes its flock in `lockMode`, trying again after `pause` while another
-// process holds it, kOpenAttempts times in all; a failed open is tried again
-// at once when `retryFailedOpen`, else it ends the tries. `attempt` is the
-// index of the try that succeeded; on failure `error` is the last errno.
-UniqueFd openWhenFree(const std::function<int()>& open, int lockMode, bool retryFailedOpen,
+// Whether `path` still names the file open as `fd`.
+bool namesOpenFile(const QByteArray& path, int fd)
+{
+    struct stat named;
+    struct stat opened;
+    return ::stat(path.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino;
+}
+
+// Opens the file at `path` through `open` (a descriptor, or -1 with errno
+// set) and takes its flock in `lockMode`, trying again after `pause` while
+// another process holds it, kOpenAttempts times in all; a failed open is
+// tried again at once when `retryFailedOpen`, else it ends the tries.
+// `attempt` is the index of the try that succeeded; on failure `error` is
+// the last errno.
+UniqueFd openWhenFree(const QByteArray& path, const std::function<int()>& open, int lockMode, bool retryFailedOpen,
     const CTextFile::RetryPause& pause, int& attempt, int& error)
 {
     for (attempt = 0; attempt < CTextFile::kOpenAttempts; ++attempt) {
@@ -99,8 +109,15 @@ UniqueFd openWhenFree(const std::function<int()>& open, int lockMode, bool retry
                 continue;
             break;
         }
-        if (::flock(fd.get(), lockMode | LOCK_NB) == 0)
-            return fd;
+        if (::flock(fd.get(), lockMode | LOCK_NB) == 0) {
+            // A writer that replaced the file by rename between the open and
+            // the lock left the lock on a file no name leads to any more:
+            // what went into it would be lost. The new file is opened again.
+            if (namesOpenFile(path, fd.get()))
+                return fd;
+            error = EAGAIN;
+            continue;
+        }
         error = errno;
         if (error == EWOULDBLOCK && attempt + 1 < CTextFile::kOpenAttempts) {
             if (pause)
@@ -170,6 +187,7 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         // its content, and a FIFO planted at its name does not hold the open.
         const int flags = O_WRONLY | O_CREAT | O_APPEND;
         fd = text_file::openWhenFree(
+            target,
             [&] {
                 return m_private ? openOwnFile(target.constData(), flags, mode)
                                  : ::open(target.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -260,8 +278,9 @@ int CTextFile::openForReading(bool showErrors)
     int error = EILSEQ;
     if (!holdsLostBytes(m_fileName)) {
         int attempt = 0;
-        UniqueFd fd = text_file::openWhenFree([&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC); }, LOCK_SH,
-            true, m_retryPause, attempt, error);
+        UniqueFd fd = text_file::openWhenFree(
+            path, [&] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC); }, LOCK_SH, true, m_retryPause, attempt,
+            error);
         if (fd.isValid()) {
             if (attempt >= kLockedLogFromAttempt) {
                 LogLine(QStringLiteral("Opened %1 -").arg(m_fileName),

@@ -183,9 +183,14 @@ Result<Job> JobStore::Read(const std::string& name) const
 {
     if (!validName(name))
         return Status::error("not a job name", static_cast<int>(kInvalidName));
+    errno = 0;
     std::ifstream in(file(name, ".job"), std::ios::binary);
-    if (!in)
+    // Only a job file that is not there is no job: one that cannot be read,
+    // or fails part way (a folder of that name), is no job of empty fields.
+    if (!in && errno == ENOENT)
         return notFound(name);
+    if (!in)
+        return errnoStatus("cannot read job " + name, errno != 0 ? errno : EIO);
     Job job;
     job.name = name;
     for (std::string line; std::getline(in, line);) {
@@ -213,6 +218,8 @@ Result<Job> JobStore::Read(const std::string& name) const
         else if (key == "trigger")
             job.triggers.push_back(std::move(value));
     }
+    if (in.bad())
+        return errnoStatus("cannot read job " + name, errno != 0 ? errno : EIO);
     return job;
 }
 

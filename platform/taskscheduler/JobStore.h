@@ -24,11 +24,13 @@
 //
 // A job that runs is not deleted: its state is what ends the run.
 //
-// Errors carry Windows error codes: 2 for a job that does not exist, 123
-// for a name that is no plain file name (empty, longer than 511 bytes, with
-// "/", a leading "." or a control character), 0x8004130B when a job to end
-// does not run, 170 (ERROR_BUSY) for a job to delete that runs. An object is
-// used by one thread at a time.
+// Errors carry Windows error codes: 2 for a job that does not exist, the
+// system's error for a job file that is there but cannot be read whole
+// (never a job of the fields read before the failure), 123 for a name that
+// is no plain file name (empty, longer than 511 bytes, with "/", a leading
+// "." or a control character), 0x8004130B when a job to end does not run,
+// 170 (ERROR_BUSY) for a job to delete that runs. An object is used by one
+// thread at a time.
 
 #include <cstdint>
 #include <filesystem>

@@ -148,12 +148,16 @@ TEST_F(QuenraTaskSchedulerTest, RecordsListEveryFieldAndEndEmpty)
 
 TEST_F(QuenraTaskSchedulerTest, AStoreThatCannotBeReadFailsTheEnumeration)
 {
-    // The store's folder replaced by a file, and a store whose job is a link to nothing.
+    // The store's folder replaced by a file, a store whose job is a link to
+    // nothing, and one whose job file is a folder, which opens but gives a
+    // read error: no job of empty fields.
     m_folder.write("file", "not a folder");
     const std::string broken = m_folder.makeFolder("broken");
     std::filesystem::create_symlink(broken + "/nowhere", broken + "/ghost.job");
-    const std::pair<std::string, const char*> rows[]
-        = { { m_folder.file("file"), "Failed to get enumerator: " }, { broken, "Activate Failed: " } };
+    const std::string unreadable = m_folder.makeFolder("unreadable");
+    std::filesystem::create_directory(unreadable + "/odd.job");
+    const std::pair<std::string, const char*> rows[] = { { m_folder.file("file"), "Failed to get enumerator: " },
+        { broken, "Activate Failed: " }, { unreadable, "Activate Failed: " } };
     for (const auto& [root, step] : rows) {
         m_environment.set("TARNWELL_TASKS_ROOT", root);
         char* names = nullptr;

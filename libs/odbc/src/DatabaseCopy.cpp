@@ -98,8 +98,13 @@ int copyDatabase(
         error = "Cannot create " + failedFolder;
         return 0;
     }
-    const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.isValid()) {
+    // A SQLite database may be in use while it is copied, by this process
+    // too: SQLite copies it, and no descriptor of it is opened here, whose
+    // closing would end the locks of this process's connections to it. Any
+    // other file is copied as it stands.
+    const bool database = isSqliteDatabase(source);
+    UniqueFd in(database ? -1 : open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!database && !in.isValid()) {
         error = "Cannot open " + source;
         return 0;
     }
@@ -107,7 +112,7 @@ int copyDatabase(
     // than the source and the file it replaces allow them.
     mode_t mode = 0666;
     struct stat facts { };
-    if (fstat(in.get(), &facts) == 0) {
+    if (database ? stat(source.c_str(), &facts) == 0 : fstat(in.get(), &facts) == 0) {
         mode &= facts.st_mode | 0600;
     }
     if (stat(destination.c_str(), &facts) == 0) {
@@ -119,10 +124,8 @@ int copyDatabase(
         error = "Cannot create " + destination;
         return 0;
     }
-    // A SQLite database may be in use while it is copied: SQLite copies it.
-    // Any other file is copied as it stands.
-    bool copied = isSqliteDatabase(in.get()) ? backupSqliteDatabase(source, temporary, destination, error)
-                                             : copyContents(in.get(), out.get(), source, destination, error);
+    bool copied = database ? backupSqliteDatabase(source, temporary, destination, error)
+                           : copyContents(in.get(), out.get(), source, destination, error);
     if (out.close() != 0 && copied) {
         error = "Error writing to " + destination;
         copied = false;

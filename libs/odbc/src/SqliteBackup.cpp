@@ -1,8 +1,7 @@
 #include "libs/odbc/src/SqliteBackup.h"
 
-#include "platform/posix/ReadAll.h"
-
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string_view>
@@ -37,11 +36,25 @@ std::string reason(sqlite3* database, int result)
 
 } // namespace sqlite_backup
 
-bool isSqliteDatabase(int fd)
+bool isSqliteDatabase(const std::string& path)
 {
-    char header[sqlite_backup::kHeader.size()];
-    return readFullAt(fd, header, sizeof(header), 0) == static_cast<ssize_t>(sizeof(header))
-        && std::string_view(header, sizeof(header)) == sqlite_backup::kHeader;
+    using namespace sqlite_backup;
+    // Only a regular file is opened: a FIFO would hold the open until it has
+    // a writer.
+    struct stat facts { };
+    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return false;
+    // SQLite's own descriptor, which it keeps open while another connection
+    // of this process holds locks on the file.
+    Database database;
+    sqlite3_file* file = nullptr;
+    if (openDatabase(path, SQLITE_OPEN_READONLY, database) != SQLITE_OK
+        || sqlite3_file_control(database.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || file == nullptr || file->pMethods == nullptr)
+        return false;
+    char header[kHeader.size()];
+    return file->pMethods->xRead(file, header, static_cast<int>(sizeof(header)), 0) == SQLITE_OK
+        && std::string_view(header, sizeof(header)) == kHeader;
 }
 
 bool backupSqliteDatabase(

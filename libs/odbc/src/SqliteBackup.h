@@ -9,8 +9,12 @@
 
 namespace tw::odbc {
 
-// Whether the open file `fd` starts with the SQLite 3 file header.
-bool isSqliteDatabase(int fd);
+// Whether the regular file at `path` starts with the SQLite 3 file header,
+// read through SQLite. SQLite's locks are the process's record locks on the
+// file, which go when the process closes any descriptor of it: a descriptor
+// of the caller's own, opened and closed to look, would take with it the
+// locks of every other connection of this process to that database.
+bool isSqliteDatabase(const std::string& path);
 
 // Copies the database `source` into `target`, an empty file the caller made
 // and removes on failure. False with the reason in `error`, naming `source`

@@ -1,7 +1,10 @@
 // ODBCCopyDatabase on a SQLite database that another process writes while
-// it is copied, each copy read back through the data source.
+// it is copied, each copy read back through the data source, and on one
+// that the copying process itself is writing.
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "testing/ChildProcess.h"
 #include "testing/ProcessesAtOnce.h"
 
 #include <filesystem>
@@ -74,6 +77,36 @@ TEST_F(QuenraOdbcLiveCopyTest, ACopyTakenWhileAnotherProcessWritesIsOneStateOfTh
         const std::vector<std::string> count = rowOf(copy(n), "select count(*) % 100 from t", 1);
         EXPECT_EQ(count, std::vector<std::string> { "0" }) << "copy " << n;
     }
+}
+
+// A connection of the copying process, inside a write transaction, keeps its
+// lock on the database through the copy: another program cannot write until
+// that transaction ends, and nothing either of them was told is stored goes
+// missing.
+TEST_F(QuenraOdbcLiveCopyTest, ACopyLeavesTheLocksOfTheCopyingProcessOnTheDatabase)
+{
+    execute("CREATE TABLE t (n TEXT)");
+    OdbcConnection writer;
+    ASSERT_TRUE(writer.open(std::string("DSN=") + kDsn));
+    ASSERT_TRUE(writer.executeDirect("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(writer.executeDirect("INSERT INTO t VALUES ('copier')"));
+    fs::create_directories(copies());
+    char error[512] = {};
+    ASSERT_EQ(api().copyDatabase(databaseFile().c_str(), copy(0).c_str(), 0, error), 1) << error;
+
+    testsupport::ChildSpec otherWriter;
+    otherWriter.arguments
+        = { TW_SQLITE3_PROGRAM, "-cmd", ".timeout 300", databaseFile(), "INSERT INTO t VALUES ('other')" };
+    const int other = testsupport::runToEnd(otherWriter);
+    EXPECT_NE(other, 0) << "another program wrote inside the copier's transaction";
+    EXPECT_TRUE(writer.executeDirect("COMMIT"));
+    writer.close();
+
+    std::vector<std::vector<std::string>> stored { { "copier" } };
+    if (other == 0)
+        stored.push_back({ "other" });
+    EXPECT_EQ(readAll("select n from t order by n", 1), stored);
+    EXPECT_EQ(rowOf(databaseFile(), "select * from pragma_integrity_check", 1), std::vector<std::string> { "ok" });
 }
 
 } // namespace quenra_odbc_live_copy_test
