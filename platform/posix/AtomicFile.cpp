@@ -15,7 +15,9 @@
 namespace tw {
 namespace atomic_file {
 
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+// A marker no one names a file of their own with, so the sweep of old
+// temporaries never takes a user's "layout.xml.backup" for one.
+constexpr std::string_view kTemporarySuffix = ".partial-XXXXXX";
 
 // `name` is one mkostemp makes of `pattern`: the same but for letters and
 // digits in place of the last six X.

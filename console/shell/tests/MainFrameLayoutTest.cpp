@@ -103,17 +103,17 @@ TEST(MainFrameLayoutTest, ReadingRemovesOnlyOldTemporariesOfAKilledSave)
     const QString path = QString::fromStdString(folder.file("layout.xml"));
     const MainFrameLayoutSections sections { "state", "F5=32835", "IconSize=24", "160=1" };
     ASSERT_TRUE(WriteLayoutFile(path, sections));
-    for (const char* name : { "layout.xml.a1B2c3", "layout.xml.Z9y8X7", "layout.xml.bak" })
+    for (const char* name : { "layout.xml.partial-a1B2c3", "layout.xml.partial-Z9y8X7", "layout.xml.backup" })
         folder.write(name, "<Settings>");
-    ASSERT_TRUE(folder.setAge("layout.xml.a1B2c3", 11min));
-    ASSERT_TRUE(folder.setAge("layout.xml.bak", 11min));
+    ASSERT_TRUE(folder.setAge("layout.xml.partial-a1B2c3", 11min));
+    ASSERT_TRUE(folder.setAge("layout.xml.backup", 11min));
 
     const Result<MainFrameLayoutSections> read = ReadLayoutFile(path);
     ASSERT_TRUE(read) << read.status().message();
     EXPECT_EQ(*read, sections);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("layout.xml.a1B2c3")));
-    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.Z9y8X7")));
-    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.bak")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("layout.xml.partial-a1B2c3")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.partial-Z9y8X7")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.backup")));
 }
 
 } // namespace main_frame_layout_test

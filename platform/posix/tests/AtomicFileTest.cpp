@@ -61,22 +61,23 @@ TEST(AtomicFileTest, OnlyOldTemporariesOfThisUserAreRemoved)
         bool removed;
     };
     const Planted planted[] = {
-        { "target.Ab3dE9", true },
-        { longName.substr(0, 248) + ".x1Y2z3", true },
-        { "target.Ab3dE", false }, // five letters: no temporary's name
-        { "target.Ab3d-9", false },
-        { "target-Ab3dE9", false },
-        { "other.Ab3dE9", false },
-        { "target.Owner1", ::geteuid() != 0 }, // another user's where the test may chown
-        { "target.linked", false },
+        { "target.partial-Ab3dE9", true },
+        { longName.substr(0, 240) + ".partial-x1Y2z3", true },
+        { "target.partial-Ab3dE", false }, // five letters: no temporary's name
+        { "target.partial-Ab3d-9", false },
+        { "target-partial-Ab3dE9", false },
+        { "target.backup", false }, // a user's own copy
+        { "other.partial-Ab3dE9", false },
+        { "target.partial-Owner1", ::geteuid() != 0 }, // another user's where the test may chown
+        { "target.partial-linked", false },
     };
     folder.write("target", "kept");
     for (const Planted& each : planted)
         folder.write(each.name, "left");
-    std::filesystem::remove(folder.file("target.linked"));
-    std::filesystem::create_symlink("target", folder.file("target.linked"));
+    std::filesystem::remove(folder.file("target.partial-linked"));
+    std::filesystem::create_symlink("target", folder.file("target.partial-linked"));
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(folder.file("target.Owner1").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(folder.file("target.partial-Owner1").c_str(), 65534, 65534), 0);
     }
     for (const Planted& each : planted)
         ASSERT_TRUE(folder.setAge(each.name, 11min)) << each.name;

@@ -173,16 +173,16 @@ TEST_F(PerfDataTest, OldTemporariesOfAKilledCallGoAndTheSamplesStay)
     using namespace std::chrono_literals;
     CounterList one { { "Processor" }, { "% Processor Time" }, { "_Total" }, { "" } };
     ASSERT_TRUE(get(one).collected);
-    m_folder.write("samples.raw.Ab12Cd", "left");
-    m_folder.write("samples.raw.Ef34Gh", "writing");
-    ASSERT_TRUE(m_folder.setAge("samples.raw.Ab12Cd", 11min));
+    m_folder.write("samples.raw.partial-Ab12Cd", "left");
+    m_folder.write("samples.raw.partial-Ef34Gh", "writing");
+    ASSERT_TRUE(m_folder.setAge("samples.raw.partial-Ab12Cd", 11min));
 
     const PerfData data = get(one, kCurrent, true);
     ASSERT_TRUE(data.collected) << m_output.Text();
     EXPECT_NE(m_output.Text().find("# Read 40 / 40 bytes of old data"), std::string::npos) << m_output.Text();
     EXPECT_EQ(fileSize(), 40u);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.file("samples.raw.Ab12Cd")));
-    EXPECT_TRUE(std::filesystem::exists(m_folder.file("samples.raw.Ef34Gh")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("samples.raw.partial-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.file("samples.raw.partial-Ef34Gh")));
 }
 
 TEST_F(PerfDataTest, MissingListElementsAreEmptyTexts)
