@@ -1,5 +1,6 @@
 #include "agent/RunCgroup.h"
 
+#include "agent/ListedPids.h"
 #include "platform/posix/FileText.h"
 #include "platform/posix/SpawnSettings.h"
 
@@ -182,9 +183,9 @@ void RunCgroup::Kill() const
         // Kernels without cgroup.kill: each process by its pid, again for
         // what a dying one started.
         if (!killed) {
-            std::istringstream pids(readFileText(m_path + "/cgroup.procs"));
-            for (pid_t pid; pids >> pid;)
-                ::kill(pid, SIGKILL);
+            const std::string listed = readFileText(m_path + "/cgroup.procs");
+            ListedPids::ForEachIn(listed.data(), static_cast<long>(listed.size()),
+                [](long pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); });
         }
         run_cgroup::awaitChange(events.get(), run_cgroup::kEmptyPoll);
     }

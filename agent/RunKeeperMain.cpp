@@ -3,6 +3,7 @@
 // laid out as RunKeeper.h says. It links no C library (RunKeeperSystem.h,
 // RunProgramStart.h).
 
+#include "agent/ListedPids.h"
 #include "agent/RunKeeper.h"
 #include "agent/RunKeeperSystem.h"
 #include "agent/RunProgramStart.h"
@@ -59,13 +60,16 @@ long parentOf(int proc, const char* name)
     return numberAt(text + end + 4);
 }
 
-// Kills every pid of a list of decimal numbers separated by white space
-// (cgroup.procs, /proc/<pid>/task/<tid>/children) but `self`; false when the
-// list cannot be read.
+// Kills every pid of a list (cgroup.procs, /proc/<pid>/task/<tid>/children;
+// ListedPids.h) but `self`; false when the list cannot be read.
 bool killListed(int list, long self)
 {
+    const auto kill = [self](long pid) {
+        if (pid != self)
+            sys::Kill(pid, sys::kSigKill);
+    };
+    ListedPids pids;
     char text[4096];
-    long pid = -1;
     for (long at = 0;;) {
         const long got = sys::ReadAt(list, text, sizeof text, at);
         if (got == -EINTR)
@@ -75,18 +79,9 @@ bool killListed(int list, long self)
         if (got == 0)
             break;
         at += got;
-        for (long i = 0; i < got; ++i) {
-            if (text[i] >= '0' && text[i] <= '9') {
-                pid = (pid < 0 ? 0 : pid * 10) + (text[i] - '0');
-            } else if (pid >= 0) {
-                if (pid != self)
-                    sys::Kill(pid, sys::kSigKill);
-                pid = -1;
-            }
-        }
+        pids.Feed(text, got, kill);
     }
-    if (pid >= 0 && pid != self)
-        sys::Kill(pid, sys::kSigKill);
+    pids.Finish(kill);
     return true;
 }
 

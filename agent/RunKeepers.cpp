@@ -1,5 +1,8 @@
 #include "agent/RunKeepers.h"
 
+#include "agent/ListedPids.h"
+#include "platform/posix/FileText.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -67,10 +70,10 @@ std::vector<pid_t> numbersOfFolder(const char* folder)
 
 std::vector<pid_t> numbersIn(const std::string& path)
 {
-    std::ifstream list(path);
+    const std::string listed = readFileText(path);
     std::vector<pid_t> pids;
-    for (pid_t pid; list >> pid;)
-        pids.push_back(pid);
+    ListedPids::ForEachIn(listed.data(), static_cast<long>(listed.size()),
+        [&pids](long pid) { pids.push_back(static_cast<pid_t>(pid)); });
     return pids;
 }
 

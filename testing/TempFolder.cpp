@@ -1,5 +1,8 @@
 #include "testing/TempFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +36,14 @@ std::string TempFolder::read(const std::string& name) const
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+bool TempFolder::setAge(const std::string& name, std::chrono::seconds age) const
+{
+    const auto then = std::chrono::system_clock::now() - age;
+    const timespec at { std::chrono::system_clock::to_time_t(then), 0 };
+    const timespec times[2] { at, at };
+    return ::utimensat(AT_FDCWD, file(name).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::string TempFolder::makeFolder(const std::string& name) const

@@ -2,6 +2,7 @@
 // A private folder (0700) under the temporary folder, removed with
 // everything in it when the object goes away.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     void write(const std::string& name, const std::string& content) const;
     // A file inside the folder; empty when it cannot be read.
     std::string read(const std::string& name) const;
+    // Dates the file `name` (its access and modification times) `age` before
+    // now; false when that fails.
+    bool setAge(const std::string& name, std::chrono::seconds age) const;
     // `name` and the folders above it, created inside the folder; its path.
     std::string makeFolder(const std::string& name) const;
 

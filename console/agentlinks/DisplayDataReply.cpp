@@ -1,8 +1,7 @@
 #include "console/agentlinks/DisplayDataReply.h"
 
+#include "common/net/WireFormat.h"
 #include "console/agentlinks/AddressedReply.h"
-
-#include <cstring>
 
 namespace tw::connections {
 
@@ -17,10 +16,10 @@ std::unique_ptr<CDisplayDataReply> CDisplayDataReply::FromReply(const net::CAgen
     record->text = QString::fromStdString(reply.GetText());
     record->userName = QString::fromStdString(reply.GetUsername());
     const std::span<const std::uint8_t> binary = reply.GetBinary();
-    std::uint32_t length = 0;
-    if (binary.size() >= sizeof length)
-        std::memcpy(&length, binary.data(), sizeof length);
-    if (length >= sizeof length && length <= binary.size())
+    // The record's own length, 32 bits little-endian, leads it.
+    constexpr std::size_t lengthBytes = sizeof(std::uint32_t);
+    const std::uint32_t length = binary.size() >= lengthBytes ? net::loadLe32(binary.data()) : 0;
+    if (length >= lengthBytes && length <= binary.size())
         record->data.assign(binary.begin(), binary.begin() + length);
     return record;
 }

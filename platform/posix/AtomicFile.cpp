@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,10 +13,29 @@
 #include "platform/posix/WriteAll.h"
 
 namespace tw {
+namespace atomic_file {
+
+// A marker no one names a file of their own with, so the sweep of old
+// temporaries never takes a user's "layout.xml.backup" for one.
+constexpr std::string_view kTemporarySuffix = ".partial-XXXXXX";
+
+// `name` is one mkostemp makes of `pattern`: the same but for letters and
+// digits in place of the last six X.
+bool madeOf(std::string_view name, std::string_view pattern)
+{
+    constexpr std::size_t kRandom = 6;
+    if (name.size() != pattern.size()
+        || name.substr(0, name.size() - kRandom) != pattern.substr(0, name.size() - kRandom))
+        return false;
+    return std::all_of(name.end() - kRandom, name.end(),
+        [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+} // namespace atomic_file
 
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability)
 {
-    std::string temporary = temporaryPatternBeside(file.string(), ".XXXXXX");
+    std::string temporary = temporaryPatternBeside(file.string(), atomic_file::kTemporarySuffix);
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid())
         return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
@@ -33,6 +53,28 @@ Status writeFileAtomically(const std::filesystem::path& file, std::string_view t
         return Status::error("cannot write " + file.string() + ": " + std::strerror(error), error);
     }
     return Status::ok();
+}
+
+void removeStaleTemporaries(const std::filesystem::path& file)
+{
+    const std::filesystem::path pattern = temporaryPatternBeside(file.string(), atomic_file::kTemporarySuffix);
+    const std::string patternName = pattern.filename().string();
+    const std::filesystem::path parent = pattern.parent_path();
+    DIR* const folder = ::opendir(parent.empty() ? "." : parent.c_str());
+    if (folder == nullptr)
+        return;
+    const auto staleBefore = std::chrono::system_clock::now() - kStaleTemporaryAge;
+    const std::time_t limit = std::chrono::system_clock::to_time_t(staleBefore);
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!atomic_file::madeOf(entry->d_name, patternName))
+            continue;
+        struct stat info { };
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == self && info.st_mtime < limit)
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 std::string temporaryPatternBeside(const std::string& file, std::string_view suffix)

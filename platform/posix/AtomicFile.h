@@ -4,6 +4,7 @@
 // so readers see the old or the new file, never a mix. A failure leaves the
 // old file and no temporary one; its status code is the errno.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ enum class Durability { Flushed, Unflushed };
 
 Status writeFileAtomically(
     const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability = Durability::Flushed);
+
+// A temporary of writeFileAtomically's this old is a killed writer's: a
+// live writer renames or removes its own within moments.
+inline constexpr std::chrono::minutes kStaleTemporaryAge { 10 };
+
+// Removes the temporaries writeFileAtomically left beside `file` when its
+// writer was killed between making one and renaming it: regular files of
+// the calling user, named exactly as its temporaries are and older than
+// kStaleTemporaryAge; a fresh one (a live writer's), a link, and another
+// user's file stay. For the open or start-up step of a store whose files it
+// writes; every failure is ignored.
+void removeStaleTemporaries(const std::filesystem::path& file);
 
 // The name of a temporary file beside `file` (for mkostemp a pattern, whose
 // `suffix` ends in "XXXXXX"): its path and `suffix`, the file's name cut

@@ -397,6 +397,9 @@ PerfData GetPerfDataEx(
             // another user's (its content would be read as samples and
             // carried into the file written) or one with a second name.
             const bool named = IsPathText(rawFile);
+            // What a call killed while it replaced the samples left beside them.
+            if (named)
+                removeStaleTemporaries(rawFile);
             const UniqueFd file(named ? openOwnFile(rawFile.c_str(), O_RDWR | O_CREAT, 0600) : -1);
             const int openError = named ? errno : EINVAL;
             say(format("# Opened temporay file %s channel %d\n", rawFile.c_str(), file.get()));

@@ -41,6 +41,9 @@ struct PerfSetup {
     const loader::LibraryLoader* loader = nullptr;
 };
 
+// `rawFile` keeps the samples of the last call, replaced whole by each one;
+// old temporaries a killed call left beside it are removed first
+// (removeStaleTemporaries).
 PerfData GetPerfDataEx(
     const CounterList& list, bool diagnostics, const std::string& rawFile, const PerfSetup& setup, OutputSink& output);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tw::shell {
 namespace main_frame_layout_test {
 
@@ -88,6 +90,30 @@ TEST(MainFrameLayoutTest, MissingAndForeignFilesAreRefused)
     file.write("<Settings><OtherLayout/></Settings>");
     file.close();
     EXPECT_FALSE(ReadLayoutFile(foreign));
+}
+
+// A console killed while it saved its layout leaves the temporary file of
+// the save beside the layout file. Reading the layout at the next start
+// removes such a file once it is old; a fresh one, a save at work in another
+// console of the user, stays, and so does a file of another name.
+TEST(MainFrameLayoutTest, ReadingRemovesOnlyOldTemporariesOfAKilledSave)
+{
+    using namespace std::chrono_literals;
+    const testsupport::TempFolder folder;
+    const QString path = QString::fromStdString(folder.file("layout.xml"));
+    const MainFrameLayoutSections sections { "state", "F5=32835", "IconSize=24", "160=1" };
+    ASSERT_TRUE(WriteLayoutFile(path, sections));
+    for (const char* name : { "layout.xml.partial-a1B2c3", "layout.xml.partial-Z9y8X7", "layout.xml.backup" })
+        folder.write(name, "<Settings>");
+    ASSERT_TRUE(folder.setAge("layout.xml.partial-a1B2c3", 11min));
+    ASSERT_TRUE(folder.setAge("layout.xml.backup", 11min));
+
+    const Result<MainFrameLayoutSections> read = ReadLayoutFile(path);
+    ASSERT_TRUE(read) << read.status().message();
+    EXPECT_EQ(*read, sections);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("layout.xml.partial-a1B2c3")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.partial-Z9y8X7")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("layout.xml.backup")));
 }
 
 } // namespace main_frame_layout_test

@@ -102,6 +102,8 @@ Status WriteLayoutFile(const QString& path, const MainFrameLayoutSections& secti
 
 Result<MainFrameLayoutSections> ReadLayoutFile(const QString& path)
 {
+    // What a console killed in the middle of a save left beside the file.
+    removeStaleTemporaries(QFile::encodeName(path).toStdString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::error(file.errorString().toStdString());

@@ -60,7 +60,8 @@ CCommandTexts::AcceleratorTable ShortcutsOfSection(const QByteArray& section, co
 
 Status WriteLayoutFile(const QString& path, const MainFrameLayoutSections& sections);
 // An error for a missing file or one that is not a layout file of this
-// structure.
+// structure. First removes the old temporaries of a save that was killed
+// before it renamed its file over this one (removeStaleTemporaries).
 Result<MainFrameLayoutSections> ReadLayoutFile(const QString& path);
 
 } // namespace tw::shell

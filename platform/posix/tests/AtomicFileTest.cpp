@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/TempFolder.h"
 
@@ -45,6 +46,48 @@ TEST(AtomicFileTest, FailureNamesTheErrno)
     const tw::Status status = tw::writeFileAtomically(folder.file("missing/target"), "text", 0600);
     EXPECT_EQ(status.code(), ENOENT);
     EXPECT_NE(status.message().find("missing/target"), std::string::npos);
+}
+
+// Of the old files beside a target, only the temporaries of a killed write
+// are removed: a regular file of this user named as one. The target of a
+// cut name (255 bytes) has its temporaries named with the cut name.
+TEST(AtomicFileTest, OnlyOldTemporariesOfThisUserAreRemoved)
+{
+    using namespace std::chrono_literals;
+    tw::testsupport::TempFolder folder("tw-atomic");
+    const std::string longName(255, 'n');
+    struct Planted {
+        std::string name;
+        bool removed;
+    };
+    const Planted planted[] = {
+        { "target.partial-Ab3dE9", true },
+        { longName.substr(0, 240) + ".partial-x1Y2z3", true },
+        { "target.partial-Ab3dE", false }, // five letters: no temporary's name
+        { "target.partial-Ab3d-9", false },
+        { "target-partial-Ab3dE9", false },
+        { "target.backup", false }, // a user's own copy
+        { "other.partial-Ab3dE9", false },
+        { "target.partial-Owner1", ::geteuid() != 0 }, // another user's where the test may chown
+        { "target.partial-linked", false },
+    };
+    folder.write("target", "kept");
+    for (const Planted& each : planted)
+        folder.write(each.name, "left");
+    std::filesystem::remove(folder.file("target.partial-linked"));
+    std::filesystem::create_symlink("target", folder.file("target.partial-linked"));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.file("target.partial-Owner1").c_str(), 65534, 65534), 0);
+    }
+    for (const Planted& each : planted)
+        ASSERT_TRUE(folder.setAge(each.name, 11min)) << each.name;
+
+    tw::removeStaleTemporaries(folder.file("target"));
+    tw::removeStaleTemporaries(folder.file(longName));
+    for (const Planted& each : planted)
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder.file(each.name))), !each.removed)
+            << each.name;
+    EXPECT_EQ(folder.read("target"), "kept");
 }
 
 } // namespace atomic_file_test

@@ -164,6 +164,27 @@ TEST_F(PerfDataTest, APlantedFileIsNeitherReadNorReplaced)
     }
 }
 
+// A call killed while it replaced the samples leaves the temporary file of
+// the replacement beside them. The next call removes such a file once it is
+// old; a fresh one, a call at work in another process, stays, and the
+// samples are read as they were.
+TEST_F(PerfDataTest, OldTemporariesOfAKilledCallGoAndTheSamplesStay)
+{
+    using namespace std::chrono_literals;
+    CounterList one { { "Processor" }, { "% Processor Time" }, { "_Total" }, { "" } };
+    ASSERT_TRUE(get(one).collected);
+    m_folder.write("samples.raw.partial-Ab12Cd", "left");
+    m_folder.write("samples.raw.partial-Ef34Gh", "writing");
+    ASSERT_TRUE(m_folder.setAge("samples.raw.partial-Ab12Cd", 11min));
+
+    const PerfData data = get(one, kCurrent, true);
+    ASSERT_TRUE(data.collected) << m_output.Text();
+    EXPECT_NE(m_output.Text().find("# Read 40 / 40 bytes of old data"), std::string::npos) << m_output.Text();
+    EXPECT_EQ(fileSize(), 40u);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("samples.raw.partial-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.file("samples.raw.partial-Ef34Gh")));
+}
+
 TEST_F(PerfDataTest, MissingListElementsAreEmptyTexts)
 {
     CounterList list { { "Memory", "Memory" }, { "Available MBytes" }, {}, {} };
