@@ -2,6 +2,7 @@
 
 #include "base/Sanitizers.h"
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,15 @@ std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, g
     if (!handed || error)
         return {};
     return { setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups" };
+}
+
+bool becomeAccount(uid_t uid, gid_t gid)
+{
+    // The groups first, while the process may still change them: setgid and
+    // setuid alone keep root's, which open files of group root to the account.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        return false;
+    return ::getgroups(0, nullptr) == 0 && ::setuid(0) != 0;
 }
 
 std::vector<std::string> processLimitLauncher(unsigned count)

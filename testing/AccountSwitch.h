@@ -1,6 +1,7 @@
 #pragma once
 // Programs a test starts as another account, and under a limit of that
-// account's processes: the words put before the program's path.
+// account's processes: the words put before the program's path; and a
+// forked child of the test that becomes another account itself.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ namespace tw::testsupport {
 // account; empty when the test cannot switch accounts (it does not run as
 // root, setpriv is missing, or the folder could not be handed over).
 std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, gid_t gid);
+
+// Makes the calling process the account `uid`:`gid` for good, as a forked
+// child of a root test gives its rights up: none of root's supplementary
+// groups left, real, effective and saved ids all the account's, and root not
+// to be had back. False when a step failed or setuid(0) still succeeds.
+// Only calls a child of fork may make before it exits.
+bool becomeAccount(uid_t uid, gid_t gid);
 
 // prlimit and its options, which allow the program's account at most
 // `count` processes and threads (RLIMIT_NPROC); put before accountLauncher's

@@ -128,6 +128,11 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     }
     for (const int descriptor : spec.closedDescriptors)
         ::close(descriptor);
+    // The program gets its standard descriptors and nothing else of the
+    // test's: its own files, and those its runner left it, stay out of reach
+    // of a program started as another account. `report` is close-on-exec
+    // already and still tells a failing exec.
+    ok = ok && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0;
     if (ok)
         ::execve(argv[0], argv, envp);
     const int error = errno;

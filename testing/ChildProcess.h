@@ -1,7 +1,8 @@
 #pragma once
 // A program started by a test, owned by the object that started it.
 //
-// The child runs in a process group of its own and is killed (SIGKILL) when
+// The child runs in a process group of its own, with its standard
+// descriptors and none other of the test's, and is killed (SIGKILL) when
 // the thread that started it ends, so a crashed or killed test never leaves
 // it behind. Start only from a thread that outlives the child (the test's
 // own thread). Destroying the object stops the child; starting again while

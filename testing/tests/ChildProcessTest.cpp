@@ -1,10 +1,14 @@
 #include "testing/ChildProcess.h"
 
+#include "platform/posix/UniqueFd.h"
+#include "testing/AccountSwitch.h"
 #include "testing/Loopback.h"
 #include "testing/OwnPortStart.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <csignal>
@@ -276,6 +280,34 @@ TEST(OwnPortStartTest, AServerThatEndsOnAFreePortIsNotStartedAgain)
     EXPECT_EQ(listening, 0);
     EXPECT_EQ(moves, 0) << "a server that fails by itself gets no second start";
     EXPECT_FALSE(child.isRunning());
+}
+
+// A program a root test runs as another account (through setpriv) starts
+// with its standard descriptors alone: a file of root's that the test
+// holds open, and whatever the test's own runner left it (ctest's log),
+// stay out of that account's reach.
+TEST(ChildProcessTest, AProgramRunAsAnotherAccountHoldsNoneOfTheTestsFiles)
+{
+    constexpr uid_t kNobody = 65534;
+    const TempFolder own;
+    own.write("secret.txt", "root's own\n");
+    ASSERT_EQ(::chmod(own.file("secret.txt").c_str(), 0600), 0);
+    // Opened as a test opens a file with fopen or an ofstream: inherited by exec.
+    const UniqueFd held(::open(own.file("secret.txt").c_str(), O_RDONLY));
+    ASSERT_TRUE(held.isValid()) << std::strerror(errno);
+    const TempFolder account;
+    ChildSpec spec;
+    spec.arguments = accountLauncher(account.path().string(), kNobody, kNobody);
+    if (spec.arguments.empty())
+        GTEST_SKIP() << "the test cannot run a program as uid 65534: it needs root and /usr/bin/setpriv";
+    const std::string fd = std::to_string(held.get());
+    spec.arguments.insert(
+        spec.arguments.end(), { "/bin/sh", "-c", "id -u; ls /proc/$$/fd; { cat <&" + fd + "; } 2>/dev/null; true" });
+    spec.outputFile = account.file("output.txt");
+    ChildProcess child;
+    ASSERT_TRUE(child.start(spec));
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(account.read("output.txt"), "65534\n0\n1\n2\n");
 }
 
 } // namespace child_process_test

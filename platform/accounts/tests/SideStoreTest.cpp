@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/AccountSwitch.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
@@ -41,7 +42,7 @@ TEST(SideStoreTest, AChangeFailsAndKeepsAStoreThatCannotBeRead)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (rootRuns && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (rootRuns && !tw::testsupport::becomeAccount(kNobody, kNobody))
             ::_exit(2);
         ::_exit(SideStore(root).set("bob", { { "comment", "new" } }) ? 0 : 1);
     }

@@ -3,12 +3,15 @@
 #include <acl/libacl.h>
 #include <cerrno>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <ios>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/security/AccessMask.h"
 #include "platform/security/Accounts.h"
+#include "testing/AccountSwitch.h"
 #include "testing/TempFolder.h"
 
 namespace file_security_test {
@@ -324,7 +327,8 @@ TEST(FileSecurityTest, WhatHasNoPosixFormIsRefusedAndNothingChanges)
 }
 
 // Run as another user: the key below a folder that is not its own cannot be
-// read, and a folder it does not own cannot be given new security.
+// read (nor through a group of root's that the switch kept), and a folder it
+// does not own cannot be given new security.
 void checkForeignFolder(const std::string& parent, const std::string& key)
 {
     const bool readRefused = fileSecurityDescriptor(key).status().code() == 5;
@@ -352,13 +356,21 @@ TEST(FileSecurityTest, ForeignFoldersRefuseAccess)
         EXPECT_EQ(descriptorOf(parent), before);
         return;
     }
-    EXPECT_EXIT(
-        {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(8);
-            checkForeignFolder(parent, key);
-        },
-        testing::ExitedWithCode(0), "");
+    // Also a folder that root's group may enter: the account is no member.
+    for (const mode_t mode : { 0700, 0750 }) {
+        SCOPED_TRACE(::testing::Message() << "folder mode 0" << std::oct << mode);
+        ASSERT_EQ(chmod(parent.c_str(), mode), 0);
+        EXPECT_EXIT(
+            {
+                // Root's group as a login gives it (initgroups), which a
+                // container's root may lack: the switch must drop it.
+                const gid_t rootGroup = 0;
+                if (setgroups(1, &rootGroup) != 0 || !tw::testsupport::becomeAccount(65534, 65534))
+                    _exit(8);
+                checkForeignFolder(parent, key);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace file_security_test
