@@ -6,7 +6,7 @@
 
 namespace tw::authserver {
 
-std::string ReadKeyFromInput()
+std::optional<std::string> ReadKeyFromInput()
 {
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     termios saved {};
@@ -17,7 +17,9 @@ std::string ReadKeyFromInput()
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     std::string line;
-    for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';)
+    int c = std::fgetc(stdin);
+    const bool answered = c != EOF;
+    for (; c != EOF && c != '\n'; c = std::fgetc(stdin))
         line += static_cast<char>(c);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -25,6 +27,8 @@ std::string ReadKeyFromInput()
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         std::fputs("\n", stderr);
     }
+    if (!answered)
+        return std::nullopt;
     return line;
 }
 

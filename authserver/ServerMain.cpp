@@ -16,7 +16,9 @@
 #include "common/security/SecurityKeyStore.h"
 
 #include <cstdio>
+#include <optional>
 #include <strings.h>
+#include <utility>
 
 namespace tw::authserver {
 
@@ -43,8 +45,14 @@ int printUsage()
 MaintenanceResult runMaintenance(const ServerOptions& options)
 {
     std::string value = options.maintenanceValue;
-    if (value == kKeyFromInput && strncasecmp(options.maintenanceOption.c_str() + 1, "SD", 2) != 0)
-        value = ReadKeyFromInput();
+    if (value == kKeyFromInput && strncasecmp(options.maintenanceOption.c_str() + 1, "SD", 2) != 0) {
+        std::optional<std::string> key = ReadKeyFromInput();
+        if (!key) {
+            std::fputs("No key was read from the standard input.\n", stdout);
+            return MaintenanceResult::Failed;
+        }
+        value = std::move(*key);
+    }
     return RunKeyMaintenance(security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, value);
 }
 

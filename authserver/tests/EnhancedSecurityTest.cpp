@@ -281,5 +281,32 @@ TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
     EXPECT_FALSE(contains(server.Output(), "alpha key"));
 }
 
+// A key read from an input that ends before a line (a cron job's /dev/null,
+// a closed standard input, an exhausted pipe) is no answer: the key in force
+// stays, where storing it would leave the slot with an empty key.
+TEST(EnhancedSecurityTest, AnInputThatEndsBeforeAKeyLeavesTheKeyInForce)
+{
+    for (const std::vector<int>& closed : std::vector<std::vector<int>> { {}, { 0 } }) {
+        ServerProcess server;
+        ASSERT_EQ(server.Run({ "-K0", "alpha key" }), 0);
+        ASSERT_EQ(server.Run({ "-SK3", "Maint Three" }), 0);
+        server.CloseAtStart(closed);
+        for (const char* option : { "-K0", "-SK3" }) {
+            const std::size_t before = server.Output().size();
+            EXPECT_EQ(server.Run({ option, "-" }), 2) << option << " closed " << closed.size();
+            EXPECT_EQ(server.Output().substr(before), "No key was read from the standard input.\n") << option;
+        }
+        server.CloseAtStart({});
+        const std::size_t listed = server.Output().size();
+        ASSERT_EQ(server.Run({ "-SL3", "Maint Three" }), 0);
+        EXPECT_TRUE(contains(server.Output().substr(listed), "Defined installation keys for key 3"))
+            << server.Output().substr(listed);
+        ASSERT_TRUE(server.Start()) << server.Output();
+        AuthTestClient client(server.Port());
+        std::string error;
+        EXPECT_TRUE(client.SecureLink({ "alpha key" }, false, &error)) << error;
+    }
+}
+
 } // namespace enhanced_security_test
 } // namespace tw::authserver::testing
