@@ -363,4 +363,50 @@ no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying 
 no_leaks_ok { Quenra::RegSetKeySecurity($key, 4, 'no descriptor') } 'RegSetKeySecurity';
 ok(Quenra::RegCloseKey($key), 'the created key closed');
 
+# Each run of a script is a process of its own on the same registry: a hive
+# the first run left loaded is unloaded as its process ends, its changes
+# written back to its file, so the next run finds the key free to load
+# again. A child the script forked ends without touching the hive.
+my @include = map { "-I$_" } grep { !ref } @INC;
+sub run_script {
+    my ($script, @arguments) = @_;
+    open(my $run, '-|', $^X, @include, '-e', $script, @arguments) or die "perl: $!";
+    local $/;
+    my $output = <$run>;
+    close($run);
+    return $output;
+}
+my $left = "$folder/left";
+write_text($left, file_text("$folder/hive"));
+my $first = q{
+    use Quenra;
+    my $file = shift;
+    Quenra::RegLoadKey(0x80000002, 'Left', $file) or die "not loaded\n";
+    Quenra::RegOpenKey(0x80000002, 'Left', my $key) or die "not opened\n";
+    Quenra::RegSetValueEx($key, 'Run', 0, 1, 'first') or die "not set\n";
+    my $child = fork() // die "fork: $!\n";
+    exit(0) if $child == 0;
+    waitpid($child, 0);
+    Quenra::RegOpenKey(0x80000002, 'Left', my $again) or die "unloaded by the child\n";
+    Quenra::RegSetValueEx($again, 'After', 0, 1, 'child') or die "not set after the child\n";
+    print "left loaded\n";
+};
+is(run_script($first, $left), "left loaded\n", 'a run leaves a hive loaded, past its forked child');
+my $second = q{
+    use Quenra;
+    my $file = shift;
+    print Quenra::RegLoadKey(0x80000002, 'Left', $file) ? "loaded" : "not loaded", "\n";
+    Quenra::RegOpenKey(0x80000002, 'Left', my $key);
+    for my $name ('Run', 'After') {
+        my $value = 'none';
+        Quenra::RegQueryValueEx($key, $name, 0, my $type, $value);
+        print "$name=$value\n";
+    }
+    Quenra::RegCloseKey($key);
+    print Quenra::RegUnLoadKey(0x80000002, 'Left') ? "unloaded" : "not unloaded", "\n";
+};
+is(run_script($second, $left), "loaded\nRun=first\nAfter=child\nunloaded\n",
+    'the next run loads it again, with the first run\'s changes');
+ok(!Quenra::RegOpenKey($machine, 'Left', my $left_key), 'and no key is left behind');
+
 done_testing();

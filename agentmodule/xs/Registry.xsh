@@ -1,3 +1,9 @@
+# A hive still loaded when the script's interpreter ends is unloaded: its
+# record ends with the process.
+BOOT:
+    tw::quenra::CallAtInterpreterEnd(aTHX_ +[] {
+        tw::quenra::registry::UnloadHives(tw::quenra::registry::ModuleRegistryHandles()); });
+
 # Registry convenience functions.
 
 IV

@@ -1,10 +1,13 @@
 #include "agentmodule/src/perl/CallFrame.h"
 
+#include "agentmodule/src/perl/InterpreterState.h"
 #include "agentmodule/src/perl/PerlTrap.h"
 
 #include <array>
 #include <new>
 #include <pthread.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace tw::quenra {
 namespace {
@@ -87,6 +90,40 @@ void EnterModuleLock(pTHX)
     ENTER;
     lockModule();
     SAVEDESTRUCTOR_X(unlockModule, nullptr);
+}
+
+namespace call_frame {
+
+// The end action of an interpreter, kept in the interpreter, and the process
+// it belongs to.
+struct EndAction {
+    pid_t process = 0;
+    void (*action)() = nullptr;
+};
+
+constexpr std::string_view kEndActionKey = "Quenra::EndAction";
+
+// The exit list entry: `registered` is the interpreter that asked.
+void runEndAction(pTHX_ void* registered)
+{
+    if (registered != aTHX)
+        return;
+    const auto end = LoadInterpreterState<EndAction>(aTHX_ kEndActionKey);
+    if (end.action == nullptr || end.process != ::getpid())
+        return;
+    lockModule();
+    end.action();
+    unlockModule(aTHX_ nullptr);
+}
+
+} // namespace call_frame
+
+void CallAtInterpreterEnd(pTHX_ void (*action)())
+{
+    const bool first = LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey).action == nullptr;
+    StoreInterpreterState(aTHX_ call_frame::kEndActionKey, call_frame::EndAction { ::getpid(), action });
+    if (first)
+        call_atexit(call_frame::runEndAction, aTHX);
 }
 
 CallFrame::CallFrame(pTHX_ CV* cv, I32 ax, I32 items)

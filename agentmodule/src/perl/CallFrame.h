@@ -87,4 +87,12 @@ private:
 // The module lock taken without a usage check: the bootstrap's frame.
 void EnterModuleLock(pTHX);
 
+// Runs `action` under the module lock when this interpreter ends, after the
+// script's END blocks (Perl's exit list), for the module state that outlives
+// a script only where it is left on disk. Only this interpreter in this
+// process runs it: neither a thread's interpreter cloned from it (which
+// copies the list) nor the copy of a forked child. One action per
+// interpreter; a later call replaces it.
+void CallAtInterpreterEnd(pTHX_ void (*action)());
+
 } // namespace tw::quenra

@@ -341,9 +341,17 @@ bool isLoadedHiveFile(RegistryHandles& handles, const std::string& file)
         return false;
     std::error_code error;
     for (const auto& [name, loaded] : handles.LoadedHives())
-        if (std::filesystem::equivalent(file, loaded, error))
+        if (std::filesystem::equivalent(file, loaded.file, error))
             return true;
     return false;
+}
+
+// Writes the hive's tree back to its file and removes its key.
+Status unloadHive(const LoadedHive& hive)
+{
+    if (const Status saved = SaveHive(hive.key, hive.file, true); !saved)
+        return saved;
+    return hive.key.registry.deleteKey(hive.key.path);
 }
 
 } // namespace
@@ -365,7 +373,8 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             (void)parent->registry.deleteKey(path);
             return codeOf(restored);
         }
-        handles.LoadedHives()[hiveName(*parent, subkey)] = file;
+        handles.LoadedHives().insert_or_assign(
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, file });
         return 0U;
     });
 }
@@ -378,13 +387,15 @@ std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::stri
     const auto loaded = handles.LoadedHives().find(hiveName(*parent, subkey));
     if (loaded == handles.LoadedHives().end())
         return winerror::ERROR_INVALID_PARAMETER;
-    const std::string path = joinPath(parent->path, subkey);
-    if (const Status saved = SaveHive(RegistryKey { parent->registry, path }, loaded->second, true); !saved)
-        return codeOf(saved);
-    if (const Status removed = parent->registry.deleteKey(path); !removed)
-        return codeOf(removed);
+    if (const Status unloaded = unloadHive(loaded->second); !unloaded)
+        return codeOf(unloaded);
     handles.LoadedHives().erase(loaded);
     return 0;
+}
+
+void UnloadHives(RegistryHandles& handles)
+{
+    std::erase_if(handles.LoadedHives(), [](const auto& entry) { return unloadHive(entry.second).isOk(); });
 }
 
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,

@@ -23,6 +23,12 @@
 
 namespace tw::quenra::registry {
 
+// A hive loaded under a key of the machine root: the key and its file.
+struct LoadedHive {
+    RegistryKey key;
+    std::string file;
+};
+
 class RegistryHandles {
 public:
     // The key of a handle; ERROR_INVALID_HANDLE for no handle, and
@@ -32,12 +38,13 @@ public:
     // Closing a predefined root succeeds and leaves it usable.
     std::uint32_t Close(std::int64_t handle);
 
-    // Hives loaded under keys of the machine root: the key's path and the file.
-    std::map<std::string, std::string>& LoadedHives() { return m_loaded; }
+    // Hives loaded under keys of the machine root, by the key's folded path
+    // in its registry.
+    std::map<std::string, LoadedHive>& LoadedHives() { return m_loaded; }
 
 private:
     HandleTable<RegistryKey> m_keys;
-    std::map<std::string, std::string> m_loaded;
+    std::map<std::string, LoadedHive> m_loaded;
 };
 
 // The process's table of the scripts' open keys.
@@ -98,6 +105,11 @@ std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const st
 // removes the subkey; 87 for a subkey that holds no loaded hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
+// Unloads every hive still loaded, as RegUnLoadKey does: the process that
+// loaded it is ending, and with it the only record of the hive, so the next
+// script would find its key taken and could not unload it. A hive that
+// cannot be written back stays loaded.
+void UnloadHives(RegistryHandles& handles);
 // The key's subtree saved to `oldFile` (never over a file), then replaced
 // by `newFile`'s at once (there is no restart to wait for); a `newFile`
 // that cannot be restored is refused before `oldFile` is made.
