@@ -3,6 +3,7 @@
 #include "authserver/ServerLocks.h"
 #include "common/net/SocketError.h"
 #include "common/text/PrintableText.h"
+#include "common/text/StringUtilities.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -16,17 +17,6 @@ namespace tw::authserver {
 namespace {
 
 using text::FormatText;
-
-// Cuts at a character boundary so that a cut line stays valid UTF-8.
-std::string_view cutLine(std::string_view line)
-{
-    if (line.size() <= ServerLog::kMaxLineBytes)
-        return line;
-    std::size_t end = ServerLog::kMaxLineBytes;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return line.substr(0, end);
-}
 
 // False when the stream did not take the whole line (errno tells why).
 bool putLine(std::FILE* file, std::string_view line)
@@ -97,8 +87,9 @@ void ServerLog::writeLine(std::string_view line)
 {
     // Names and texts that peers send stay on their line: a line end or an
     // escape sequence in them is shown, never written as it is.
-    const std::string shown = text::CPrintableText(std::string(cutLine(line))).ShowControlChars();
-    line = cutLine(shown);
+    // Cut before and after showing, each time at a character boundary.
+    const std::string shown = text::CPrintableText(std::string(text::cutUtf8(line, kMaxLineBytes))).ShowControlChars();
+    line = text::cutUtf8(shown, kMaxLineBytes);
     // A console without a reader is no reason to stop: its lines are let go.
     if (m_console)
         static_cast<void>(putLine(stdout, line));

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace tw::agent {
@@ -73,17 +74,25 @@ TEST_P(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
     EXPECT_EQ(outcome.signal, SIGKILL);
 }
 
-// The bound falls inside "é": the output keeps the characters before it
-// whole, where it would otherwise end in half of one.
+// Where the bound falls inside "é", the output keeps the characters before
+// it whole, where it would otherwise end in half of one. Output that is no
+// UTF-8, a long run of continuation bytes, is cut at the bound itself: no
+// character starts within reach of it.
 TEST_P(ProcessRunnerTest, OutputCutAtTheBoundEndsWithAWholeCharacter)
 {
-    ProcessSpec spec = Shell("printf 'abcd\\303\\251'; yes");
-    spec.outputLimit = 5;
-    SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers(GetParam());
-    const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
-    EXPECT_TRUE(outcome.outputLimited);
-    EXPECT_EQ(outcome.output, "abcd");
+    const std::tuple<const char*, std::size_t, std::string> cases[] = {
+        { "printf 'abcd\\303\\251'; yes", 5, "abcd" },
+        { "printf 'ab'; head -c 1000 /dev/zero | tr '\\000' '\\200'", 100, "ab" + std::string(98, '\x80') },
+    };
+    for (const auto& [command, limit, expected] : cases) {
+        ProcessSpec spec = Shell(command);
+        spec.outputLimit = limit;
+        SyncEvent stop { SyncEvent::Reset::Manual };
+        RunKeepers keepers(GetParam());
+        const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
+        EXPECT_TRUE(outcome.outputLimited) << command;
+        EXPECT_EQ(outcome.output, expected) << command;
+    }
 }
 
 TEST_P(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace tw::authserver {
 namespace server_log_test {
 
@@ -89,6 +92,27 @@ TEST_F(ServerLogTest, LongLinesAreCut)
     open(false, true, true);
     m_log.PrintText(std::string(ServerLog::kMaxLineBytes + 10, 'a'));
     EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt").size(), ServerLog::kMaxLineBytes + 1);
+}
+
+// A cut keeps whole characters, and a run of bytes that are no UTF-8 (a name
+// a peer sent) is cut at the limit, not back to its start.
+TEST_F(ServerLogTest, LongLinesAreCutAtACharacterOrAtTheLimit)
+{
+    std::string accents;
+    for (std::size_t i = 0; i < ServerLog::kMaxLineBytes; ++i)
+        accents += "\xC3\xA9";
+    const std::string stray = "a" + std::string(ServerLog::kMaxLineBytes + 10, '\x80');
+    const std::pair<std::string, std::string> cases[] = {
+        { accents, accents.substr(0, ServerLog::kMaxLineBytes - 1) },
+        { stray, stray.substr(0, ServerLog::kMaxLineBytes) },
+    };
+    open(false, true, true);
+    std::string expected;
+    for (const auto& [line, written] : cases) {
+        m_log.PrintText(line);
+        expected += written + "\n";
+    }
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt"), expected);
 }
 
 } // namespace server_log_test

@@ -4,15 +4,46 @@
 #include "platform/codec/TextCodec.h"
 
 namespace tw::text {
+namespace {
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The number of bytes of the sequence `lead` starts by its form; 1 for ASCII
+// and for the bytes that start none.
+std::size_t sequenceBytes(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    if ((byte & 0xE0) == 0xC0)
+        return 2;
+    if ((byte & 0xF0) == 0xE0)
+        return 3;
+    if ((byte & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
+
+} // namespace
 
 std::string_view cutUtf8(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
         return text;
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    // A character has at most three continuation bytes, so its start lies at
+    // most three bytes before the cut. The cut moves there only when the
+    // sequence started there runs past it; a run of continuation bytes that
+    // belongs to no character (invalid UTF-8 from outside) is cut at the
+    // limit, never to nothing.
+    if (!isContinuation(text[maxBytes]))
+        return text.substr(0, maxBytes);
+    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const char byte = text[maxBytes - back];
+        if (!isContinuation(byte))
+            return text.substr(0, sequenceBytes(byte) > back ? maxBytes - back : maxBytes);
+    }
+    return text.substr(0, maxBytes);
 }
 
 std::u16string_view cutUtf16(std::u16string_view text, std::size_t maxUnits)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace tw::text {
@@ -35,6 +36,47 @@ TEST(StringUtilitiesTest, CutUtf8KeepsWholeCharacters)
     for (const auto& [limit, expected] : cases) {
         EXPECT_EQ(cutUtf8("a\xE2\x82\xAC\xF0\x9F\x98\x80", limit), expected) << limit;
         EXPECT_EQ(CutAtCharacter("a\xE2\x82\xAC\xF0\x9F\x98\x80", limit), expected) << limit;
+    }
+}
+
+// "a", "\u00E9", "\u20AC" and U+1F600: characters of one to four bytes, cut
+// at every offset to the last character that fits whole.
+TEST(StringUtilitiesTest, CutUtf8AtEveryOffsetOfOneToFourByteCharacters)
+{
+    const std::string_view text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::size_t starts[] = { 0, 1, 3, 6, 10 };
+    for (std::size_t limit = 0; limit <= text.size() + 1; ++limit) {
+        std::size_t kept = 0;
+        for (const std::size_t start : starts) {
+            if (start <= limit)
+                kept = start;
+        }
+        EXPECT_EQ(cutUtf8(text, limit), text.substr(0, kept)) << limit;
+    }
+}
+
+// Bytes that are no UTF-8: a cut backs up only to a lead byte whose sequence
+// runs past it, and at most three bytes; otherwise it is at the limit.
+TEST(StringUtilitiesTest, CutUtf8OfInvalidTextStaysAtTheLimit)
+{
+    const std::string run(10, '\x80');
+    const std::tuple<const char*, std::string, std::size_t, std::string> cases[] = {
+        { "run of continuation bytes", run, 4, run.substr(0, 4) },
+        { "run after ASCII", "a" + run, 5, "a" + run.substr(0, 4) },
+        { "run after a lead byte", "\xE2" + run, 5, "\xE2" + run.substr(0, 4) },
+        { "run after a whole character", "\xE2\x82\xAC" + run, 4, "\xE2\x82\xAC\x80" },
+        { "stray byte after a whole character", "\xC3\xA9\x80", 2, "\xC3\xA9" },
+        { "stray byte after ASCII", "ab\x80", 2, "ab" },
+        { "lone lead byte before ASCII",
+            "a\xC3"
+            "b",
+            2, "a\xC3" },
+        { "lead byte cut from its continuation", "a\xE2\x82", 2, "a" },
+        { "byte that starts no sequence", "a\xF8\x80\x80", 2, "a\xF8" },
+    };
+    for (const auto& [name, text, limit, expected] : cases) {
+        EXPECT_EQ(cutUtf8(text, limit), expected) << name;
+        EXPECT_EQ(CutAtCharacter(text, limit), expected) << name;
     }
 }
 
