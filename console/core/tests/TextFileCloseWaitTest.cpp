@@ -7,6 +7,7 @@
 
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/OpenPermissions.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace tw {
 namespace text_file_close_wait_test {
@@ -30,32 +30,27 @@ public:
         , m_watch(file, test::OpenPermissions::Scope::File, [this](int fd) { return opened(fd); })
     {
     }
-    ~LockAfterOpen()
-    {
-        if (m_held >= 0)
-            ::close(m_held);
-    }
     bool watching() const { return m_watch.watching(); }
 
 private:
     bool opened(int fd)
     {
         const int open = ++m_opens;
-        if (open == m_releaseAt && m_held >= 0) {
-            ::close(m_held);
-            m_held = -1;
-        }
+        if (open == m_releaseAt)
+            m_held.reset();
         if (open != m_lockAt || ::flock(fd, LOCK_EX) != 0)
             return false;
-        m_held = fd;
+        m_held.reset(fd);
         return true;
     }
 
     const int m_lockAt;
     const int m_releaseAt;
-    int m_opens = 0; // on the watch's thread only
-    int m_held = -1;
-    test::OpenPermissions m_watch; // last: its thread ends before the rest goes
+    // Both on the watch's thread only: the watch is declared after them, so
+    // its thread has ended before the held descriptor is closed.
+    int m_opens = 0;
+    UniqueFd m_held;
+    test::OpenPermissions m_watch;
 };
 
 TEST(TextFileCloseWaitTest, TheWaitIsLoggedWithTheFileNameAsItStands)
