@@ -19,19 +19,17 @@ namespace atomic_file {
 // temporaries never takes a user's "layout.xml.backup" for one.
 constexpr std::string_view kTemporarySuffix = ".partial-XXXXXX";
 
-// `name` is one mkostemp makes of `pattern`: the same but for letters and
-// digits in place of the last six X.
-bool madeOf(std::string_view name, std::string_view pattern)
+} // namespace atomic_file
+
+bool isNameMadeOf(std::string_view name, std::string_view pattern)
 {
     constexpr std::size_t kRandom = 6;
-    if (name.size() != pattern.size()
+    if (name.size() != pattern.size() || pattern.size() < kRandom
         || name.substr(0, name.size() - kRandom) != pattern.substr(0, name.size() - kRandom))
         return false;
     return std::all_of(name.end() - kRandom, name.end(),
         [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
-
-} // namespace atomic_file
 
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability)
 {
@@ -67,7 +65,7 @@ void removeStaleTemporaries(const std::filesystem::path& file)
     const std::time_t limit = std::chrono::system_clock::to_time_t(staleBefore);
     const uid_t self = ::geteuid();
     while (const dirent* entry = ::readdir(folder)) {
-        if (!atomic_file::madeOf(entry->d_name, patternName))
+        if (!isNameMadeOf(entry->d_name, patternName))
             continue;
         struct stat info { };
         if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)

@@ -35,6 +35,10 @@ inline constexpr std::chrono::minutes kStaleTemporaryAge { 10 };
 // writes; every failure is ignored.
 void removeStaleTemporaries(const std::filesystem::path& file);
 
+// `name` is one mkostemp or mkdtemp makes of `pattern`: the same but for
+// letters or digits in place of its last six X.
+bool isNameMadeOf(std::string_view name, std::string_view pattern);
+
 // The name of a temporary file beside `file` (for mkostemp a pattern, whose
 // `suffix` ends in "XXXXXX"): its path and `suffix`, the file's name cut
 // where the suffix would make it longer than a folder entry may be (255
