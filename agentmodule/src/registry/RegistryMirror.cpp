@@ -346,6 +346,21 @@ bool isLoadedHiveFile(RegistryHandles& handles, const std::string& file)
     return false;
 }
 
+// The file a hive loaded from `file` is read from and written back to: the
+// file a symbolic link names (written back at the link's name, a new file
+// would take the link's place and the file would keep the old tree), and an
+// absolute name, which a later change of the working folder leaves alone.
+// A name that names no file, or holds a NUL byte, stays: the restore says
+// why it is refused.
+std::string hiveFileOf(const std::string& file)
+{
+    if (file.find('\0') != std::string::npos)
+        return file;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(file, error);
+    return error ? file : resolved.string();
+}
+
 // Writes the hive's tree back to its file and removes its key.
 Status unloadHive(const LoadedHive& hive)
 {
@@ -366,15 +381,16 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
         return winerror::ERROR_ALREADY_EXISTS;
     if (isLoadedHiveFile(handles, file))
         return winerror::ERROR_SHARING_VIOLATION;
+    const std::string hiveFile = hiveFileOf(file);
     return withPrivilege("SeRestorePrivilege", [&] {
         if (const Status created = parent->registry.createKey(path); !created)
             return codeOf(created);
-        if (const Status restored = RestoreHive(RegistryKey { parent->registry, path }, file); !restored) {
+        if (const Status restored = RestoreHive(RegistryKey { parent->registry, path }, hiveFile); !restored) {
             (void)parent->registry.deleteKey(path);
             return codeOf(restored);
         }
         handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, file });
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile });
         return 0U;
     });
 }

@@ -92,6 +92,25 @@ TEST(EventLogFileTest, MissingLogAndBadNamesFail)
     EXPECT_TRUE(CheckLogName("Directory Service"));
 }
 
+// A log's name leaves room for the ".evt" and ".evx" of its files in a
+// folder entry: a longer one is an invalid name at the open, not a file
+// that cannot be made.
+TEST(EventLogFileTest, NamesLongerThanTheirFilesAllowAreInvalid)
+{
+    TempFolder folder("tw-eventlog");
+    for (const std::size_t size : { 251u, 252u, 253u, 254u, 255u, 256u }) {
+        auto log = EventLogFile::OpenLog(folder.path(), std::string(size, 'n'), true);
+        if (size <= 251) {
+            ASSERT_TRUE(log) << size << ": " << log.status().message();
+            EXPECT_EQ(*log->Append(event(1), 2001), 1u) << size;
+        } else {
+            EXPECT_EQ(log.status().code(), int(tw::winerror::ERROR_INVALID_NAME)) << size;
+        }
+    }
+    EXPECT_TRUE(CheckSourceName(std::string(255, 's')));
+    EXPECT_FALSE(CheckSourceName(std::string(256, 's')));
+}
+
 // On a machine where nothing is stored yet the log's folder and the data
 // folder above it are both missing: the first event makes them, each
 // private, and a later open finds the event there.
