@@ -85,6 +85,9 @@ is($info[4], 1, 'one subkey');
 is($info[7], 2, 'two values');
 is($info[9], 3000, 'the longest data');
 ok($info[11] > 1600000000, 'last write time');
+my $key_security = 'old';
+ok(Quenra::RegGetKeySecurity($key, 15, $key_security), 'the whole key security');
+is($info[10], length $key_security, 'the length of its descriptor');
 
 my $opened = 'old';
 ok(!Quenra::RegOpenKey($machine, 'Software\\Missing', $opened), 'a missing key');

@@ -64,7 +64,7 @@ struct KeyInfo {
     std::uint32_t values = 0;
     std::uint32_t maxValueNameLength = 0;
     std::uint32_t maxValueDataLength = 0;
-    std::uint32_t securityDescriptorLength = 0;
+    std::uint32_t securityDescriptorLength = 0; // bytes of the whole descriptor RegGetKeySecurity gives
     std::int64_t lastWriteTime = 0; // seconds since 1970
 };
 
