@@ -29,7 +29,9 @@
 // call takes the lock for its own duration only. Files are created 0600 and
 // the folder 0700. An append first cuts off bytes after the last indexed
 // record (what an interrupted append left behind), then writes the record
-// and then its index entry.
+// and then its index entry. A whole record after the last indexed one (an
+// append killed before its index entry, a file put back from a backup) is
+// the log's: the index does not agree and is rebuilt.
 //
 // Failures carry Windows error codes: ERROR_FILE_NOT_FOUND for a log that
 // does not exist, ERROR_INVALID_DATA for a damaged file, the code of errno
