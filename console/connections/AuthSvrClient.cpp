@@ -163,6 +163,11 @@ bool CAuthSvrClient::Exchange(QString& error)
         holder = net::CSocketError(kNotConnected).text();
     else
         exchanged = m_message.SendReceive(m_socket, holder);
+    // A request that got no reply may still be answered, and nothing in a
+    // reply names its request: kept, the connection would hand that late
+    // reply to the next request as its answer.
+    if (!exchanged)
+        CloseSocket();
     error = QString::fromStdString(holder);
     return exchanged;
 }
