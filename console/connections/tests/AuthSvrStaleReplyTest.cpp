@@ -1,6 +1,8 @@
-// Replies that are not the answer to the request being read: a reply that
-// came only after its request had failed. Nothing in a reply names its
-// request, so the client must never read one as the next request's answer.
+// Replies that are not the answer to the request being read: a copy of the
+// reply before, a reply with another request's opcode, and a reply that
+// came only after its request had failed.
+// Nothing in a reply names its request, so the client must never read one
+// as the next request's answer.
 
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/connections/tests/ScriptedAuthPeer.h"
@@ -34,6 +36,39 @@ ScriptedAuthPeer::Script settingsServer(std::shared_future<void> release)
         else
             message.Put(authsvr::server_version::kVersion, 1);
     };
+}
+
+TEST(AuthSvrStaleReplyTest, ACopyOfTheReplyBeforeIsNotTheNextAnswer)
+{
+    ScriptedAuthPeer peer(settingsServer({}));
+    peer.AnswerTwice(authsvr::kRegGetString);
+    AuthSvrTestBed bed;
+    const auto client = bed.MakeClient();
+    QString error;
+    ASSERT_TRUE(client->Connect(kLoopback, QString::number(peer.Port()), error)) << error.toStdString();
+    EXPECT_EQ(client->RegGetString(QStringLiteral("Colour"), kNone).toStdString(), "blue");
+
+    // The copy of "blue" waits on the connection: the link is out of step.
+    EXPECT_EQ(client->RegGetString(QStringLiteral("Shape"), kNone).toStdString(), "none");
+    EXPECT_EQ(client->GetSocket(), net::kInvalidSocket);
+}
+
+// A reply with another request's opcode answers an earlier request.
+TEST(AuthSvrStaleReplyTest, AReplyToAnotherRequestIsNotTheAnswer)
+{
+    const ScriptedAuthPeer::Script answers = settingsServer({});
+    ScriptedAuthPeer peer([answers](net::CAuthSvrMessage& message) {
+        const bool setting = message.GetOpcode() == authsvr::kRegGetString;
+        answers(message);
+        if (setting)
+            message.SetOpcode(authsvr::kRegGetInt);
+    });
+    AuthSvrTestBed bed;
+    const auto client = bed.MakeClient();
+    QString error;
+    ASSERT_TRUE(client->Connect(kLoopback, QString::number(peer.Port()), error)) << error.toStdString();
+    EXPECT_EQ(client->RegGetString(QStringLiteral("Colour"), kNone).toStdString(), "none");
+    EXPECT_EQ(client->GetSocket(), net::kInvalidSocket);
 }
 
 TEST(AuthSvrStaleReplyTest, AReplyAfterItsRequestFailedIsNotTheNextAnswer)
