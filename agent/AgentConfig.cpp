@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -199,6 +200,18 @@ Result<AgentConfig> AgentConfig::Load(const std::string& path)
     auto config = Parse(content);
     if (!config)
         return Status::error(path + ": " + config.status().message());
+    // Scripts run in connection folders of their own: a relative path handed
+    // to them (the script's, Perl's, the module folder) would name a file
+    // there rather than beside the folder the agent was started in.
+    for (std::string* given : { &config->workFolder, &config->perl, &config->moduleFolder }) {
+        if (given->empty())
+            continue;
+        std::error_code unnamed;
+        const std::filesystem::path whole = std::filesystem::absolute(*given, unnamed);
+        if (unnamed)
+            return Status::error(path + ": Cannot find the full path of " + *given + ": " + unnamed.message());
+        *given = whole.string();
+    }
     return config;
 }
 

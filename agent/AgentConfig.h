@@ -93,7 +93,10 @@ struct AgentConfig {
 
     // Reads a configuration file over the defaults. Fails with the file name
     // when it cannot be read, or with the line number and text of a line
-    // whose key is unknown or whose value does not fit the key.
+    // whose key is unknown or whose value does not fit the key. A relative
+    // work_folder, perl or module_folder is made whole from the current
+    // folder at the call (the scripts run elsewhere); the call fails when
+    // the system cannot name that folder.
     static Result<AgentConfig> Load(const std::string& path);
     // The same for configuration text.
     static Result<AgentConfig> Parse(std::string_view text);

@@ -20,6 +20,11 @@ std::string AgentProcess::ModuleFolder()
     return TW_QUENRA_PERL_FOLDER;
 }
 
+std::string AgentProcess::TestPerl()
+{
+    return TW_TEST_PERL;
+}
+
 AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std::string> environment)
     : m_environment(std::move(environment))
 {
@@ -34,7 +39,7 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std
     // The Perl the build's module loads into, after the test's lines so that
     // their numbers stay as written.
     if (!perlGiven)
-        m_configAfterPort += "perl " TW_TEST_PERL "\n";
+        m_configAfterPort += "perl " + TestPerl() + "\n";
     UseFreePort();
 }
 
@@ -77,6 +82,7 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
     spec.environment = testsupport::childEnvironment(settings);
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;
+    spec.workingFolder = m_currentFolder;
     return spec;
 }
 

@@ -62,6 +62,9 @@ public:
     void LimitProcesses(unsigned count) { m_launcher = testsupport::processLimitLauncher(count); }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
+    // From now on the program starts with `folder` as its current folder
+    // (the test's own when empty).
+    void StartIn(std::string folder) { m_currentFolder = std::move(folder); }
 
     std::uint16_t Port() const { return m_port; }
     // The started program's process id.
@@ -76,6 +79,8 @@ public:
     static std::string Binary();
     // The agent module's folder in the build (module_folder).
     static std::string ModuleFolder();
+    // The Perl that module loads into (perl).
+    static std::string TestPerl();
 
 private:
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
@@ -87,6 +92,7 @@ private:
     std::vector<std::string> m_runAs; // setpriv and its options, or nothing
     std::vector<std::string> m_launcher; // env and its options, or nothing
     std::vector<int> m_closed; // standard descriptors closed at the start
+    std::string m_currentFolder; // the program's current folder; empty: the test's
     std::string m_configAfterPort; // the configuration file's lines after "port"
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;
