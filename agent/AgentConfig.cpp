@@ -223,7 +223,12 @@ std::string AgentConfig::FileNameFor(const std::string& programPath)
 std::string DefaultWorkFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path base = tmp && *tmp ? tmp : "/tmp";
+    std::filesystem::path base = tmp && *tmp ? tmp : "/tmp";
+    // Scripts run in folders below it, where a relative name means another place.
+    std::error_code unnamed;
+    base = std::filesystem::absolute(base, unnamed);
+    if (unnamed)
+        base = "/tmp";
     return (base / ("tarnwell-agent-" + std::to_string(::getuid()))).string();
 }
 

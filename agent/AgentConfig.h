@@ -106,7 +106,8 @@ struct AgentConfig {
 
 std::string_view ModeName(AgentMode mode);
 
-// $TMPDIR (else /tmp) / "tarnwell-agent-<uid>".
+// $TMPDIR (else /tmp) / "tarnwell-agent-<uid>"; a relative TMPDIR is taken
+// from the current folder at the call, /tmp when the system cannot name it.
 std::string DefaultWorkFolder();
 
 } // namespace tw::agent

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tw::agent::testing {
 namespace agent_config_paths_test {
 
@@ -83,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(Paths, AgentConfigPathsTest,
             { { "perl-folder", std::filesystem::path(AgentProcess::TestPerl()).parent_path().string() } },
             { "print \"ran\\n\";" }, { "ran" } }),
     [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+// Without work_folder the agent works below TMPDIR; a relative TMPDIR is
+// taken from the folder the agent started in, as the paths of its file are.
+TEST(AgentDefaultWorkFolderTest, ARelativeTmpdirIsTakenFromTheFolderTheAgentStartedIn)
+{
+    AgentProcess agent({ "mode unix" }, { "TMPDIR=relative-tmp" });
+    agent.LeaveOutWorkFolder();
+    agent.Folder().makeFolder("relative-tmp");
+    agent.StartIn(agent.Folder().path().string());
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names, { "echo ran" }, CommandFileLines(names, ""), true);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 1u) << client.Error();
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    const net::CAgentMessage& reply = client.Message();
+    ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
+    EXPECT_EQ(reply.Get(kScriptOutput), Lines { "ran" })
+        << (reply.Get(kScriptErrors).empty() ? "" : reply.Get(kScriptErrors)[0]);
+    EXPECT_TRUE(std::filesystem::is_directory(
+        agent.Folder().path() / "relative-tmp" / ("tarnwell-agent-" + std::to_string(::getuid()))));
+}
 
 } // namespace agent_config_paths_test
 } // namespace tw::agent::testing

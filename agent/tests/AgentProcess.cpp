@@ -43,6 +43,12 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std
     UseFreePort();
 }
 
+void AgentProcess::LeaveOutWorkFolder()
+{
+    m_configAfterPort.erase(0, m_configAfterPort.find('\n') + 1);
+    UseFreePort();
+}
+
 std::uint16_t AgentProcess::UseFreePort()
 {
     m_port = freeLoopbackPort();
@@ -78,7 +84,11 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
         "LC_ALL=C",
         "TZ=UTC",
     };
-    settings.insert(settings.end(), m_environment.begin(), m_environment.end());
+    for (const std::string& variable : m_environment) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(settings, [&name](const std::string& setting) { return setting.starts_with(name); });
+        settings.push_back(variable);
+    }
     spec.environment = testsupport::childEnvironment(settings);
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;

@@ -26,7 +26,8 @@ using testsupport::freeLoopbackPort;
 class AgentProcess {
 public:
     // Configuration lines besides "port", "work_folder" and "log_file";
-    // `environment` ("NAME=value") adds to the program's environment.
+    // `environment` ("NAME=value") adds to the program's environment, or
+    // replaces a variable the program is given here (TMPDIR, HOME, ...).
     explicit AgentProcess(std::vector<std::string> configLines = {}, std::vector<std::string> environment = {});
     // A started program is stopped with the object (SIGKILL when SIGTERM
     // does not end it).
@@ -65,6 +66,9 @@ public:
     // From now on the program starts with `folder` as its current folder
     // (the test's own when empty).
     void StartIn(std::string folder) { m_currentFolder = std::move(folder); }
+    // From now on the configuration file names no work_folder: the program
+    // takes its default below TMPDIR.
+    void LeaveOutWorkFolder();
 
     std::uint16_t Port() const { return m_port; }
     // The started program's process id.
