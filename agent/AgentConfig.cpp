@@ -127,13 +127,20 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
         return setFlag(config.setTime);
     if (is("run_keepers"))
         return setFlag(config.runKeepers);
-    const std::pair<std::string_view, std::string*> texts[] = { { "bind", &config.bindAddress },
-        { "title", &config.title }, { "work_folder", &config.workFolder }, { "perl", &config.perl },
-        { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },
-        { "log_file", &config.logFile }, { "eventlog_folder", &config.eventLogFolder } };
+    const std::pair<std::string_view, std::string*> texts[]
+        = { { "bind", &config.bindAddress }, { "title", &config.title } };
     for (const auto& [name, target] : texts) {
         if (is(name))
             return setText(*target);
+    }
+    const std::pair<std::string_view, std::string*> paths[] = { { "work_folder", &config.workFolder },
+        { "perl", &config.perl }, { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },
+        { "log_file", &config.logFile }, { "eventlog_folder", &config.eventLogFolder } };
+    for (const auto& [name, target] : paths) {
+        if (is(name)) {
+            config.relativePaths = config.relativePaths || !value.starts_with('/');
+            return setText(*target);
+        }
     }
     return false;
 }

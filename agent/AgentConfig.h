@@ -35,7 +35,9 @@
 //   run_keepers    1: every run starts through a keeper, also where the
 //                  agent could start it straight into its control group
 //                  (RunKeepers.h)
-// Flags take "1"/"true"/"yes" or "0"/"false"/"no".
+// Flags take "1"/"true"/"yes" or "0"/"false"/"no". A relative path is taken
+// from the folder the agent was started in; the service installed with such
+// a file starts in the folder -install ran in.
 //
 // Loaded once at start-up, then only read.
 
@@ -88,6 +90,9 @@ struct AgentConfig {
     std::vector<std::string> eventLogs { "Application", "Security", "System" };
     bool setTime = false;
     bool runKeepers = false;
+    // A path of the file (work_folder, perl, module_folder, record_folder,
+    // log_file, eventlog_folder) was given relative, to the current folder.
+    bool relativePaths = false;
 
     std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
 
