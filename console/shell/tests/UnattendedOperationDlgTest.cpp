@@ -7,6 +7,7 @@
 #include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
+#include "testing/CurrentFolder.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/TempFolder.h"
 
@@ -279,28 +280,13 @@ TEST_F(UnattendedOperationDlgTest, InstallRefusesEmptyValuesInOrder)
     EXPECT_EQ(m_boxes.Take(), QStringList { QStringLiteral("error:Error|Session must be specified.") });
 }
 
-// Makes `folder` the process's current folder while it lives.
-class EnteredFolder {
-public:
-    explicit EnteredFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
-    ~EnteredFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    EnteredFolder(const EnteredFolder&) = delete;
-    EnteredFolder& operator=(const EnteredFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous = std::filesystem::current_path();
-};
-
 // The service's console reads the options file in a folder of its own, as
 // another account: a log folder typed relative is written as the folder it
 // names where this console works (its data folder, entered at start-up).
 TEST_F(UnattendedOperationDlgTest, ARelativeLogFolderIsWrittenAsTheFolderItNamesHere)
 {
-    const EnteredFolder entered(m_folder.path());
+    const testsupport::CurrentFolder kept;
+    kept.enter(m_folder.path());
     const auto dialog = open();
     control<QComboBox>(*dialog, Dlg::IDC_RECEIVED_LOGGING)->setCurrentIndex(2);
     control<QLineEdit>(*dialog, Dlg::IDC_LOG_FOLDER)->setText(QStringLiteral("kor logs"));
