@@ -3,11 +3,7 @@
 // it, and runs a script, which runs in a connection folder of its own.
 
 #include "agent/tests/AgentProcess.h"
-#include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
-
-#include "common/net/AgentFields.h"
-#include "common/net/AgentOpcodes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +18,6 @@
 namespace tw::agent::testing {
 namespace agent_config_paths_test {
 
-using namespace net::agent;
 using Lines = std::vector<std::string>;
 
 struct PathCase {
@@ -39,6 +34,31 @@ void PrintTo(const PathCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// Starts the agent in its test folder and runs the script there; a failure
+// on the way is a test failure.
+ScriptRun RunInTestFolder(AgentProcess& agent, bool windows, const Lines& script)
+{
+    agent.StartIn(agent.Folder().path().string());
+    EXPECT_TRUE(agent.SetKey(0, "alpha"));
+    if (!agent.Start()) {
+        ADD_FAILURE() << agent.Output();
+        return {};
+    }
+    ScriptRun run = RunScript(agent.Port(), windows, script);
+    EXPECT_EQ(run.failure, "");
+    return run;
+}
+
+// The run's error lines, to show with a failure.
+std::string ErrorText(const ScriptRun& run)
+{
+    std::string text;
+    for (const Lines& lines : { run.errors, run.dosErrors })
+        for (const std::string& line : lines)
+            text += line + "\n";
+    return text;
+}
+
 class AgentConfigPathsTest : public ::testing::TestWithParam<PathCase> { };
 
 TEST_P(AgentConfigPathsTest, ARelativePathMeansTheFileBesideTheFolderTheAgentStartedIn)
@@ -49,27 +69,8 @@ TEST_P(AgentConfigPathsTest, ARelativePathMeansTheFileBesideTheFolderTheAgentSta
     AgentProcess agent(lines);
     for (const auto& [name, target] : c.links)
         std::filesystem::create_directory_symlink(target, agent.Folder().path() / name);
-    agent.StartIn(agent.Folder().path().string());
-    ASSERT_TRUE(agent.SetKey(0, "alpha"));
-    ASSERT_TRUE(agent.Start()) << agent.Output();
-    AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
-    client.SetUnicode(true);
-
-    const ScriptFileNames names = c.windows ? ScriptFileNames::Windows() : ScriptFileNames::Unix();
-    PutScript(client, names, c.script, CommandFileLines(names, ""), true);
-    ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Status(), 1u) << client.Error();
-    PutResultsRequest(client, names);
-    ASSERT_TRUE(client.Transact());
-    const net::CAgentMessage& reply = client.Message();
-    ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
-    std::string errors;
-    for (const std::string& line : reply.Get(kScriptErrors))
-        errors += line + "\n";
-    for (const std::string& line : reply.GetDosErrors())
-        errors += line + "\n";
-    EXPECT_EQ(reply.Get(kScriptOutput), c.output) << errors;
+    const ScriptRun run = RunInTestFolder(agent, c.windows, c.script);
+    EXPECT_EQ(run.output, c.output) << ErrorText(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AgentConfigPathsTest,
@@ -93,23 +94,8 @@ TEST(AgentDefaultWorkFolderTest, ARelativeTmpdirIsTakenFromTheFolderTheAgentStar
     AgentProcess agent({ "mode unix" }, { "TMPDIR=relative-tmp" });
     agent.LeaveOutWorkFolder();
     agent.Folder().makeFolder("relative-tmp");
-    agent.StartIn(agent.Folder().path().string());
-    ASSERT_TRUE(agent.SetKey(0, "alpha"));
-    ASSERT_TRUE(agent.Start()) << agent.Output();
-    AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
-    client.SetUnicode(true);
-
-    const ScriptFileNames names = ScriptFileNames::Unix();
-    PutScript(client, names, { "echo ran" }, CommandFileLines(names, ""), true);
-    ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Status(), 1u) << client.Error();
-    PutResultsRequest(client, names);
-    ASSERT_TRUE(client.Transact());
-    const net::CAgentMessage& reply = client.Message();
-    ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
-    EXPECT_EQ(reply.Get(kScriptOutput), Lines { "ran" })
-        << (reply.Get(kScriptErrors).empty() ? "" : reply.Get(kScriptErrors)[0]);
+    const ScriptRun run = RunInTestFolder(agent, false, { "echo ran" });
+    EXPECT_EQ(run.output, Lines { "ran" }) << ErrorText(run);
     EXPECT_TRUE(std::filesystem::is_directory(
         agent.Folder().path() / "relative-tmp" / ("tarnwell-agent-" + std::to_string(::getuid()))));
 }
