@@ -11,7 +11,6 @@ namespace event_feed {
 
 constexpr std::size_t kNumberOffset = 8;
 constexpr std::size_t kGeneratedOffset = 12;
-constexpr std::size_t kWrittenOffset = 16;
 
 std::uint32_t field(std::string_view record, std::size_t offset)
 {
@@ -85,8 +84,7 @@ Status EventFeed::collectLog(
     }
     const auto take = [&](std::string_view record) {
         cursor.number = field(record, kNumberOffset);
-        cursor.written = field(record, kWrittenOffset);
-        cursor.length = std::uint32_t(record.size());
+        cursor.last.assign(record);
     };
 
     if (first) {
@@ -125,8 +123,7 @@ Status EventFeed::collectLog(
     std::int64_t from = extent->oldest;
     if (cursor.number != 0) {
         const Result<std::string> last = log->Record(cursor.number);
-        const bool same = last && field(*last, kWrittenOffset) == cursor.written && last->size() == cursor.length;
-        if (same)
+        if (last && *last == cursor.last)
             from = std::int64_t(cursor.number) + 1;
     }
     std::size_t bytes = 0;

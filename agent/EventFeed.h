@@ -6,10 +6,11 @@
 // The first request takes, per log, the newest `initialCount` records that
 // are not older than `maxAge` seconds (0: any age); every later request the
 // records written since the one before. A log that was cleared (its last
-// record seen is gone or another one) starts again at its oldest record; a
-// log that does not exist (yet) holds nothing. The records of all logs come
-// out oldest first by the time they were generated. One request takes at
-// most kMaxBytesPerLog of each log; the rest follows with the next request.
+// record seen is gone, or differs from it in any byte) starts again at its
+// oldest record; a log that does not exist (yet) holds nothing. The records
+// of all logs come out oldest first by the time they were generated. One
+// request takes at most kMaxBytesPerLog of each log; the rest follows with
+// the next request.
 //
 // A log that cannot be read is reported once (Failures) and passed over from
 // then on.
@@ -51,10 +52,11 @@ private:
         bool started = false;
         bool failed = false;
         // The last record taken: its number and, to tell a cleared log, its
-        // time written and length (number 0: none yet).
+        // bytes (number 0: none yet). A log cleared and written again
+        // within one second can give the same number with the same time
+        // written and length, so only the whole record tells it apart.
         std::uint32_t number = 0;
-        std::uint32_t written = 0;
-        std::uint32_t length = 0;
+        std::string last;
     };
 
     Status collectLog(std::size_t index, std::uint32_t initialCount, std::uint32_t maxAge, SystemTime now,

@@ -64,18 +64,24 @@ void ServerLog::Open(bool console, bool logFile, bool append, const std::string&
     // A log that is already there (an earlier version's, or one a rotation
     // made) is narrowed to that as well before anything is appended.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    int error = errno;
     struct stat facts { };
     if (fd >= 0 && ::fstat(fd, &facts) == 0 && (facts.st_mode & 07777 & ~mode_t(0640)) != 0)
         ::fchmod(fd, facts.st_mode & 0640);
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
-    if (fd >= 0 && !m_file)
+    if (fd >= 0 && !m_file) {
+        error = errno;
         ::close(fd);
+    }
     if (m_file) {
         m_path = path;
         return;
     }
     m_console = true;
     m_logFile = false;
+    const std::string note = FormatText(
+        "Cannot open the log file %s: %s; the log goes to the console", path.c_str(), std::strerror(error));
+    static_cast<void>(putLine(stdout, note));
 }
 
 void ServerLog::OpenConsoleOnly()

@@ -40,9 +40,9 @@ public:
     // Stores the flags and closes any open file. With the log-file flag the file
     // is opened for appending in `folder`: `fileName` when appending, else
     // "<baseName> YYYY-MM-DD HH-MM-SS.<extension>" from the local time `now`.
-    // A file that cannot be opened turns the console echo on and the file off;
-    // so does a file that later fails to take a line (a full disk), after a
-    // console line that names the file and the error, and the line itself.
+    // A file that cannot be opened turns the console echo on and the file off,
+    // after a console line that names the file and the error; so does a file
+    // that later fails to take a line (a full disk), before the line itself.
     void Open(bool console, bool logFile, bool append, const std::string& folder, const std::string& fileName,
         const std::string& baseName, const std::string& extension, std::time_t now);
     // Console output only (the service install and remove modes).

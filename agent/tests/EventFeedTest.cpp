@@ -77,21 +77,43 @@ TEST_F(EventFeedTest, CountAndAgeZero)
     EXPECT_EQ(names(collect(anyAge, 10, 0)), (Names { "Application:old", "Application:new" }));
 }
 
+// Record numbers start again at 1 after a clear: the last record seen (2)
+// is another record now, also where the log is cleared and written again
+// within the second of that record, with records of the same lengths (time
+// written and length then match).
 TEST_F(EventFeedTest, AClearedLogStartsAgainAtItsOldestRecord)
 {
-    append("Application", "one", 30);
-    append("Application", "two", 20);
-    EventFeed feed(m_folder.path(), { "Application" });
-    EXPECT_EQ(names(collect(feed)).size(), 2u);
-    auto file = eventlog::EventLogFile::OpenLog(m_folder.path(), "Application", false);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(file->Clear({}));
-    EXPECT_TRUE(names(collect(feed)).empty());
-    append("Application", "three", 10);
-    append("Application", "four", 5);
-    append("Application", "five", 1);
-    EXPECT_EQ(names(collect(feed)), (Names { "Application:three", "Application:four", "Application:five" }))
-        << "record numbers 1 to 3 again: the last one seen (2) is another record now";
+    struct Written {
+        const char* name;
+        std::uint32_t age;
+    };
+    const struct {
+        const char* log;
+        std::vector<Written> before;
+        bool lookWhileEmpty; // a request between the clear and the new records
+        std::vector<Written> after;
+    } cases[] = {
+        { "Application", { { "one", 30 }, { "two", 20 } }, true, { { "three", 10 }, { "four", 5 }, { "five", 1 } } },
+        { "System", { { "one", 20 }, { "two", 20 } }, false, { { "uno", 20 }, { "dos", 20 }, { "tre", 20 } } },
+    };
+    for (const auto& c : cases) {
+        for (const Written& each : c.before)
+            append(c.log, each.name, each.age);
+        EventFeed feed(m_folder.path(), { c.log });
+        EXPECT_EQ(names(collect(feed)).size(), c.before.size()) << c.log;
+        auto file = eventlog::EventLogFile::OpenLog(m_folder.path(), c.log, false);
+        ASSERT_TRUE(file) << c.log;
+        ASSERT_TRUE(file->Clear({})) << c.log;
+        if (c.lookWhileEmpty) {
+            EXPECT_TRUE(names(collect(feed)).empty()) << c.log;
+        }
+        Names expected;
+        for (const Written& each : c.after) {
+            append(c.log, each.name, each.age);
+            expected.push_back(std::string(c.log) + ":" + each.name);
+        }
+        EXPECT_EQ(names(collect(feed)), expected) << c.log;
+    }
 }
 
 TEST_F(EventFeedTest, AMissingLogHoldsNothingAndADamagedOneIsReportedOnce)

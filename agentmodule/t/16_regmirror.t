@@ -86,6 +86,9 @@ is($info[4], 1, 'one subkey');
 is($info[7], 2, 'two values');
 is($info[9], 3000, 'the longest data');
 ok($info[11] > 1600000000, 'last write time');
+my $key_security = 'old';
+ok(Quenra::RegGetKeySecurity($key, 15, $key_security), 'the whole key security');
+is($info[10], length $key_security, 'the length of its descriptor');
 
 my $opened = 'old';
 ok(!Quenra::RegOpenKey($machine, 'Software\\Missing', $opened), 'a missing key');
@@ -228,7 +231,15 @@ ok(Quenra::RegLoadKey($machine, 'Twin', "$folder/hive.symlink"), 'once unloaded,
 ok(Quenra::RegOpenKey($machine, 'Twin', $opened) && Quenra::RegQueryValueEx($opened, 'Latest', 0, $type, $value),
     'with the change made through the first');
 is($value, 'kept', 'and its data');
+ok(Quenra::RegSetValueEx($opened, 'ViaLink', 0, 1, 'written back'), 'changed through the hive loaded by its link');
 ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Twin'), 'unloaded at last');
+# A hive loaded through a symbolic link goes back to the file the link names,
+# and the link stays a link.
+ok(-l "$folder/hive.symlink", 'the link is left a link');
+ok(Quenra::RegLoadKey($machine, 'Twin', "$folder/hive") && Quenra::RegOpenKey($machine, 'Twin', $opened)
+    && Quenra::RegQueryValueEx($opened, 'ViaLink', 0, $type, $value), 'the change is in the file the link names');
+is($value, 'written back', 'with its data');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Twin'), 'that file unloaded');
 unlink("$folder/hive.link", "$folder/hive.symlink");
 # A hive file whose name is as long as a folder entry may be gets its changes.
 my $long_hive = "$folder/" . ('h' x 255);

@@ -148,6 +148,23 @@ for my $name ('-o', 'x:0:0', '..', 'a,b', 'a' x 33) {
 }
 is(Quenra::CreateUserAccountLevel1('-o', '', '', '', '', '', []), 0, 'no account named like an option');
 is(recorded(), $before, 'no tool ran');
+
+# A full name or home folder with a NUL byte is refused: the tools would be
+# given it only up to the NUL, and the account would hold another text than
+# the one the call accepted. [ fields, values, parameter named ]
+for my $case ([ [ 'name', 'full_name' ], [ 'gil', "Gil\0 Rivers" ], 'full_name' ],
+    [ [ 'name', 'home_dir' ], [ 'gil', "/home/gil\0/other" ], 'home_dir' ]) {
+    my ($fields, $values, $parameter) = @$case;
+    is(Quenra::CreateUserAccountLevel3($fields, $values, [], $error), 0, "created with a NUL in $parameter: refused");
+    is($error, "Invalid Parameter (parameter = usri3_$parameter)", 'the parameter named');
+    is(Quenra::SetAccountInfoLevel3('bob', [ $parameter ], [ $values->[1] ], $error), 0,
+        "changed to a NUL in $parameter: refused");
+}
+is(Quenra::CreateUserAccountLevel1('gil', 'Secret:1', "/home/gil\0/other", '', '', 'Normal', []), 0,
+    'a level 1 home folder with a NUL byte refused');
+is(recorded(), $before, 'no tool ran for them');
+Quenra::GetAccountInfo([ 'bob' ], \%info);
+is($info{bob}{full_name}, 'Bob Stone', 'the full name kept');
 unlike(recorded(), qr/Secret|Hidden|N3w/, 'no password in any argument vector');
 
 # Groups.

@@ -226,6 +226,21 @@ TEST(ProgramCommandLineTest, ALogFileThatCannotBeWrittenGoesToTheConsole)
     EXPECT_TRUE(contains(output, "Configuration\n=============\nAppend entries to logfile .....: Yes\n")) << output;
 }
 
+// A log file that cannot be opened (a folder at its name) turns the console
+// echo on with a line that names the file and why, as one that stops taking
+// lines does.
+TEST(ProgramCommandLineTest, ALogFileThatCannotBeOpenedSaysWhyOnTheConsole)
+{
+    ServerProcess server;
+    const std::string logFile = server.ProgramFolder() + "/KOR Authorization Logfile.txt";
+    std::filesystem::create_directory(logFile);
+    const std::string output = runAndStop(server, { "-debug", "-C0" });
+    EXPECT_TRUE(contains(output,
+        "Cannot open the log file " + logFile + ": " + std::strerror(EISDIR) + "; the log goes to the console\n"))
+        << output;
+    EXPECT_TRUE(contains(output, "Configuration\n=============\nAppend entries to logfile .....: Yes\n")) << output;
+}
+
 TEST(ProgramCommandLineTest, LogFileOffAndNewLogFile)
 {
     ServerProcess quiet;

@@ -56,6 +56,9 @@ Status writeTextFileAtomically(const std::filesystem::path& file, std::string_vi
 {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
+    // Under the change's lock an old temporary beside the file is a killed
+    // change's: left, they would pile up.
+    removeStaleTemporaries(file);
     const Status written = writeFileAtomically(file, text, mode);
     return written ? written : Status::error("Cannot write " + file.string(), codeOfErrno(written.code(), kWriteFault));
 }

@@ -36,7 +36,9 @@ private:
 // ERROR_READ_FAULT (30) as the code of a failure.
 Result<std::string> readTextFile(const std::filesystem::path& file);
 // Replaces the file through a temporary file beside it and a rename, with
-// `mode`; the folders above it are created when missing.
+// `mode`; the folders above it are created when missing. The caller holds
+// the file's lockForChange lock (or one lock for a group of files, held by
+// every writer of them): the temporaries a killed writer left are removed.
 Status writeTextFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode);
 // An exclusive flock(2) on "<file>.lock" (created, with the folders above it,
 // when missing), held for as long as the descriptor is kept: a change that

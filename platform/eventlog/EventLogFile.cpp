@@ -63,6 +63,16 @@ std::int64_t firstToRead(std::optional<std::int64_t> first, bool forwards, const
     return forwards && next < extent.oldest ? extent.oldest : next;
 }
 
+Status checkName(std::string_view name, std::size_t maxBytes)
+{
+    bool sound = !name.empty() && name.size() <= maxBytes && name != "." && name.find("..") == std::string_view::npos;
+    for (const char c : name)
+        sound = sound && c != '/' && c != '\\' && !IsControlCharacter(c);
+    if (!sound)
+        return Status::error("invalid event log name", int(winerror::ERROR_INVALID_NAME));
+    return Status::ok();
+}
+
 } // namespace event_log_file
 
 std::filesystem::path EventLogFolder()
@@ -73,13 +83,14 @@ std::filesystem::path EventLogFolder()
 
 Status CheckLogName(std::string_view logName)
 {
-    bool sound
-        = !logName.empty() && logName.size() <= 255 && logName != "." && logName.find("..") == std::string_view::npos;
-    for (const char c : logName)
-        sound = sound && c != '/' && c != '\\' && !IsControlCharacter(c);
-    if (!sound)
-        return Status::error("invalid event log name", int(winerror::ERROR_INVALID_NAME));
-    return Status::ok();
+    // The log's files add ".evt" and ".evx" to the name, and a folder entry
+    // holds 255 bytes.
+    return event_log_file::checkName(logName, 255 - std::string_view(".evt").size());
+}
+
+Status CheckSourceName(std::string_view sourceName)
+{
+    return event_log_file::checkName(sourceName, 255);
 }
 
 Result<EventLogFile> EventLogFile::OpenLog(const std::filesystem::path& folder, std::string_view logName, bool create)

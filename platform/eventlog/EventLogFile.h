@@ -12,8 +12,9 @@
 //                             little-endian offset of the record in the .evt
 //                             file; derived data, rebuilt from the .evt file
 //                             when it is missing or does not agree
-// A log name is 1 to 255 bytes without "/", "\", "..", control characters,
-// and is not "." (ERROR_INVALID_NAME otherwise).
+// A log name is 1 to 251 bytes (so that "<name>.evt" fits a folder entry)
+// without "/", "\", "..", control characters, and is not "."
+// (ERROR_INVALID_NAME otherwise).
 //
 // File layout (.evt, also the layout of backup files):
 //   0   magic     8 bytes  "TWEVTLOG"
@@ -28,7 +29,9 @@
 // call takes the lock for its own duration only. Files are created 0600 and
 // the folder 0700. An append first cuts off bytes after the last indexed
 // record (what an interrupted append left behind), then writes the record
-// and then its index entry.
+// and then its index entry. A whole record after the last indexed one (an
+// append killed before its index entry, a file put back from a backup) is
+// the log's: the index does not agree and is rebuilt.
 //
 // Failures carry Windows error codes: ERROR_FILE_NOT_FOUND for a log that
 // does not exist, ERROR_INVALID_DATA for a damaged file, the code of errno
@@ -59,6 +62,9 @@ std::filesystem::path EventLogFolder();
 
 // Ok for a name that can be a log's, else ERROR_INVALID_NAME.
 Status CheckLogName(std::string_view logName);
+// The same for an event source's name, which names a registry key and no
+// file: 1 to 255 bytes.
+Status CheckSourceName(std::string_view sourceName);
 
 struct LogExtent {
     std::uint32_t count = 0;

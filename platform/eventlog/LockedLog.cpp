@@ -320,9 +320,10 @@ Status LockedLog::loadHeader()
 }
 
 // The index file when it agrees with the records (its first entry is the
-// first record, its last one a record that ends inside the file, and it has
-// no more entries than the file has room for records), else the
-// offsets found by walking the records' lengths.
+// first record, its last one the record of the number its count gives, no
+// sound record follows that one, and it has no more entries than the file
+// has room for records), else the offsets found by walking the records'
+// lengths.
 void LockedLog::loadOffsets()
 {
     if (m_index) {
@@ -390,6 +391,12 @@ std::optional<std::uint64_t> LockedLog::nextSound(std::uint64_t offset, std::uin
     return std::nullopt;
 }
 
+bool LockedLog::recordStartsAt(std::uint64_t offset, std::uint32_t number) const
+{
+    const std::optional<std::string_view> signature = LengthAt(offset) ? recordBytes(offset + 4, 4) : std::nullopt;
+    return signature && LoadU32(*signature, 0) == kRecordSignature && numberAt(offset) == number;
+}
+
 bool LockedLog::indexAgrees() const
 {
     // Every record takes at least its fixed part and its closing length: an
@@ -398,7 +405,19 @@ bool LockedLog::indexAgrees() const
         return false;
     const std::optional<std::uint64_t> first = Offset(0);
     const std::optional<std::uint64_t> last = Offset(m_count - 1);
-    return first == kFileHeaderSize && last && LengthAt(*last);
+    const std::optional<std::uint32_t> oldest = first == kFileHeaderSize ? numberAt(*first) : std::nullopt;
+    if (!oldest || !last)
+        return false;
+    const auto newest = static_cast<std::uint32_t>(*oldest + m_count - 1);
+    if (!recordStartsAt(*last, newest))
+        return false;
+    // A file put back from a copy (a backup restored) can hold records past
+    // the ones an index of fewer records names, and its last entry can fall
+    // on one of them when the records are of the same sizes: a sound record
+    // right after the last one indexed is the file's, not what an
+    // interrupted append left behind, and the index does not agree.
+    const std::uint64_t end = *last + *LengthAt(*last);
+    return end == m_size || newest == UINT32_MAX || !recordStartsAt(end, newest + 1);
 }
 
 // Appends one entry, or writes the whole index when it was rebuilt.

@@ -115,6 +115,8 @@ private:
     // The number field of the record at `offset`.
     std::optional<std::uint32_t> numberAt(std::uint64_t offset) const;
     std::optional<std::uint64_t> nextSound(std::uint64_t offset, std::uint32_t expected) const;
+    // A sound record numbered `number` starts at `offset`.
+    bool recordStartsAt(std::uint64_t offset, std::uint32_t number) const;
     bool indexAgrees() const;
     Status writeIndex(std::uint64_t offset);
 

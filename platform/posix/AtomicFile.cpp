@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/text/StringUtilities.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 
@@ -81,13 +82,11 @@ std::string temporaryPatternBeside(const std::string& file, std::string_view suf
     const std::size_t room = kMaxEntryBytes - std::min(suffix.size(), kMaxEntryBytes - 1);
     const std::size_t slash = file.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t end = file.size();
-    if (end - nameStart > room) {
-        end = nameStart + room;
-        while (end > nameStart + 1 && (static_cast<unsigned char>(file[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return file.substr(0, end) + std::string(suffix);
+    const std::string_view name = std::string_view(file).substr(nameStart);
+    // A first character longer than the room is cut inside: a name of
+    // nothing would be the folder's own temporary.
+    const std::string_view cut = text::cutUtf8(name, room);
+    return file.substr(0, nameStart + (cut.empty() ? std::min(name.size(), room) : cut.size())) + std::string(suffix);
 }
 
 } // namespace tw

@@ -42,7 +42,8 @@ bool isNameMadeOf(std::string_view name, std::string_view pattern);
 // The name of a temporary file beside `file` (for mkostemp a pattern, whose
 // `suffix` ends in "XXXXXX"): its path and `suffix`, the file's name cut
 // where the suffix would make it longer than a folder entry may be (255
-// bytes), never inside a UTF-8 sequence and never to nothing.
+// bytes) with text::cutUtf8, never to nothing: inside its first character
+// only where that alone is longer than the room.
 std::string temporaryPatternBeside(const std::string& file, std::string_view suffix);
 
 } // namespace tw

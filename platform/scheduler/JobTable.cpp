@@ -363,6 +363,11 @@ Status JobTable::write(const std::vector<ScheduledJob>& jobs, const std::vector<
             + std::to_string(job.daysOfMonth) + ' ' + std::to_string(job.flags) + ' ' + escape(job.command) + '\n';
         crontab += CrontabLine(job) + '\n';
     }
+    // Every change holds the table's lock here, so an old temporary beside
+    // either file is a killed change's: left, they would pile up, each a copy
+    // of the jobs.
+    removeStaleTemporaries(m_table);
+    removeStaleTemporaries(m_crontab);
     // The table as it was goes back should the crontab fail, so a failed
     // change leaves neither file changed.
     std::ifstream before(m_table, std::ios::binary);

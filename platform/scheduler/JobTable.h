@@ -29,7 +29,9 @@
 // runner (RunJobOnce), which starts the job's command and removes the job.
 //
 // Both files are written through a temporary file and a rename, mode 0600,
-// the table's folder created 0700; changes take flock(2) on "<table>.lock".
+// the table's folder created 0700; changes take flock(2) on "<table>.lock",
+// and remove the temporaries of a change that was killed before its rename
+// (removeStaleTemporaries).
 // A job runs once when it is not periodic or names no day: at the first
 // coming occurrence of its time, on a day of its masks when it names any,
 // in local time. An empty or blank command, a command holding a line break

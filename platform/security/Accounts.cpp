@@ -164,6 +164,10 @@ Result<Sid> lookupName(std::string_view accountName)
             return *Sid::fromString(known.sid);
     if (name.empty() || (qualified && !text::EqualsNoCase(domain, localDomainName())))
         return noneMapped();
+    // The account databases read a name only up to a NUL byte: "root\0x"
+    // would be found as root.
+    if (name.find('\0') != std::string_view::npos)
+        return noneMapped();
     const std::string key(name);
     if (const auto user = readEntry<passwd>(key.c_str(), getpwnam_r))
         return userSid(user->first.pw_uid);

@@ -58,7 +58,8 @@ Result<Account> lookupSid(const Sid& sid);
 // The SID of an account name, "name" or "DOMAIN\name": well-known names
 // first (their names and domains compare without regard to ASCII case), then
 // users, then groups (as the databases spell them, in the local domain).
-// Fails with ERROR_NONE_MAPPED when no account has the name.
+// Fails with ERROR_NONE_MAPPED when no account has the name, and for a name
+// holding a NUL byte.
 Result<Sid> lookupName(std::string_view accountName);
 
 } // namespace tw::secdesc

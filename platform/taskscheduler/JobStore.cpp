@@ -339,6 +339,9 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
 
 Status JobStore::writeState(const std::string& name, const State& state) const
 {
+    // Written under the run lock only, so an old temporary beside the state
+    // is a killed write's.
+    removeStaleTemporaries(file(name, kStateSuffix));
     return writeLines(file(name, kStateSuffix),
         "pid=" + std::to_string(state.pid) + "\nexit_code=" + std::to_string(state.exitCode) + "\n");
 }

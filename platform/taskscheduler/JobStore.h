@@ -20,7 +20,9 @@
 // a time, across processes too, under the lock file ".run.lock" in the root,
 // so that a job started twice at once runs once. The end of a run is
 // collected and recorded under the same lock, so that it never writes over
-// a run that another thread has just started.
+// a run that another thread has just started; a state's temporaries that a
+// killed write left are removed then. A job file has no lock of its own:
+// the temporaries of a killed Write stay.
 //
 // A job that runs is not deleted: its state is what ends the run.
 //
@@ -106,6 +108,7 @@ private:
     // The job and its state under the run lock; `running` while its last
     // run lives.
     Result<IdleJob> idleJob(const std::string& name, const Status& running) const;
+    // Under the run lock; removes the temporaries of a killed state write.
     Status writeState(const std::string& name, const State& state) const;
     std::filesystem::path file(const std::string& name, std::string_view suffix) const;
 

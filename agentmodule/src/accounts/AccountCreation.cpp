@@ -131,11 +131,11 @@ int createFrom(
     tw::accounts::NewUser user;
     user.name = info.name;
     user.password = info.password;
-    if (info.fullName.find_first_of(":,\n\r") != std::string::npos)
+    if (info.fullName.find_first_of(kNotInFullName) != std::string::npos)
         return fail(tw::accounts::kInvalidParameter, kParamFullName);
     user.gecos = info.fullName;
     if (!info.homeDir.empty()
-        && (info.homeDir.front() != '/' || info.homeDir.find_first_of(":\n\r") != std::string::npos))
+        && (info.homeDir.front() != '/' || info.homeDir.find_first_of(kNotInHomeFolder) != std::string::npos))
         return fail(tw::accounts::kInvalidParameter, kParamHomeDir);
     user.home = info.homeDir;
     if (groupNamed) {

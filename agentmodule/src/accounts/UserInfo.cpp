@@ -191,9 +191,9 @@ WriteOutcome writeUserInfo(const LocalAccounts& accounts, const UserInfo3& befor
     if (holdsAny(after.password, kLineEnds))
         return refused(kParamPassword);
     if (after.homeDir != before.homeDir
-        && (after.homeDir.empty() || after.homeDir.front() != '/' || holdsAny(after.homeDir, ":\n\r")))
+        && (after.homeDir.empty() || after.homeDir.front() != '/' || holdsAny(after.homeDir, kNotInHomeFolder)))
         return refused(kParamHomeDir);
-    if (after.fullName != before.fullName && holdsAny(after.fullName, ":,\n\r"))
+    if (after.fullName != before.fullName && holdsAny(after.fullName, kNotInFullName))
         return refused(kParamFullName);
     if (after.primaryGroupId != before.primaryGroupId) {
         const auto groups = accounts.groups();

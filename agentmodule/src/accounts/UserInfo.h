@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "agentmodule/src/core/TimeText.h"
 #include "platform/accounts/LocalAccounts.h"
@@ -78,6 +79,12 @@ struct UserInfo3 {
 
     bool operator==(const UserInfo3&) const = default;
 };
+
+// The bytes a full name and a home folder cannot hold: the account files'
+// separators and line ends, and NUL, at which the tools would end the
+// argument that carries the text.
+inline constexpr std::string_view kNotInFullName(":,\n\r\0", 5);
+inline constexpr std::string_view kNotInHomeFolder(":\n\r\0", 4);
 
 // Parameter indexes of the level-3 record (87 reports them).
 enum UserInfoParameter : int {

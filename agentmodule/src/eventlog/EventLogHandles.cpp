@@ -249,7 +249,7 @@ std::int64_t EventLogHandles::RegisterEventSource(std::string_view server, std::
     if (!localServer(server))
         return 0;
     // A source name becomes a key name under its log's key.
-    if (Status status = tw::eventlog::CheckLogName(source); !status && !source.empty())
+    if (Status status = tw::eventlog::CheckSourceName(source); !status && !source.empty())
         return fail(status);
     std::string logName = logOfSource(source);
     if (Status status = tw::eventlog::CheckLogName(logName); !status)

@@ -19,6 +19,8 @@ using tw::registry::ValueType;
 constexpr std::size_t kEnumBuffer = 2048;
 constexpr std::uint32_t kMoreData = 234;
 constexpr std::uint32_t kNoMoreItems = 259;
+// Owner, group, discretionary and system list.
+constexpr std::uint32_t kAllSecurityParts = 0xF;
 
 std::uint32_t codeOf(const Status& status)
 {
@@ -62,6 +64,36 @@ Result<std::vector<RegistryValue>> valuesOf(RegistryHandles& handles, std::int64
     if (!found)
         return found.status();
     return found->registry.values(found->path);
+}
+
+// The key's security descriptor (from its folder) in self-relative form,
+// with the parts `information` asks for: 1 owner, 2 group, 4 discretionary
+// list, 8 system list.
+std::uint32_t descriptorOf(const RegistryKey& key, std::uint32_t information, std::string& descriptor)
+{
+    const auto folder = key.registry.folderOf(key.path);
+    if (!folder)
+        return codeOf(folder.status());
+    Result<secdesc::SecurityDescriptor> security = secdesc::fileSecurityDescriptor(folder->string());
+    if (!security)
+        return codeOf(security.status());
+    if ((information & 1) == 0)
+        security->owner.reset();
+    if ((information & 2) == 0)
+        security->group.reset();
+    if ((information & 4) == 0) {
+        security->dacl.reset();
+        security->control &= static_cast<std::uint16_t>(~secdesc::kSeDaclPresent);
+    }
+    if ((information & 8) == 0) {
+        security->sacl.reset();
+        security->control &= static_cast<std::uint16_t>(~secdesc::kSeSaclPresent);
+    }
+    const std::optional<std::string> bytes = security->encode();
+    if (!bytes)
+        return winerror::ERROR_INVALID_DATA;
+    descriptor = *bytes;
+    return 0;
 }
 
 } // namespace
@@ -208,6 +240,12 @@ std::uint32_t RegQueryInfoKey(RegistryHandles& handles, std::int64_t key, KeyInf
     info.lastWriteTime
         = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(*written).time_since_epoch())
               .count();
+    // The size of the whole descriptor, as RegGetKeySecurity gives it with
+    // every part; a descriptor that cannot be read leaves the size 0 and
+    // the rest of the information stands.
+    std::string descriptor;
+    if (descriptorOf(*opened, kAllSecurityParts, descriptor) == 0)
+        info.securityDescriptorLength = static_cast<std::uint32_t>(descriptor.size());
     return 0;
 }
 
@@ -237,29 +275,7 @@ std::uint32_t RegGetKeySecurity(
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    const auto folder = found->registry.folderOf(found->path);
-    if (!folder)
-        return codeOf(folder.status());
-    Result<secdesc::SecurityDescriptor> security = secdesc::fileSecurityDescriptor(folder->string());
-    if (!security)
-        return codeOf(security.status());
-    if ((information & 1) == 0)
-        security->owner.reset();
-    if ((information & 2) == 0)
-        security->group.reset();
-    if ((information & 4) == 0) {
-        security->dacl.reset();
-        security->control &= static_cast<std::uint16_t>(~secdesc::kSeDaclPresent);
-    }
-    if ((information & 8) == 0) {
-        security->sacl.reset();
-        security->control &= static_cast<std::uint16_t>(~secdesc::kSeSaclPresent);
-    }
-    const std::optional<std::string> bytes = security->encode();
-    if (!bytes)
-        return winerror::ERROR_INVALID_DATA;
-    descriptor = *bytes;
-    return 0;
+    return descriptorOf(*found, information, descriptor);
 }
 
 std::uint32_t RegSetKeySecurity(
@@ -330,6 +346,21 @@ std::string hiveName(const RegistryKey& parent, std::string_view subkey)
     return parent.registry.root().string() + "|" + path;
 }
 
+// The file a hive loaded from `file` is read from and written back to: the
+// file a symbolic link names (written back at the link's name, a new file
+// would take the link's place and the file would keep the old tree), and an
+// absolute name, which a later change of the working folder leaves alone.
+// A name that names no file, or holds a NUL byte, stays: the restore says
+// why it is refused.
+std::string hiveFileOf(const std::string& file)
+{
+    if (file.find('\0') != std::string::npos)
+        return file;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(file, error);
+    return error ? file : resolved.string();
+}
+
 // Writes the hive's tree back to its file and removes its key.
 Status unloadHive(const LoadedHive& hive)
 {
@@ -348,21 +379,22 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
     const std::string path = joinPath(parent->path, subkey);
     if (parent->registry.keyExists(path))
         return winerror::ERROR_ALREADY_EXISTS;
+    const std::string hiveFile = hiveFileOf(file);
     // The system keeps a loaded hive's file to itself; here the hold keeps
     // a second load of the file, in any process, from writing its older
     // tree over the first one's changes when unloaded.
-    Result<UniqueFd> held = HoldHiveFile(file);
+    Result<UniqueFd> held = HoldHiveFile(hiveFile);
     if (!held)
         return codeOf(held.status());
     return withPrivilege("SeRestorePrivilege", [&] {
         if (const Status created = parent->registry.createKey(path); !created)
             return codeOf(created);
-        if (const Status restored = RestoreHive(RegistryKey { parent->registry, path }, file); !restored) {
+        if (const Status restored = RestoreHive(RegistryKey { parent->registry, path }, hiveFile); !restored) {
             (void)parent->registry.deleteKey(path);
             return codeOf(restored);
         }
         handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, file, std::move(*held) });
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, std::move(*held) });
         return 0U;
     });
 }

@@ -67,7 +67,7 @@ struct KeyInfo {
     std::uint32_t values = 0;
     std::uint32_t maxValueNameLength = 0;
     std::uint32_t maxValueDataLength = 0;
-    std::uint32_t securityDescriptorLength = 0;
+    std::uint32_t securityDescriptorLength = 0; // bytes of the whole descriptor RegGetKeySecurity gives
     std::int64_t lastWriteTime = 0; // seconds since 1970
 };
 
@@ -104,8 +104,10 @@ std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::
 std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
 // A hive file loaded as a new subkey of the machine root: 183 when the
 // subkey exists, 87 below any other key, 32 when the file, by this name or
-// another, is already a loaded hive's, in this process or another. Unloading writes the subtree back to its file and
-// removes the subkey; 87 for a subkey that holds no loaded hive.
+// another, is already a loaded hive's, in this process or another. Unloading
+// writes the subtree back to its file (the one a symbolic link names, as
+// loading read) and removes the subkey; 87 for a subkey that holds no loaded
+// hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
 // Unloads every hive still loaded, as RegUnLoadKey does: the process that

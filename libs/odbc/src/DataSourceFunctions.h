@@ -2,6 +2,7 @@
 // The exports that deal with a data source or a database file as a whole.
 // Each returns the export's result and leaves its message in `error`.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,9 @@ int copyDatabase(std::string_view source, std::string_view destination, bool ove
 inline constexpr std::string_view kTemplateDatabase = "QuenraSQLite.db";
 
 // Creates <data folder>/<company>/<product> (folders 0700) and returns its
-// path; 0 and an empty path when a name is not a plain folder name or a
-// folder cannot be made.
-int personalFolder(std::string_view company, std::string_view product, std::string& path);
+// path; 0 and an empty path when a name is not a plain folder name, the path
+// is `room` bytes or longer (checked before any folder is made), or a folder
+// cannot be made.
+int personalFolder(std::string_view company, std::string_view product, std::size_t room, std::string& path);
 
 } // namespace tw::odbc

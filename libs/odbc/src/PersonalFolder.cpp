@@ -14,7 +14,7 @@ bool isPlainName(std::string_view name)
 
 } // namespace
 
-int personalFolder(std::string_view company, std::string_view product, std::string& path)
+int personalFolder(std::string_view company, std::string_view product, std::size_t room, std::string& path)
 {
     path.clear();
     if (!isPlainName(company) || !isPlainName(product)) {
@@ -30,6 +30,9 @@ int personalFolder(std::string_view company, std::string_view product, std::stri
         if (!name.empty()) {
             folder += "/" + std::string(name);
         }
+    }
+    if (folder.size() >= room) {
+        return 0;
     }
     std::string failed;
     if (!createMissingFolders(folder + "/", failed, 0700)) {

@@ -145,11 +145,7 @@ int ODBCGetPersonalFolder(const char* company, const char* product, char* path)
 {
     return guarded(nullptr, 0, [&] {
         std::string folder;
-        const int result = personalFolder(arg(company), arg(product), folder);
-        if (!result || folder.size() >= kPathBufferSize) {
-            copyToBuffer(path, kPathBufferSize, "");
-            return 0;
-        }
+        const int result = personalFolder(arg(company), arg(product), kPathBufferSize, folder);
         copyToBuffer(path, kPathBufferSize, folder);
         return result;
     });

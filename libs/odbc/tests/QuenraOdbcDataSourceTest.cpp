@@ -2,6 +2,7 @@
 // private SQLite data source.
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/FileSizeLimit.h"
 
 #include <pwd.h>
@@ -380,6 +381,20 @@ TEST_F(QuenraOdbcDataSourceTest, WithoutHomeThePersonalFolderLiesInTheAccountsHo
     EXPECT_EQ(std::string(path), home + "/.local/share/" + company + "/Tool");
     EXPECT_TRUE(fs::is_directory(standIn / ".local/share" / company / "Tool"));
     EXPECT_FALSE(madeBelowRoot);
+}
+
+// A data folder whose personal folder would not fit the caller's buffer
+// fails before any folder is made.
+TEST_F(QuenraOdbcDataSourceTest, APersonalFolderTooLongForTheBufferMakesNoFolder)
+{
+    const std::string level(200, 'd');
+    const std::string data = folder().path() + "/long/" + level + "/" + level + "/" + level + "/" + level + "/" + level;
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("XDG_DATA_HOME", data);
+    char path[1024] = "stale";
+    EXPECT_EQ(api().getPersonalFolder("Dervo", "Tool", path), 0);
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(fs::exists(folder().path() + "/long"));
 }
 
 TEST_F(QuenraOdbcDataSourceTest, RefusesPersonalFolderNamesThatLeaveTheDataFolder)

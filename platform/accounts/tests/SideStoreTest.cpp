@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,6 +54,24 @@ TEST(SideStoreTest, AChangeFailsAndKeepsAStoreThatCannotBeRead)
     EXPECT_EQ(WEXITSTATUS(status), 1) << "the change reports the store it could not read";
     EXPECT_EQ(folder.read("var/lib/tarnwell/accounts"), before);
     EXPECT_EQ(SideStore(root).valuesOf("alice").at("comment"), "kept");
+}
+
+// A change under the store's lock removes the temporaries a killed change
+// left beside the store, each a copy of every account's values; a fresh one
+// stays.
+TEST(SideStoreTest, AChangeRemovesTheTemporariesOfAKilledChange)
+{
+    using namespace std::chrono_literals;
+    tw::testsupport::TempFolder folder("tw-side-store");
+    const AccountsRoot root(folder.path());
+    folder.makeFolder("var/lib/tarnwell");
+    folder.write("var/lib/tarnwell/accounts.partial-Ab3dE9", "alice\tcomment\told\n");
+    ASSERT_TRUE(folder.setAge("var/lib/tarnwell/accounts.partial-Ab3dE9", 11min));
+    folder.write("var/lib/tarnwell/accounts.partial-Fresh1", "being written");
+
+    ASSERT_TRUE(SideStore(root).set("alice", { { "comment", "new" } }));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "var/lib/tarnwell/accounts.partial-Ab3dE9"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "var/lib/tarnwell/accounts.partial-Fresh1"));
 }
 
 TEST(SideStoreTest, AMissingStoreStartsEmpty)

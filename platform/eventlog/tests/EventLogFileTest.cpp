@@ -92,6 +92,25 @@ TEST(EventLogFileTest, MissingLogAndBadNamesFail)
     EXPECT_TRUE(CheckLogName("Directory Service"));
 }
 
+// A log's name leaves room for the ".evt" and ".evx" of its files in a
+// folder entry: a longer one is an invalid name at the open, not a file
+// that cannot be made.
+TEST(EventLogFileTest, NamesLongerThanTheirFilesAllowAreInvalid)
+{
+    TempFolder folder("tw-eventlog");
+    for (const std::size_t size : { 251u, 252u, 253u, 254u, 255u, 256u }) {
+        auto log = EventLogFile::OpenLog(folder.path(), std::string(size, 'n'), true);
+        if (size <= 251) {
+            ASSERT_TRUE(log) << size << ": " << log.status().message();
+            EXPECT_EQ(*log->Append(event(1), 2001), 1u) << size;
+        } else {
+            EXPECT_EQ(log.status().code(), int(tw::winerror::ERROR_INVALID_NAME)) << size;
+        }
+    }
+    EXPECT_TRUE(CheckSourceName(std::string(255, 's')));
+    EXPECT_FALSE(CheckSourceName(std::string(256, 's')));
+}
+
 // On a machine where nothing is stored yet the log's folder and the data
 // folder above it are both missing: the first event makes them, each
 // private, and a later open finds the event there.
@@ -217,6 +236,34 @@ TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
 
     folder.write("bad.evt", "NOTALOG!xxxxxxxx");
     EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+}
+
+// A log file put back from its backup while the index names the records
+// written since a clear: with records of the same sizes, the index's last
+// entry falls on a sound record of the backup. The records past it are the
+// log's, and an append keeps them.
+TEST(EventLogFileTest, ALogRestoredFromItsBackupIsReadWhole)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 5);
+    const std::string backup = folder.file("saved.evt");
+    ASSERT_TRUE(log.Backup(backup));
+    ASSERT_TRUE(log.Clear({}));
+    ASSERT_EQ(*log.Append(event(1), 3001), 1u);
+    ASSERT_EQ(*log.Append(event(2), 3002), 2u);
+    const std::string restored = folder.file("restored.evt");
+    std::filesystem::copy_file(backup, restored);
+    std::filesystem::rename(restored, log.Path());
+
+    ASSERT_EQ(log.Extent()->count, 5u);
+    EXPECT_EQ(ParseRecord(*log.Record(5))->eventId, 5u);
+    ASSERT_EQ(*log.Append(event(6), 3006), 6u);
+    for (std::uint32_t number = 1; number <= 6; ++number) {
+        const auto record = log.Record(number);
+        ASSERT_TRUE(record) << number << ": " << record.status().message();
+        EXPECT_EQ(ParseRecord(*record)->eventId, number);
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder.file("application.evx")), 6 * 8u);
 }
 
 // Without the index the records are found by walking their lengths: past a

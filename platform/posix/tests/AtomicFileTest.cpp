@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,41 @@ TEST(AtomicFileTest, OnlyOldTemporariesOfThisUserAreRemoved)
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder.file(each.name))), !each.removed)
             << each.name;
     EXPECT_EQ(folder.read("target"), "kept");
+}
+
+// A long name cut for its temporaries' pattern keeps as much of it as fits:
+// a name of bytes that are no UTF-8 (Latin-1 text) is cut at the room, not
+// backed up to its first byte, where the sweep of its temporaries would
+// take another file's ("\xA9"'s) for its own.
+TEST(AtomicFileTest, ACutNameKeepsWhatFitsAndNeverTakesAnotherFilesTemporaries)
+{
+    using namespace std::chrono_literals;
+    tw::testsupport::TempFolder folder("tw-atomic");
+    const std::string latin1Name(255, '\xA9');
+    folder.write("\xA9", "other");
+    folder.write("\xA9.partial-Ab3dE9", "the other file's");
+    ASSERT_TRUE(folder.setAge("\xA9.partial-Ab3dE9", 11min));
+    tw::removeStaleTemporaries(folder.file(latin1Name));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("\xA9.partial-Ab3dE9")));
+
+    struct Case {
+        std::string name;
+        std::string suffix;
+        std::string kept;
+    };
+    const std::string threeByte = "\xE2\x82\xAC";
+    std::string euros;
+    for (int i = 0; i < 85; ++i)
+        euros += threeByte;
+    const Case cases[] = {
+        { latin1Name, ".XXXXXX", latin1Name.substr(0, 248) },
+        { euros, ".XXXXXX", euros.substr(0, 246) },
+        { euros, std::string(253, 'X'), "\xE2\x82" }, // not even one character fits
+        { "short", std::string(254, 'X'), "s" },
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(tw::temporaryPatternBeside("/f/" + each.name, each.suffix), "/f/" + each.kept + each.suffix)
+            << each.name.size() << " + " << each.suffix.size();
 }
 
 } // namespace atomic_file_test

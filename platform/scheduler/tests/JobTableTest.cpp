@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -104,6 +105,25 @@ TEST_F(JobTableTest, AddedJobsAreListedWrittenForCronAndDeleted)
     ASSERT_TRUE(m_table.Delete(3));
     ASSERT_TRUE(m_table.Delete(2));
     EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "again"), kNow), 1u);
+}
+
+// A change made under the table's lock removes the temporaries a killed
+// change left beside the table and the crontab; a fresh one stays.
+TEST_F(JobTableTest, AChangeRemovesTheTemporariesOfAKilledChange)
+{
+    using namespace std::chrono_literals;
+    m_folder.makeFolder("state");
+    const char* const stale[] = { "state/jobs.partial-Ab3dE9", "crontab.partial-x1Y2z3" };
+    for (const char* name : stale) {
+        m_folder.write(name, "job 1 0 1 0 1 secret");
+        ASSERT_TRUE(m_folder.setAge(name, 11min));
+    }
+    m_folder.write("crontab.partial-Fresh1", "being written");
+
+    ASSERT_TRUE(m_table.Add(periodic(0, 1, 0, "run"), kNow));
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "crontab.partial-Fresh1"));
 }
 
 // The first job on a machine where nothing is stored yet: the table's folder

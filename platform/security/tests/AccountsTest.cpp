@@ -105,6 +105,8 @@ TEST(AccountsTest, UnknownAccountsAreNotMapped)
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(lookupName(std::string("OTHERHOST\\") + user->pw_name).status().code(), kNoneMapped);
+    // The account database reads a name only up to a NUL byte: "root\0x" is no name of root's.
+    EXPECT_EQ(lookupName(user->pw_name + std::string("\0x", 2)).status().code(), kNoneMapped);
 }
 
 TEST(AccountsTest, ProcessOwnerIsTheEffectiveUser)

@@ -182,6 +182,24 @@ TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
     EXPECT_EQ(store.Run("missing").code(), 2);
 }
 
+// A run records its state under the run lock and removes the temporaries a
+// killed recording left beside the state; a fresh one stays.
+TEST(JobStoreTest, ARunRemovesTheTemporariesOfAKilledStateWrite)
+{
+    using namespace std::chrono_literals;
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("exits", "/bin/sh", { "-c", "exit 0" })).isOk());
+    folder.write("exits.state.partial-Ab3dE9", "pid=7\n");
+    ASSERT_TRUE(folder.setAge("exits.state.partial-Ab3dE9", 11min));
+    folder.write("exits.state.partial-Fresh1", "pid=8\n");
+
+    ASSERT_TRUE(store.Run("exits").isOk());
+    ASSERT_TRUE(waitUntilEnded(store, "exits"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "exits.state.partial-Ab3dE9"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "exits.state.partial-Fresh1"));
+}
+
 // A run that a signal ended records 128 + the signal, as a shell gives it,
 // so that it reads apart from a program that exited with 1; the run that
 // Terminate ends is one of them.

@@ -70,6 +70,21 @@ TEST_F(RightsAndPoliciesTest, RightsByAllThreeNames)
     EXPECT_EQ(world.type, "WellKnownGroup");
 }
 
+// On the system's own accounts a name with a NUL byte names no account: the
+// account database would read it only up to the NUL, and "root\0x" would
+// grant or read the rights of root.
+TEST_F(RightsAndPoliciesTest, ANameWithANulByteNamesNoSystemAccount)
+{
+    const tw::accounts::LocalAccounts system(tw::accounts::AccountsRoot("/"));
+    const std::string name("root\0x", 6);
+    std::string error;
+    EXPECT_FALSE(SetAccountRights(system, name, { "Shutdown" }, {}, error));
+    std::vector<std::string> rights;
+    EXPECT_FALSE(GetAccountRights(system, "root", rights, error) && !rights.empty()) << "root was granted a right";
+    EXPECT_FALSE(GetAccountRights(system, name, rights, error));
+    EXPECT_EQ(error, "Cannot find SID for account " + name);
+}
+
 TEST_F(RightsAndPoliciesTest, AuditPolicyWords)
 {
     AuditedEvents events;
