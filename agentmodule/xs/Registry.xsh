@@ -13,7 +13,7 @@ RegEnumAllValues(...)
     HV* const values = frame.Hash(3);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
-    RETVAL = tw::quenra::registry::RegEnumAllValues(
+    RETVAL = tw::quenra::registry::RegEnumAllValues(tw::quenra::registry::ModuleRegistryHandles(),
         { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, records);
     perl.StoreRecords(values, records);
     frame.Finish();
@@ -28,7 +28,7 @@ RegGetValue(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string value;
     std::string type;
-    RETVAL = tw::quenra::registry::RegGetValue(
+    RETVAL = tw::quenra::registry::RegGetValue(tw::quenra::registry::ModuleRegistryHandles(),
         { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)),
         value, type);
     perl.SetOutput(ST(4), value);

@@ -3,24 +3,16 @@
 #include <optional>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/registry/RegistryMirror.h"
 #include "agentmodule/src/registry/RootKey.h"
 #include "agentmodule/src/registry/ValueText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/security/FileSecurity.h"
-#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
 namespace {
-
-Result<RegistryKey> openHandleKey(const HandleKey& key)
-{
-    const auto handle = static_cast<std::uint32_t>(key.handle);
-    if (handle < kFirstPredefinedRoot || handle - kFirstPredefinedRoot >= std::size(kPredefinedRoots))
-        return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
-    return OpenKey(kPredefinedRoots[handle - kFirstPredefinedRoot], key.subkey);
-}
 
 // The key a change is made in, with `error` cleared; the open's report in
 // `error` when it fails.
@@ -72,10 +64,10 @@ std::string errorOf(const Status& status, std::string_view context)
 
 } // namespace
 
-int RegEnumAllValues(const HandleKey& key, bool expand, Records& values)
+int RegEnumAllValues(RegistryHandles& handles, const HandleKey& key, bool expand, Records& values)
 {
     values.clear();
-    const Result<RegistryKey> opened = openHandleKey(key);
+    const Result<RegistryKey> opened = handles.Open(key.handle, key.subkey);
     if (!opened)
         return 0;
     const auto texts = valueTexts(*opened, expand);
@@ -89,11 +81,12 @@ int RegEnumAllValues(const HandleKey& key, bool expand, Records& values)
     return static_cast<int>(values.size());
 }
 
-int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::string& value, std::string& type)
+int RegGetValue(RegistryHandles& handles, const HandleKey& key, bool expand, std::string_view name, std::string& value,
+    std::string& type)
 {
     value.clear();
     type.clear();
-    const Result<RegistryKey> opened = openHandleKey(key);
+    const Result<RegistryKey> opened = handles.Open(key.handle, key.subkey);
     if (!opened)
         return 0;
     // The registry's own rule for names, so that the value read is the one

@@ -114,6 +114,21 @@ Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
     return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
 }
 
+Result<RegistryKey> RegistryHandles::Open(std::int64_t handle, std::string_view subkey)
+{
+    const auto value = static_cast<std::uint32_t>(handle);
+    if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
+        return OpenKey(kPredefinedRoots[value - kFirstPredefinedRoot], subkey);
+    Result<RegistryKey> parent = Find(handle);
+    if (!parent)
+        return parent.status();
+    RegistryKey key { parent->registry, joinPath(parent->path, subkey) };
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    if (const auto values = key.registry.values(key.path); !values)
+        return values.status();
+    return key;
+}
+
 std::uint32_t RegistryHandles::Close(std::int64_t handle)
 {
     const auto value = static_cast<std::uint32_t>(handle);
