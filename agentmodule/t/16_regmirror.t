@@ -7,7 +7,7 @@ use Test::LeakTrace;
 
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder private_registry);
+use QuenraTest qw(module_folder private_registry name_forms);
 
 my $folder;
 BEGIN { $folder = private_registry() }
@@ -356,6 +356,61 @@ for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgra
     ok(Quenra::RegDeleteKey($machine, $path), "RegDeleteKey by $given");
     ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
 }
+
+# A value name with "é" as its ANSI byte, the same upgraded, and an emoji:
+# each names the one value the registry holds in UTF-8, as key names do, in
+# the mirror and in the convenience functions alike.
+for my $case (name_forms()) {
+    my ($given, $text, $held) = @$case;
+    ok(Quenra::RegSetValueEx($key, $text, 0, 1, "set by $given"), "a value named with $given");
+    my $token = sub { join('', map { /[\x21-\x7E]/ && !/[%@]/ ? $_ : sprintf('%%%02X', ord) } split(//, shift)) };
+    my ($line) = grep { /^value string \S+ set%20by/ }
+        split(/(?<=\n)/, file_text("$ENV{TARNWELL_REGISTRY_MACHINE}/software/tarnwell/.key"));
+    is($line, "value string " . $token->($held) . " " . $token->("set by $given") . "\n", "held in UTF-8 for $given");
+    for my $other (name_forms()) {
+        next if $other->[2] ne $held;
+        my ($type_read, $data) = ('old', 'old');
+        ok(Quenra::RegQueryValueEx($key, $other->[1], 0, $type_read, $data), "queried as $other->[0] after $given");
+        is($data, "set by $given", "the value set by $given");
+        ok(Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, $other->[1], $data, $type_read),
+            "RegGetValue as $other->[0] after $given");
+        is($data, "set by $given", "the value RegGetValue read after $given");
+    }
+    ok(Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text, 'REG_SZ', 'again'),
+        "OwnRegSetValue by $given");
+    my %values;
+    Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 0, \%values);
+    is_deeply([ grep { $_ ne 'Value' && $_ ne 'Tick' } sort keys %values ], [ $held ],
+        "one value, listed in UTF-8, after $given");
+    my $index = 0;
+    my ($name, $type_read, $data) = ('old', 'old', 'old');
+    1 while Quenra::RegEnumValue($key, $index++, $name, 0, $type_read, $data) && $name ne $held;
+    is($name, $held, "RegEnumValue lists it in UTF-8 after $given");
+    ok(Quenra::RegDeleteValue($key, $text), "RegDeleteValue by $given");
+    ok(!Quenra::RegQueryValueEx($key, $held, 0, $type_read, $data), "gone after $given");
+    ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text, 'REG_SZ', 'x', my $error)
+        && Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text)
+        && !Quenra::RegQueryValueEx($key, $held, 0, $type_read, $data), "OwnRegDeleteValue by $given");
+}
+# A value whose name a hive holds as the lone byte (written before names were
+# held in UTF-8) is still read, replaced and deleted by the name it lists.
+my ($old_names, $old_made) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\OldNames', 0, '', 0, 0, '', $old_names, $old_made), 'a key for old names');
+write_text("$folder/old names", "TWHIVE 2\nkey -\nvalue 1 " . unpack('H*', "caf\xE9") . " " . unpack('H*', 'old')
+    . "\nend 1 1\n");
+ok(Quenra::RegRestoreKey($old_names, "$folder/old names"), 'a hive with a name in its ANSI byte restored');
+my ($old_name, $old_type, $old_data) = ('old', 'old', 'old');
+ok(Quenra::RegEnumValue($old_names, 0, $old_name, 0, $old_type, $old_data), 'its value listed');
+is($old_name, "caf\xE9", 'by the name the hive holds');
+ok(Quenra::RegQueryValueEx($old_names, $old_name, 0, $old_type, $old_data) && $old_data eq 'old',
+    'and read by that name');
+ok(Quenra::RegSetValueEx($old_names, $old_name, 0, 1, 'new'), 'set by that name');
+my %old_values;
+is(Quenra::RegEnumAllValues($old_names, '', 0, \%old_values), 1, 'still one value');
+is($old_values{"caf\xE9"}{value}, 'new', 'with the new text');
+ok(Quenra::RegDeleteValue($old_names, $old_name), 'deleted by that name');
+ok(!Quenra::RegEnumValue($old_names, 0, $old_name, 0, $old_type, $old_data), 'and gone');
+ok(Quenra::RegCloseKey($old_names) && Quenra::RegDeleteKey($machine, 'Software\\OldNames'), 'the key removed');
 
 # A handle whose key was deleted refers to nothing: no call through it makes
 # the key again.

@@ -5,6 +5,7 @@
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/RegistryMirror.h"
 #include "agentmodule/src/registry/RootKey.h"
+#include "agentmodule/src/registry/ValueName.h"
 #include "agentmodule/src/registry/ValueText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
@@ -91,7 +92,7 @@ int RegGetValue(RegistryHandles& handles, const HandleKey& key, bool expand, std
         return 0;
     // The registry's own rule for names, so that the value read is the one
     // that setting or deleting by this name reaches.
-    const auto found = opened->registry.value(opened->path, name);
+    const auto found = opened->registry.value(opened->path, StoredValueName(*opened, name));
     if (!found)
         return 0;
     const ValueTexts texts = textsOf(*found, expand);
@@ -145,9 +146,9 @@ bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_
     // A double word holds 32 unsigned bits: 3000000000 and 4294967295 are
     // written whole, not clamped to the largest signed 32-bit number.
     if (text::ContainsNoCase(type, "REG_DWORD"))
-        written = tw::registry::RegistryValue::dword(std::string(name), text::DecimalBits(value));
+        written = tw::registry::RegistryValue::dword(StoredValueName(*opened, name), text::DecimalBits(value));
     else if (text::ContainsNoCase(type, "REG_SZ"))
-        written = tw::registry::RegistryValue::string(std::string(name), value);
+        written = tw::registry::RegistryValue::string(StoredValueName(*opened, name), value);
     if (!written) {
         error = "Unsupported type: " + std::string(type);
         return false;
@@ -185,7 +186,7 @@ int OwnRegGetSecurity(std::string_view root, std::string_view subkey, std::strin
 bool OwnRegDeleteValue(std::string_view root, std::string_view subkey, std::string_view name)
 {
     const Result<RegistryKey> opened = OpenRootKey(root, subkey);
-    return opened && opened->registry.deleteValue(opened->path, name).isOk();
+    return opened && opened->registry.deleteValue(opened->path, StoredValueName(*opened, name)).isOk();
 }
 
 } // namespace tw::quenra::registry

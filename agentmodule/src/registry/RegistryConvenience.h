@@ -3,7 +3,9 @@
 // all values of a key as texts, one value, the subkeys, creating a subkey,
 // setting and deleting a value. Keys are named by a root text (RootKey.h)
 // or by a key handle (HandleKey), and a subkey path below it. Value
-// texts are RegValueText's, type names RegTypeName's.
+// texts are RegValueText's, type names RegTypeName's. Value names come as
+// the script gave them and are held as StoredValueName (ValueName.h) gives
+// them.
 //
 // Pure apart from the registry files; safe from any thread, but for the
 // functions on key handles, which read the handles table under the module

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "agentmodule/src/registry/RegistryHive.h"
+#include "agentmodule/src/registry/ValueName.h"
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/FileSecurity.h"
@@ -187,7 +188,8 @@ std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::stri
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)
 {
     Result<RegistryKey> found = handles.Find(key);
-    return found ? codeOf(found->registry.deleteValue(found->path, name)) : codeOf(found.status());
+    return found ? codeOf(found->registry.deleteValue(found->path, StoredValueName(*found, name)))
+                 : codeOf(found.status());
 }
 
 std::uint32_t RegEnumKey(RegistryHandles& handles, std::int64_t key, std::int64_t index, std::string& name)
@@ -223,7 +225,7 @@ std::uint32_t RegQueryValueEx(RegistryHandles& handles, std::int64_t key, std::s
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    const auto read = found->registry.value(found->path, name);
+    const auto read = found->registry.value(found->path, StoredValueName(*found, name));
     if (!read)
         return codeOf(read.status());
     value = rawOf(*read);
@@ -281,7 +283,7 @@ std::uint32_t RegSetValueEx(
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    return codeOf(found->registry.setValue(found->path, storedOf(name, type, data)));
+    return codeOf(found->registry.setValue(found->path, storedOf(StoredValueName(*found, name), type, data)));
 }
 
 std::uint32_t RegGetKeySecurity(

@@ -7,6 +7,9 @@
 // a handle, or a root the registry does not keep), 53 (another computer),
 // 234 (a name or data past the enumeration buffers), 259 (no more items).
 //
+// Key paths come in UTF-8 (AnsiToUtf8); value names come as the script
+// gave them and are held as StoredValueName (ValueName.h) gives them.
+//
 // Data travels as the system's bytes: strings with their terminating zero,
 // multi-strings with the final extra zero, DWORDs as four little-endian
 // bytes. Used under the module lock.
