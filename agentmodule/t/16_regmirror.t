@@ -104,6 +104,33 @@ ok(Quenra::RegConnectRegistry('', $machine, $remote), 'the local registry');
 is($remote, $machine, 'its root');
 ok(!Quenra::RegConnectRegistry('faraway', $machine, $remote), 'no remote registry');
 
+# The users root holds the user's own keys under the user's SID, as the
+# convenience functions find them: a key below it opens, and a handle of it
+# reaches the user's registry. [ subkey below the users root, opened ].
+mkdir("$folder/user", 0700) or die "user: $!";
+my ($environment, $env_made) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx(0x80000001, 'Environment', 0, '', 0, 0xF003F, '', $environment, $env_made)
+    && Quenra::RegSetValueEx($environment, 'Seen', 0, 1, 'by the user') && Quenra::RegCloseKey($environment),
+    'a key of the current user');
+my $sid = "S-1-22-1-$>";
+for my $case ([ $sid, 1 ], [ "$sid\\Environment", 1 ], [ lc($sid) . '\\environment', 1 ], [ "$sid\\Missing", 0 ],
+    [ 'S-1-22-1-4294967294', 0 ], [ '', 0 ]) {
+    my ($path, $found) = @$case;
+    for my $function ('RegOpenKey', 'RegOpenKeyEx') {
+        my $user_key = 'old';
+        my @access = $function eq 'RegOpenKeyEx' ? (0, 0x20019) : ();
+        is(!!Quenra->can($function)->(0x80000003, $path, @access, $user_key), !!$found,
+            "$function below the users root: '$path'");
+        next unless $found;
+        my ($user_type, $seen, $below) = ('old', 'old', 'old');
+        ok(Quenra::RegOpenKey($user_key, $path =~ /\\/ ? '' : 'Environment', $below)
+            && Quenra::RegQueryValueEx($below, 'Seen', 0, $user_type, $seen) && Quenra::RegCloseKey($below),
+            "the user's value read through it: '$path'");
+        is($seen, 'by the user', "the current user's key: '$path'");
+        ok(Quenra::RegCloseKey($user_key), "closed: '$path'");
+    }
+}
+
 my $descriptor = 'old';
 ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
 is(unpack('C', $descriptor), 1, 'a self-relative descriptor');

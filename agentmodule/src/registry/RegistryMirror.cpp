@@ -147,14 +147,10 @@ RegistryHandles& ModuleRegistryHandles()
 std::uint32_t RegOpenKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, std::int64_t& opened)
 {
     opened = 0;
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
-    const auto values = parent->registry.values(path);
-    if (!values)
-        return codeOf(values.status());
-    opened = handles.Add(RegistryKey { parent->registry, path });
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
+    opened = handles.Add(std::move(*found));
     return 0;
 }
 
