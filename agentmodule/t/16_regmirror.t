@@ -419,6 +419,28 @@ for my $case (name_forms()) {
         && Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text)
         && !Quenra::RegQueryValueEx($key, $held, 0, $type_read, $data), "OwnRegDeleteValue by $given");
 }
+# Text data with "é" as its ANSI byte, the same upgraded, and an emoji is
+# held in UTF-8, as OwnRegSetValue holds it, and read back so; binary data
+# stays the string's bytes. [ type, data written, data read ] per form.
+for my $case (name_forms()) {
+    my ($given, $text, $held) = @$case;
+    for my $write ([ 1, $text, $held ], [ 2, $text, $held ], [ 7, "$text\0x\0", "$held\0x\0" ]) {
+        my ($type, $written, $read) = @$write;
+        my ($got_type, $data) = ('old', 'old');
+        ok(Quenra::RegSetValueEx($key, 'Text', 0, $type, $written)
+            && Quenra::RegQueryValueEx($key, 'Text', 0, $got_type, $data), "type $type set as $given");
+        is(unpack('H*', $data), unpack('H*', $read), "type $type held in UTF-8 as $given");
+    }
+    ok(Quenra::RegSetValue($key, 'Sub', 1, $text), "RegSetValue with $given");
+    my ($got_type, $data, $sub) = ('old', 'old', 'old');
+    ok(Quenra::RegOpenKey($key, 'Sub', $sub) && Quenra::RegQueryValueEx($sub, '', 0, $got_type, $data)
+        && Quenra::RegCloseKey($sub), "the default value read after $given");
+    is(unpack('H*', $data), unpack('H*', $held), "RegSetValue held it in UTF-8 as $given");
+    ok(Quenra::RegDeleteKey($key, 'Sub') && Quenra::RegDeleteValue($key, 'Text'), "removed after $given");
+}
+my $raw = "caf\xE9";
+ok(Quenra::RegSetValueEx($key, 'Raw', 0, 3, $raw) && Quenra::RegQueryValueEx($key, 'Raw', 0, my $raw_type, $raw)
+    && $raw eq "caf\xE9" && Quenra::RegDeleteValue($key, 'Raw'), 'binary data kept as its bytes');
 # A value whose name a hive holds as the lone byte (written before names were
 # held in UTF-8) is still read, replaced and deleted by the name it lists.
 my ($old_names, $old_made) = ('old', 'old');
