@@ -1,6 +1,7 @@
 # The registry mirror functions on key handles of a private registry.
 use strict;
 use warnings;
+use IPC::Open2;
 use POSIX ();
 use Test::More;
 use Test::LeakTrace;
@@ -523,5 +524,40 @@ my $second = q{
 is(run_script($second, $left), "loaded\nRun=first\nAfter=child\nunloaded\n",
     'the next run loads it again, with the first run\'s changes');
 ok(!Quenra::RegOpenKey($machine, 'Left', my $left_key), 'and no key is left behind');
+
+# A hive file is one script's at a time, whichever process runs it: while
+# one run has it loaded, another run's load is refused, so that its unload
+# cannot write an older tree over the first run's changes.
+my $shared = "$folder/shared";
+write_text($shared, file_text("$folder/hive"));
+my $holder = q{
+    use Quenra;
+    $| = 1;
+    my ($file, $name) = @ARGV;
+    print Quenra::RegLoadKey(0x80000002, $name, $file) ? "loaded\n" : "refused\n";
+    if (<STDIN> eq "change\n") {
+        Quenra::RegOpenKey(0x80000002, $name, my $key) or die "not opened\n";
+        Quenra::RegSetValueEx($key, 'Change', 0, 1, $name) or die "not set\n";
+        Quenra::RegCloseKey($key);
+    }
+    print Quenra::RegUnLoadKey(0x80000002, $name) ? "unloaded\n" : "not unloaded\n";
+};
+my (%from, %to, %pid);
+for my $name ('First', 'Second') {
+    $pid{$name} = open2($from{$name}, $to{$name}, $^X, @include, '-e', $holder, $shared, $name);
+    is(readline($from{$name}), $name eq 'First' ? "loaded\n" : "refused\n",
+        "$name run: " . ($name eq 'First' ? 'the hive loaded' : 'refused while another process has it'));
+}
+print { $to{First} } "change\n";
+is(readline($from{First}), "unloaded\n", 'the first run changed its hive and unloaded it');
+print { $to{Second} } "keep\n";
+is(readline($from{Second}), "not unloaded\n", 'the second run has no hive to unload');
+waitpid($pid{$_}, 0) for keys %pid;
+ok(Quenra::RegLoadKey($machine, 'Shared', $shared), 'once unloaded, another process loads it');
+ok(Quenra::RegOpenKey($machine, 'Shared', $opened) && Quenra::RegQueryValueEx($opened, 'Change', 0, $type, $value),
+    'with the first run\'s change');
+is($value, 'First', 'as that run made it');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Shared'), 'and unloaded');
+ok(!Quenra::RegOpenKey($machine, 'Second', $opened), 'no key of the refused run is left');
 
 done_testing();

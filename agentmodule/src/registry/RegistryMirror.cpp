@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <utility>
 
 #include "agentmodule/src/registry/RegistryHive.h"
 #include "agentmodule/src/registry/ValueName.h"
@@ -359,22 +359,6 @@ std::string hiveName(const RegistryKey& parent, std::string_view subkey)
     return parent.registry.root().string() + "|" + path;
 }
 
-// Whether the file, under this name or another (a hard or symbolic link),
-// is already the file of a loaded hive. The system keeps a loaded hive's
-// file to itself; here the refusal keeps a second hive of the same file
-// from writing its older tree over the first one's changes when unloaded.
-bool isLoadedHiveFile(RegistryHandles& handles, const std::string& file)
-{
-    // A name with a NUL byte names no file; RestoreHive refuses it.
-    if (file.find('\0') != std::string::npos)
-        return false;
-    std::error_code error;
-    for (const auto& [name, loaded] : handles.LoadedHives())
-        if (std::filesystem::equivalent(file, loaded.file, error))
-            return true;
-    return false;
-}
-
 // The file a hive loaded from `file` is read from and written back to: the
 // file a symbolic link names (written back at the link's name, a new file
 // would take the link's place and the file would keep the old tree), and an
@@ -408,9 +392,13 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
     const std::string path = joinPath(parent->path, subkey);
     if (parent->registry.keyExists(path))
         return winerror::ERROR_ALREADY_EXISTS;
-    if (isLoadedHiveFile(handles, file))
-        return winerror::ERROR_SHARING_VIOLATION;
     const std::string hiveFile = hiveFileOf(file);
+    // The system keeps a loaded hive's file to itself; here the hold keeps
+    // a second load of the file, in any process, from writing its older
+    // tree over the first one's changes when unloaded.
+    Result<UniqueFd> held = HoldHiveFile(hiveFile);
+    if (!held)
+        return codeOf(held.status());
     return withPrivilege("SeRestorePrivilege", [&] {
         if (const Status created = parent->registry.createKey(path); !created)
             return codeOf(created);
@@ -419,7 +407,7 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             return codeOf(restored);
         }
         handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile });
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, std::move(*held) });
         return 0U;
     });
 }

@@ -23,13 +23,16 @@
 
 #include "agentmodule/src/core/HandleTable.h"
 #include "agentmodule/src/registry/RootKey.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::quenra::registry {
 
-// A hive loaded under a key of the machine root: the key and its file.
+// A hive loaded under a key of the machine root: the key, its file and the
+// hold on that file (HoldHiveFile) until it is unloaded.
 struct LoadedHive {
     RegistryKey key;
     std::string file;
+    UniqueFd held;
 };
 
 class RegistryHandles {
@@ -109,9 +112,10 @@ std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::
 std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
 // A hive file loaded as a new subkey of the machine root: 183 when the
 // subkey exists, 87 below any other key, 32 when the file, by this name or
-// another, is already a loaded hive's. Unloading writes the subtree back to its file (the
-// one a symbolic link names, as loading read) and removes the subkey; 87 for a
-// subkey that holds no loaded hive.
+// another, is already a loaded hive's, in this process or another. Unloading
+// writes the subtree back to its file (the one a symbolic link names, as
+// loading read) and removes the subkey; 87 for a subkey that holds no loaded
+// hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
 // Unloads every hive still loaded, as RegUnLoadKey does: the process that
