@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "agentmodule/src/registry/RegistryHive.h"
+#include "agentmodule/src/registry/ValueName.h"
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/FileSecurity.h"
@@ -114,6 +115,21 @@ Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
     return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
 }
 
+Result<RegistryKey> RegistryHandles::Open(std::int64_t handle, std::string_view subkey)
+{
+    const auto value = static_cast<std::uint32_t>(handle);
+    if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
+        return OpenKey(kPredefinedRoots[value - kFirstPredefinedRoot], subkey);
+    Result<RegistryKey> parent = Find(handle);
+    if (!parent)
+        return parent.status();
+    RegistryKey key { parent->registry, joinPath(parent->path, subkey) };
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    if (const auto values = key.registry.values(key.path); !values)
+        return values.status();
+    return key;
+}
+
 std::uint32_t RegistryHandles::Close(std::int64_t handle)
 {
     const auto value = static_cast<std::uint32_t>(handle);
@@ -131,14 +147,10 @@ RegistryHandles& ModuleRegistryHandles()
 std::uint32_t RegOpenKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, std::int64_t& opened)
 {
     opened = 0;
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
-    const auto values = parent->registry.values(path);
-    if (!values)
-        return codeOf(values.status());
-    opened = handles.Add(RegistryKey { parent->registry, path });
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
+    opened = handles.Add(std::move(*found));
     return 0;
 }
 
@@ -172,7 +184,8 @@ std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::stri
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)
 {
     Result<RegistryKey> found = handles.Find(key);
-    return found ? codeOf(found->registry.deleteValue(found->path, name)) : codeOf(found.status());
+    return found ? codeOf(found->registry.deleteValue(found->path, StoredValueName(*found, name)))
+                 : codeOf(found.status());
 }
 
 std::uint32_t RegEnumKey(RegistryHandles& handles, std::int64_t key, std::int64_t index, std::string& name)
@@ -208,7 +221,7 @@ std::uint32_t RegQueryValueEx(RegistryHandles& handles, std::int64_t key, std::s
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    const auto read = found->registry.value(found->path, name);
+    const auto read = found->registry.value(found->path, StoredValueName(*found, name));
     if (!read)
         return codeOf(read.status());
     value = rawOf(*read);
@@ -266,7 +279,7 @@ std::uint32_t RegSetValueEx(
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    return codeOf(found->registry.setValue(found->path, storedOf(name, type, data)));
+    return codeOf(found->registry.setValue(found->path, storedOf(StoredValueName(*found, name), type, data)));
 }
 
 std::uint32_t RegGetKeySecurity(

@@ -7,6 +7,9 @@
 // a handle, or a root the registry does not keep), 53 (another computer),
 // 234 (a name or data past the enumeration buffers), 259 (no more items).
 //
+// Key paths come in UTF-8 (AnsiToUtf8); value names come as the script
+// gave them and are held as StoredValueName (ValueName.h) gives them.
+//
 // Data travels as the system's bytes: strings with their terminating zero,
 // multi-strings with the final extra zero, DWORDs as four little-endian
 // bytes. Used under the module lock.
@@ -37,6 +40,11 @@ public:
     // The key of a handle; ERROR_INVALID_HANDLE for no handle, and
     // ERROR_KEY_DELETED once the handle's key was deleted.
     Result<RegistryKey> Find(std::int64_t handle);
+    // The existing key `subkey` names below a handle: below a predefined
+    // root by the root's own rule (OpenKey: a user's key below the users
+    // root), below an opened key by its path. ERROR_FILE_NOT_FOUND when the
+    // key does not exist, Find's codes for the handle.
+    Result<RegistryKey> Open(std::int64_t handle, std::string_view subkey);
     std::int64_t Add(RegistryKey key) { return m_keys.Add(std::move(key)); }
     // Closing a predefined root succeeds and leaves it usable.
     std::uint32_t Close(std::int64_t handle);
