@@ -103,16 +103,28 @@ struct EndAction {
 
 constexpr std::string_view kEndActionKey = "Quenra::EndAction";
 
-// The exit list entry: `registered` is the interpreter that asked.
-void runEndAction(pTHX_ void* registered)
+// How many live interpreters of this process hold an end action: those that
+// asked and the threads' interpreters cloned from them. Used under the
+// module lock; a forked child's copy is never read, as its interpreter's
+// action belongs to the parent.
+int& holders()
 {
-    if (registered != aTHX)
-        return;
+    static int count = 0;
+    return count;
+}
+
+// The exit list entry, which a thread's interpreter copies with the rest of
+// the interpreter: every holder has one. The module's state is the
+// process's, so the action waits for the last holder, or for the process's
+// first interpreter, whose end is the process's.
+void runEndAction(pTHX_ void*)
+{
     const auto end = LoadInterpreterState<EndAction>(aTHX_ kEndActionKey);
     if (end.action == nullptr || end.process != ::getpid())
         return;
     lockModule();
-    end.action();
+    if (--holders() == 0 || aTHX == PL_curinterp)
+        end.action();
     unlockModule(aTHX_ nullptr);
 }
 
@@ -122,8 +134,22 @@ void CallAtInterpreterEnd(pTHX_ void (*action)())
 {
     const bool first = LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey).action == nullptr;
     StoreInterpreterState(aTHX_ call_frame::kEndActionKey, call_frame::EndAction { ::getpid(), action });
-    if (first)
-        call_atexit(call_frame::runEndAction, aTHX);
+    if (!first)
+        return;
+    lockModule();
+    ++call_frame::holders();
+    unlockModule(aTHX_ nullptr);
+    call_atexit(call_frame::runEndAction, nullptr);
+}
+
+void AdoptInterpreterEnd(pTHX)
+{
+    const auto end = LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey);
+    if (end.action == nullptr || end.process != ::getpid())
+        return;
+    lockModule();
+    ++call_frame::holders();
+    unlockModule(aTHX_ nullptr);
 }
 
 CallFrame::CallFrame(pTHX_ CV* cv, I32 ax, I32 items)
