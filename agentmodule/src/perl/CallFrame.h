@@ -93,8 +93,10 @@ void EnterModuleLock(pTHX);
 // module's state is the process's: the action runs as the last interpreter
 // of this process that holds it ends (this one, the threads' interpreters
 // cloned from it, other interpreters that loaded the module), or as the
-// process's first interpreter ends, never in a forked child's copy. One
-// action per interpreter; a later call replaces it.
+// process's first interpreter ends. A forked child runs it too, as its
+// interpreter ends, on its copy of the state: the action leaves alone what
+// another process made. One action per interpreter; a later call replaces
+// it.
 void CallAtInterpreterEnd(pTHX_ void (*action)());
 // Makes a thread's interpreter, cloned from one that holds an end action, a
 // holder too; Quenra::CLONE calls it in the new interpreter.

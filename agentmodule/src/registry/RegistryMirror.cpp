@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "agentmodule/src/registry/RegistryHive.h"
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
@@ -406,7 +408,7 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             return codeOf(restored);
         }
         handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile });
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, ::getpid() });
         return 0U;
     });
 }
@@ -427,7 +429,9 @@ std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::stri
 
 void UnloadHives(RegistryHandles& handles)
 {
-    std::erase_if(handles.LoadedHives(), [](const auto& entry) { return unloadHive(entry.second).isOk(); });
+    const pid_t process = ::getpid();
+    std::erase_if(handles.LoadedHives(),
+        [&](const auto& entry) { return entry.second.process == process && unloadHive(entry.second).isOk(); });
 }
 
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
