@@ -139,15 +139,16 @@ is(do { local $/; <$walker> }, "walked\n", 'no directive line after a walk');
 close($walker);
 
 # The line the library writes where a walk meets an identifier too short is
-# on standard output before the script's next line, and only once: a child
+# on standard output after the script's line before the walk and before its
+# next line, and only once: a child
 # the script forks afterwards and that ends with exit, flushing the C
 # library's buffers, does not write it again.
 for my $end ('exit 0', 'POSIX::_exit(0)') {
-    my $short = 'use POSIX (); alarm(20); my (@a, @b, @c, @d, $x);'
+    my $short = 'use POSIX (); alarm(20); print "before\n"; my (@a, @b, @c, @d, $x);'
         . ' Quenra::SNMPAllMIBs($ARGV[0], "short", "system", \@a, \@b, \@c, \@d, $x); print "walked\n";'
         . " my \$child = fork() // die; if (!\$child) { $end } waitpid(\$child, 0); print \"parent\\n\";";
     open(my $shorter, '-|', $^X, "-I$inc", '-MQuenra', '-e', $short, $agent) or die "perl: $!";
-    is(do { local $/; <$shorter> }, "Too short\nwalked\nparent\n", "a short identifier, a child that ends with $end");
+    is(do { local $/; <$shorter> }, "before\nToo short\nwalked\nparent\n", "a short identifier, a child that ends with $end");
     close($shorter);
 }
 

@@ -4,7 +4,7 @@ use warnings;
 use File::Temp qw(tempdir);
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(tree_without name_forms);
+use QuenraTest qw(module_folder tree_without name_forms);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -35,6 +35,14 @@ for my $case (name_forms()) {
     unlink("$folder/$utf8");
 }
 no_leaks_ok { Quenra::DefragCount("$folder/file", my $text) } 'no leaks';
+
+# The line the library writes when it cannot count (a device has no extents)
+# comes after what the script printed before the call, also on a pipe, where
+# the script's lines wait in its buffer.
+open(my $device, '-|', $^X, '-I' . module_folder(), '-MQuenra', '-e',
+    'print "before\n"; my $e; Quenra::DefragCount("/dev/null", $e); print "\nafter\n"') or die "perl: $!";
+is(do { local $/; <$device> }, "before\nEnumerate file clusters: \nafter\n", 'its line keeps its place on a pipe');
+close($device);
 
 my $tree = tree_without('QUENRA_Defrag');
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;

@@ -3,6 +3,9 @@
 use strict;
 use warnings;
 use File::Temp qw(tempdir);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder);
 use Test::More;
 use Test::LeakTrace;
 
@@ -173,6 +176,26 @@ close($empty);
 is($header, "SQLite format 3\0", 'the template is an SQLite database');
 
 # A port past 65535 is no port: 72500 does not name port 6964.
+# The line the library writes when a change fails comes after what the
+# script printed before the call, also on a pipe, where the script's lines
+# wait in its buffer: [ name, call, the library's line ].
+ok(Quenra::ODBCExecuteSQL($dsn, '', q{CREATE TABLE Strict (Name VARCHAR(40) CHECK (Name <> 'q'))}, $error),
+    'a table that refuses a value');
+for my $case (
+    [ 'a refused record', q{Quenra::ODBCAddRecord($ARGV[0], '', 'Strict', ['Name'], ['q'], my $e)},
+      qr/^Error -1 adding record to DSN "perl_test" Table "Strict" - /],
+    [ 'a delete in a missing table', q{Quenra::ODBCDeleteFromTableByField($ARGV[0], '', 'Missing', 'Name', ['x'], my $e)},
+      qr/^# Error \.\.: -1 no such table: Missing/ ],
+) {
+    my ($name, $call, $line) = @$case;
+    open(my $run, '-|', $^X, '-I' . module_folder(), '-MQuenra', '-e', "print qq{before\\n}; $call; print qq{after\\n}",
+        $dsn) or die "perl: $!";
+    my @lines = <$run>;
+    close($run);
+    is_deeply([ @lines[0, 2], scalar(@lines) ], [ "before\n", "after\n", 3 ], "$name: the library's line between the script's");
+    like($lines[1] // '', $line, "$name: the library's line");
+}
+
 ok(Quenra::KORAuthSvrAddrPort('127.0.0.1', '72500'), 'address');
 my $local = 'old';
 ok(!Quenra::KORAuthSvrOptionsCacheFetch('file.txt', $local, $error), 'no server to fetch from');

@@ -39,6 +39,9 @@ ODBCAddRecord(...)
     AV* const values = frame.Array(4);
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
+    // The library writes a line of its own to standard output when the record
+    // is refused: what the script printed goes first.
+    tw::quenra::PerlOutput(aTHX).Flush();
     std::string error;
     RETVAL = tw::quenra::odbc::ODBCAddRecord(
         perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Texts(fields), perl.Texts(values), error);
@@ -159,6 +162,9 @@ ODBCDeleteFromTableByField(...)
     AV* const values = frame.Array(4);
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
+    // The library writes a line of its own to standard output when the
+    // delete fails: what the script printed goes first.
+    tw::quenra::PerlOutput(aTHX).Flush();
     std::string error;
     RETVAL = tw::quenra::odbc::ODBCDeleteFromTableByField(
         perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3)), perl.Texts(values), error);

@@ -96,6 +96,9 @@ SNMPAllMIBs(...)
     AV* const raw = frame.ResultArray(6);
     frame.Outputs({ 7 });
     const tw::quenra::PerlValues perl(aTHX);
+    // The library writes a line of its own to standard output where a walk
+    // meets an identifier too short: what the script printed goes first.
+    tw::quenra::PerlOutput(aTHX).Flush();
     const tw::quenra::helperlibs::SnmpOutcome outcome = tw::quenra::helperlibs::SnmpAllMibs(
         tw::quenra::helperlibs::ModuleHelperLibraries().snmp(), perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)));
     perl.StoreTexts(oids, outcome.oids, tw::quenra::Fill::Append);
@@ -125,6 +128,9 @@ DefragCount(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
+    // The library writes a line of its own to standard output when it cannot
+    // count: what the script printed goes first.
+    tw::quenra::PerlOutput(aTHX).Flush();
     const tw::quenra::helperlibs::DefragOutcome outcome = tw::quenra::helperlibs::DefragCount(
         tw::quenra::helperlibs::ModuleHelperLibraries(), tw::quenra::AnsiPath(perl.Text(ST(0))));
     perl.SetOutput(ST(1), outcome.error);

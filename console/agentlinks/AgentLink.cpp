@@ -11,6 +11,7 @@
 #include "console/ui/core/CurrentTimeTexts.h"
 
 #include "common/net/AgentMessage.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/SocketError.h"
 #include "platform/posix/PollUntil.h"
 
@@ -193,6 +194,16 @@ private:
 namespace agent_link {
 
 const std::string kNoSocket = "The connection is closed.";
+// Replies to earlier requests an exchange drops before it gives up on a
+// peer out of step.
+constexpr unsigned kMaxDroppedReplies = 8;
+
+// The agent answers a request with its opcode, or with 17 when it cannot
+// serve it.
+bool answers(std::uint32_t request, std::uint32_t reply)
+{
+    return reply == request || reply == net::agent::opcode::kAgentError;
+}
 
 } // namespace agent_link
 
@@ -219,7 +230,20 @@ bool CAgentLink::Exchange(net::CAgentMessage& message, std::string& error)
         error = agent_link::kNoSocket;
         return false;
     }
-    return message.Transact(m_socket, false, error);
+    const std::uint32_t request = message.GetOpcode();
+    if (!message.Transact(m_socket, false, error))
+        return false;
+    // Another opcode is a late or repeated reply to an earlier request: taken,
+    // it would stand for this request's answer.
+    for (unsigned dropped = 0; !agent_link::answers(request, message.GetOpcode()); ++dropped) {
+        if (dropped == agent_link::kMaxDroppedReplies) {
+            error = "The agent keeps sending replies that answer no request.";
+            return false;
+        }
+        if (!message.Receive(m_socket, error))
+            return false;
+    }
+    return true;
 }
 
 CAgentLink::WaitResult CAgentLink::WaitReadable(std::uint32_t timeoutMs, int wakeFd)

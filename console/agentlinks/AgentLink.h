@@ -107,7 +107,9 @@ public:
     bool Send(net::CAgentMessage& message);
     // One request and its reply on the link's socket, for the connect and
     // for the tools that talk to an agent synchronously. `error` gets the
-    // socket or protocol error text.
+    // socket or protocol error text. The reply is the next message with the
+    // request's opcode or 17; messages of other opcodes before it (replies
+    // to earlier requests) are dropped.
     bool Exchange(net::CAgentMessage& message, std::string& error);
     // A receive loop's wait: up to `timeoutMs` for the socket to become
     // readable, or for `wakeFd` (another connection's stop) to be signalled.

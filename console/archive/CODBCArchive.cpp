@@ -234,7 +234,7 @@ bool CODBCArchive::ArchiveCustomDisplayAction(const QString& serverNames, const 
         BoundParameters values;
         values.Text(consoleUser(), 255)
             .Text(serverNames, 255)
-            .Text(serverAddress(serverNames))
+            .Text(serverAddress(serverNames), 255)
             .Text(displayTitle, 255)
             .Text(optionTitle, 255)
             .Text(dataType, 255)
@@ -260,7 +260,7 @@ bool CODBCArchive::ArchiveScriptAction(
         BoundParameters values;
         values.Text(consoleUser(), 255)
             .Text(serverName, 255)
-            .Text(serverAddress(serverName))
+            .Text(serverAddress(serverName), 255)
             .Text(scriptTitle, 255)
             .Text(dataType, 255)
             .Bytes(LinesToBytes(lines, true))

@@ -81,6 +81,8 @@ public:
     // Modes: 0 every sample, 1 the day's mean, 2 its minimum, 3 its maximum.
     bool GetTrendingData(const QString& display, const QString& key, const QString& field, double upper, double lower,
         int mode, int dayMask, QList<qint64>& times, QStringList& values);
+    // One element per day row, by display, key, field and day, the names
+    // ordered by their characters' numbers on every database server.
     bool ListTrendingKeys(QStringList& displays, QStringList& keys, QStringList& fields, QList<qint64>& days);
     bool DeleteTrendingData(const QString& display, const QString& field, const QString& key);
 

@@ -11,9 +11,13 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tw::archive {
 
@@ -115,6 +119,33 @@ QString valueText(double value)
     char exact[400];
     const auto [end, error] = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed);
     return error == std::errc() ? QString::fromLatin1(exact, end - exact) : text;
+}
+
+struct SeriesDay {
+    QString display;
+    QString key;
+    QString field;
+    qint64 day = 0;
+};
+
+// The rows by display, key, field and day, the names compared by their
+// characters' numbers as SQLite compares texts: a database server's ORDER BY
+// follows its own collation, which for most servers is a language's.
+std::vector<SeriesDay> sortedByCharacters(const std::vector<SeriesDay>& rows)
+{
+    using Order = std::tuple<QByteArray, QByteArray, QByteArray, qint64>;
+    std::vector<std::pair<Order, const SeriesDay*>> keyed;
+    keyed.reserve(rows.size());
+    for (const SeriesDay& row : rows) {
+        keyed.emplace_back(Order(row.display.toUtf8(), row.key.toUtf8(), row.field.toUtf8(), row.day), &row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SeriesDay> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [order, row] : keyed) {
+        sorted.push_back(*row);
+    }
+    return sorted;
 }
 
 } // namespace codbc_archive_trending
@@ -291,25 +322,26 @@ bool CODBCArchive::ListTrendingKeys(QStringList& displays, QStringList& keys, QS
     fields.clear();
     days.clear();
     BoundParameters none;
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1 ASC, %2 ASC, %3 ASC, %4 ASC")
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
                             .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")),
                                 QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")),
                                 QuotedName(QStringLiteral("TRENDINGBASE")), QuotedName(QStringLiteral("TRENDING_EX")));
     const QString action = QStringLiteral("Trending Archive: Failed to get entry");
+    std::vector<SeriesDay> rows;
     QueryRows(sql, none, action, QString(), [&](RowReader& row) {
-        const QString display = row.Text(1);
-        const QString key = row.Text(2);
-        const QString field = row.Text(3);
-        const QDateTime day = row.LocalTime(4);
+        SeriesDay read { row.Text(1), row.Text(2), row.Text(3), row.LocalTime(4).toSecsSinceEpoch() };
         if (!row.status()) {
             return false;
         }
-        displays.append(display);
-        keys.append(key);
-        fields.append(field);
-        days.append(day.toSecsSinceEpoch());
+        rows.push_back(std::move(read));
         return true;
     });
+    for (const SeriesDay& row : sortedByCharacters(rows)) {
+        displays.append(row.display);
+        keys.append(row.key);
+        fields.append(row.field);
+        days.append(row.day);
+    }
     return true;
 }
 

@@ -3,11 +3,14 @@
 #include "console/connections/AuthSvrReconnectHandler.h"
 #include "console/connections/AuthSvrSocket.h"
 
+#include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
 #include "common/security/SecurityKeyStore.h"
 #include "console/core/LogFunctions.h"
 #include "platform/hostinfo/HostInfo.h"
+
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,19 @@ void endProcess(int exitCode)
 }
 
 } // namespace
+
+namespace auth_svr_client {
+
+// True when the server sent something while no request was outstanding: a
+// reply sent twice, or a peer out of step.
+bool unaskedBytesWaiting(net::Socket socket)
+{
+    pollfd entry { socket, POLLIN, 0 };
+    std::uint8_t byte = 0;
+    return ::poll(&entry, 1, 0) > 0 && net::peekBytesNow(socket, &byte, 1) > 0;
+}
+
+} // namespace auth_svr_client
 
 CAuthSvrClient::CAuthSvrClient(
     net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsPreferencesSource& settings)
@@ -159,10 +175,24 @@ bool CAuthSvrClient::Exchange(QString& error)
 {
     std::string holder;
     bool exchanged = false;
-    if (!m_socket.isValid())
+    const std::uint32_t opcode = m_message.GetOpcode();
+    if (!m_socket.isValid()) {
         holder = net::CSocketError(kNotConnected).text();
-    else
-        exchanged = m_message.SendReceive(m_socket, holder);
+    } else if (auth_svr_client::unaskedBytesWaiting(m_socket.get())) {
+        holder = "The Authorization Server sent a message that no request asked for.";
+    } else if (m_message.SendReceive(m_socket, holder)) {
+        // The server answers with the request's opcode: another one is the
+        // reply to an earlier request.
+        exchanged = m_message.GetOpcode() == opcode;
+        if (!exchanged)
+            holder = "The Authorization Server answered request " + std::to_string(opcode) + " with a reply to request "
+                + std::to_string(m_message.GetOpcode()) + ".";
+    }
+    // A request that got no reply may still be answered, and nothing in a
+    // reply names its request: kept, the connection would hand that late
+    // reply, or the copy waiting now, to the next request as its answer.
+    if (!exchanged)
+        CloseSocket();
     error = QString::fromStdString(holder);
     return exchanged;
 }

@@ -133,7 +133,10 @@ QStringList BuildPostProcessingScript(const scripts::CScriptContext& context, co
     if (n > 0)
         lines << QStringLiteral("    #") << QStringLiteral("    #   Pre-size to hold [0 to %1] entries.").arg(n - 1)
               << QStringLiteral("    #") << QStringLiteral("    $#input_array = %1;").arg(n - 1) << QString();
-    lines << QStringLiteral("    while(<main::DATA>)") << QStringLiteral("    {") << QStringLiteral("        chomp;")
+    // The definition's code calls it where it likes: its $_ may be a loop's
+    // alias of the code's own values or of a constant, and its $/ anything.
+    lines << QStringLiteral("    local $_;") << QStringLiteral("    local $/ = \"\\n\";")
+          << QStringLiteral("    while(<main::DATA>)") << QStringLiteral("    {") << QStringLiteral("        chomp;")
           << QStringLiteral("        $input_array[$idx++] = $_;") << QStringLiteral("    }") << QStringLiteral("}")
           << QStringLiteral("#") << QStringLiteral("#--") << QStringLiteral("#");
     // The header is done: what follows may be long, the list takes its size.

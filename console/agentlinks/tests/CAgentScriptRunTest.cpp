@@ -1,7 +1,7 @@
 // Single-agent script runs against the fake agent: the script and file
 // names of each platform, the results, the input fields, the access check
-// with its goodbye and its nine lines, an unknown agent, and the goodbye a
-// connected run says when it goes.
+// with its goodbye and its nine lines, an unknown agent, the goodbye a
+// connected run says when it goes, and a reply sent twice.
 
 #include "console/agentlinks/CAgentScriptRun.h"
 #include "console/agentlinks/AgentTypeBits.h"
@@ -219,6 +219,25 @@ TEST_F(CAgentScriptRunTest, AConnectedRunSaysGoodbyeWhenItGoes)
     EXPECT_TRUE(Requests(agent, opcode::kGoodbye).empty());
     run.reset();
     ASSERT_TRUE(WaitUntil([&] { return Requests(agent, opcode::kGoodbye).size() == 1; }));
+}
+
+// The agent answers the script twice: the copy comes before the reply to the
+// results request and is no answer to it.
+TEST_F(CAgentScriptRunTest, AReplySentTwiceIsNotTakenForTheNextRequestsAnswer)
+{
+    FakeAgent agent;
+    agent::fake::FakeRule twice;
+    twice.opcode = opcode::kScript;
+    const agent::fake::ReplyFiller stored = [](net::CAgentMessage& reply) { reply.Put(field::kStatus, 1u); };
+    twice.replies = { stored, stored };
+    agent.AddRule(twice);
+    AnswerResults(agent);
+    ASSERT_TRUE(agent.Start());
+    auto run = NewRun(agent.Port());
+    QString error;
+    ASSERT_TRUE(run->Execute(QStringLiteral("Console"), QStringLiteral("web1"), error)) << error.toStdString();
+    EXPECT_EQ(run->GetOutput().join(QLatin1Char('|')).toStdString(), "line 1|line 2");
+    EXPECT_EQ(run->GetErrors().join(QLatin1Char('|')).toStdString(), "warning");
 }
 
 } // namespace agent_script_run_test

@@ -124,10 +124,19 @@ void ArchiveDatabaseFixture::SetUp()
     }
     const std::string database = "t" + m_suffix;
     const std::string driver = GetParam() == Backend::PostgresAnsi ? "PostgreSQL ANSI" : "PostgreSQL Unicode";
-    run(psqlProgram(),
-        { u"-h"_s, QString::fromStdString(connectValue("Server")), u"-p"_s,
-            QString::fromStdString(connectValue("Port")), u"-U"_s, QString::fromStdString(connectValue("Uid")), u"-d"_s,
-            u"postgres"_s, u"-c"_s, QString::fromStdString("CREATE DATABASE " + database) });
+    // A server set up in an English locale sorts texts by that language's
+    // rules, not by their characters' numbers as SQLite does: each test's
+    // database sorts so through ICU, or as the cluster does where the server
+    // has no ICU.
+    const auto create = [&](const std::string& options) {
+        return run(psqlProgram(),
+            { u"-h"_s, QString::fromStdString(connectValue("Server")), u"-p"_s,
+                QString::fromStdString(connectValue("Port")), u"-U"_s, QString::fromStdString(connectValue("Uid")),
+                u"-d"_s, u"postgres"_s, u"-c"_s, QString::fromStdString("CREATE DATABASE " + database + options) });
+    };
+    if (create(" TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'en-US' LOCALE 'C.UTF-8'") != "CREATE DATABASE") {
+        create("");
+    }
     for (const char* role : { "Archive", "Playback", "Security" }) {
         addDataSource(systemDataSourcesFile(), SourceName(QString::fromLatin1(role)).toStdString(),
             "Driver=" + driver + "\nServername=" + connectValue("Server") + "\nPort=" + connectValue("Port")

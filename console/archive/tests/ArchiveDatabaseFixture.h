@@ -3,8 +3,9 @@
 // each test runs once on SQLite (data sources the databases define
 // themselves in the private ODBC configuration) and on a private PostgreSQL
 // through each of psqlODBC's drivers, the Unicode one and the ANSI one
-// (one server per test suite, one fresh database per test; skipped with the
-// reason when no server programs are installed). Stored values are read back
+// (one server per test suite, one fresh database per test, sorting texts by
+// English rules as most servers do; skipped with the reason when no server
+// programs are installed). Stored values are read back
 // with the sqlite3 and psql tools.
 
 #include "console/archive/ArchiveNotice.h"

@@ -180,18 +180,22 @@ TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
     }
 }
 
-TEST_P(ArchiveTest, ALongConsoleUserIsCutToItsColumnInBothActionTables)
+// The console user and the agent's address, as long as a definition may
+// hold it, are cut as their columns take them: PostgreSQL refuses a longer
+// text where SQLite would keep it.
+TEST_P(ArchiveTest, ALongConsoleUserAndAgentAddressAreCutToTheirColumnsInBothActionTables)
 {
     for (const auto& [text, stored] : test::ColumnCuts()) {
         ArchiveSources sources = Sources();
         sources.processUser = [user = text] { return user; };
+        sources.serverAddress = [address = text](const QString&) { return address; };
         CODBCArchive archive(m_lookup, m_folders, Services(u"Archive"_s), sources);
         ASSERT_TRUE(archive.Open());
         EXPECT_TRUE(
             archive.ArchiveCustomDisplayAction(u"alpha"_s, u"Disks"_s, u"Free space"_s, u"Results"_s, { u"x"_s }));
-        EXPECT_EQ(Rows("SELECT USERNAME FROM CUSDSPACTION_EX"), stored) << stored;
+        EXPECT_EQ(Rows("SELECT USERNAME, SERVERADDRESS FROM CUSDSPACTION_EX"), stored + "|" + stored) << stored;
         EXPECT_TRUE(archive.ArchiveScriptAction(u"alpha"_s, u"Script"_s, u"Shell Output"_s, { u"ok"_s }));
-        EXPECT_EQ(Rows("SELECT USERNAME FROM SCRIPTACTION_EX"), stored) << stored;
+        EXPECT_EQ(Rows("SELECT USERNAME, SERVERADDRESS FROM SCRIPTACTION_EX"), stored + "|" + stored) << stored;
         for (const char* table : { "CUSDSPACTION_EX", "SCRIPTACTION_EX" })
             Rows(std::string("DELETE FROM ") + table);
     }

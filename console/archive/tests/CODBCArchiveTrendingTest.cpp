@@ -222,6 +222,28 @@ TEST_P(TrendingTest, KeysAreListedAndDeleted)
     EXPECT_EQ(displays, QStringList({ u"Apps"_s }));
 }
 
+// The keys come in the order of their names' characters, capitals before
+// small letters and a name beyond the basic plane after one inside it,
+// whatever the database server's rules for sorting texts.
+TEST_P(TrendingTest, KeysAreListedInTheOrderOfTheirCharacters)
+{
+    const QStringList names = { u"b"_s, u"B"_s, u"_x"_s, u"a"_s, u"A"_s, u"a b"_s, u"ab"_s, u"😀"_s, u"\uFF01"_s };
+    for (const QString& name : names) {
+        ASSERT_TRUE(Archive().AddTrendingData(name, u"k"_s, u"f"_s, 1, at(10, 0, 0), false));
+        ASSERT_TRUE(Archive().AddTrendingData(u"Disks"_s, name, u"f"_s, 1, at(10, 0, 0), false));
+    }
+    QStringList displays;
+    QStringList keys;
+    QStringList fields;
+    QList<qint64> days;
+    ASSERT_TRUE(Archive().ListTrendingKeys(displays, keys, fields, days));
+    const QStringList ordered = { u"A"_s, u"B"_s, u"_x"_s, u"a"_s, u"a b"_s, u"ab"_s, u"b"_s, u"\uFF01"_s, u"😀"_s };
+    QStringList expectedDisplays = ordered;
+    expectedDisplays.insert(2, ordered.size(), u"Disks"_s);
+    EXPECT_EQ(displays.join(u'|').toStdString(), expectedDisplays.join(u'|').toStdString());
+    EXPECT_EQ(keys.mid(2, ordered.size()).join(u'|').toStdString(), ordered.join(u'|').toStdString());
+}
+
 // Names longer than their columns are stored cut; the series is read and
 // deleted again by the full names.
 TEST_P(TrendingTest, NamesLongerThanTheirColumnsAreFoundByTheirFullText)

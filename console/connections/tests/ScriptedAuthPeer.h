@@ -3,7 +3,8 @@
 // server never gives (a sealed key for another nonce, a refusal without a
 // text). It serves one connection at a time: each request is received into
 // a server-side CAuthSvrMessage, the script turns it into the reply in place
-// (Clear, then the reply's fields) and the reply is sent.
+// (Clear, then the reply's fields) and the reply is sent, twice over for
+// the opcode AnswerTwice names.
 
 #include "console/connections/tests/LoopbackListener.h"
 
@@ -28,6 +29,8 @@ public:
     std::uint16_t Port() const { return m_listener.Port(); }
     // Connections accepted so far.
     int Connections() const { return m_connections; }
+    // Each reply to a request of `opcode` goes out twice, in one write.
+    void AnswerTwice(std::uint32_t opcode) { m_twice = opcode; }
 
 private:
     void Serve();
@@ -35,6 +38,7 @@ private:
     Script m_script;
     LoopbackListener m_listener;
     std::atomic<int> m_connections { 0 };
+    std::atomic<std::uint32_t> m_twice { 0 };
     std::thread m_thread;
 };
 

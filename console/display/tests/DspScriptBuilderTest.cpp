@@ -101,12 +101,12 @@ TEST_F(DspScriptBuilderTest, PostProcessingReadsTheReplyAfterItsEnd)
         "my $USER_QUENRA_USERNAME = \"J. Smith-Adm\";", "my $WINDOW_INDEX         = \"7\";" });
     expected += Preamble();
     expected += Lines({ "", "my @input_array = ();", "", "sub LoadInputArray", "{", "    #",
-        "    #   Pre-size to hold [0 to 2] entries.", "    #", "    $#input_array = 2;", "", "    while(<main::DATA>)",
-        "    {", "        chomp;", "        $input_array[$idx++] = $_;", "    }", "}", "#", "#--", "#", "#++",
-        "my $INPUT_SV = \"srv1, srv2\";", "#--", "#", "my $LOOP_COUNTER = \"4\";", "#", "#",
-        "#   Column codes and tags", "#", "my %CodesByTag = ();", "#", "#", "#   Startup values and tags", "#",
-        "my %StartupByTag = ();", "#", "LoadInputArray();", "print \"$_\\n\" for @input_array;", "__END__", "NA : one",
-        "NA : two", "@" });
+        "    #   Pre-size to hold [0 to 2] entries.", "    #", "    $#input_array = 2;", "", "    local $_;",
+        "    local $/ = \"\\n\";", "    while(<main::DATA>)", "    {", "        chomp;",
+        "        $input_array[$idx++] = $_;", "    }", "}", "#", "#--", "#", "#++", "my $INPUT_SV = \"srv1, srv2\";",
+        "#--", "#", "my $LOOP_COUNTER = \"4\";", "#", "#", "#   Column codes and tags", "#", "my %CodesByTag = ();",
+        "#", "#", "#   Startup values and tags", "#", "my %StartupByTag = ();", "#", "LoadInputArray();",
+        "print \"$_\\n\" for @input_array;", "__END__", "NA : one", "NA : two", "@" });
     EXPECT_EQ(script, expected);
 
     const test::PerlResult run = test::RunPerl(script);

@@ -238,8 +238,13 @@ bool ClientLink::checkLink()
         return true;
     std::uint8_t byte = 0;
     const long peeked = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (peeked > 0)
-        return true;
+    // No request is outstanding, so these bytes answer none of ours (a reply
+    // sent twice, a peer out of step). Nothing in a reply names its request:
+    // kept, they would be read as the next request's reply.
+    if (peeked > 0) {
+        SetLastError("Unexpected data from " + connectedPeer() + " before a request; the connection was closed");
+        return false;
+    }
     if (peeked == 0) {
         SetLastError("Connection lost with " + connectedPeer());
         return false;

@@ -64,8 +64,9 @@ public:
     std::optional<std::vector<std::uint8_t>> Exchange(std::span<const std::uint8_t> message);
 
 private:
-    // False when the link is lost or a peek failed; the reason is then the
-    // last-error text. The caller does not hold the library lock.
+    // False when the link is lost, a peek failed or the peer sent bytes that
+    // no request asked for; the reason is then the last-error text. The
+    // caller holds the library lock.
     bool checkLink();
     void closeSocket(); // caller holds the library lock
     std::uint32_t readConfigFlags(net::Socket socket);

@@ -51,17 +51,15 @@ Wait waitReadable(net::Socket socket, Clock::time_point deadline)
 
 std::optional<std::vector<std::uint8_t>> ClientLink::Exchange(std::span<const std::uint8_t> message)
 {
-    if (!IsConnected()) {
-        SetLastError("Not connected");
-        return std::nullopt;
-    }
-    if (!checkLink()) {
-        Disconnect();
-        return std::nullopt;
-    }
     std::lock_guard lock(m_lock);
     if (!IsConnected()) {
         SetLastError("Not connected");
+        return std::nullopt;
+    }
+    // Under the lock: until another thread's exchange ends, its reply may be
+    // arriving.
+    if (!checkLink()) {
+        closeSocket();
         return std::nullopt;
     }
     if (!sendAll(message))

@@ -245,6 +245,34 @@ TEST(AuthClientConnectionTest, BadOrMissingRepliesEndTheExchange)
     }
 }
 
+// A server that answers one request twice: the copy waits in the socket when
+// the next request goes out, and would be read as that request's reply.
+TEST(AuthClientConnectionTest, AReplyNobodyAskedForIsNotTakenAsTheNextAnswer)
+{
+    FakeServer server([](int socket) {
+        FakeServer::ReadMessage(socket);
+        std::vector<std::uint8_t> twice = replyHead(552, 1, "first");
+        const std::vector<std::uint8_t> copy = twice;
+        twice.insert(twice.end(), copy.begin(), copy.end());
+        FakeServer::SendBytes(socket, twice);
+        if (!FakeServer::ReadMessage(socket).empty())
+            FakeServer::SendBytes(socket, replyHead(552, 1, "second"));
+        FakeServer::ReadBytes(socket, 1);
+    });
+    ClientLink link(std::chrono::seconds(5));
+    ASSERT_TRUE(link.Connect("127.0.0.1", server.Port()));
+    const auto first = link.Exchange(optionsCacheRequest());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ReadRawReply(*first, Inflate::Optional).text, "first");
+
+    const auto second = link.Exchange(optionsCacheRequest());
+    EXPECT_FALSE(second) << ReadRawReply(*second, Inflate::Optional).text;
+    EXPECT_EQ(link.LastError(),
+        "Unexpected data from 127.0.0.1:" + std::to_string(server.Port())
+            + " before a request; the connection was closed");
+    EXPECT_FALSE(link.IsConnected());
+}
+
 TEST(AuthClientConnectionTest, SocketErrorTexts)
 {
     EXPECT_EQ(SocketErrorText(10060), "Connection timed out.");

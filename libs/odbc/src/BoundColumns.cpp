@@ -20,6 +20,7 @@ struct BoundColumns::Column {
     SQLLEN indicator = 0;
     union {
         SQLINTEGER integer;
+        SQLBIGINT bigInteger;
         SQLCHAR byte;
         SQLSMALLINT shortInteger;
         SQLREAL single;
@@ -39,9 +40,13 @@ bool fixedType(FieldKind kind, SQLSMALLINT& cType, SQLLEN& size)
 {
     switch (kind) {
     case FieldKind::Boolean:
-    case FieldKind::Long:
         cType = SQL_C_SLONG;
         size = sizeof(SQLINTEGER);
+        return true;
+    case FieldKind::Long:
+        // SQLite's INTEGER holds 64 bits where its driver reports SQL_INTEGER.
+        cType = SQL_C_SBIGINT;
+        size = sizeof(SQLBIGINT);
         return true;
     case FieldKind::Byte:
         cType = SQL_C_UTINYINT;
@@ -135,8 +140,10 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
     if (!value.isNull) {
         switch (column.kind) {
         case FieldKind::Boolean:
-        case FieldKind::Long:
             value.integer = column.number.integer;
+            break;
+        case FieldKind::Long:
+            value.integer = column.number.bigInteger;
             break;
         case FieldKind::Byte:
             value.integer = column.number.byte;

@@ -123,8 +123,11 @@ Status CODBCDynamicField::fetch(Statement& statement, SQLUSMALLINT column)
         value.isNull = false;
         break;
     case FieldKind::Boolean:
-    case FieldKind::Long:
         readNumber(SQLINTEGER {}, SQL_C_SLONG, value.integer);
+        break;
+    case FieldKind::Long:
+        // SQLite's INTEGER holds 64 bits where its driver reports SQL_INTEGER.
+        readNumber(SQLBIGINT {}, SQL_C_SBIGINT, value.integer);
         break;
     case FieldKind::Byte:
         readNumber(SQLCHAR {}, SQL_C_UTINYINT, value.integer);

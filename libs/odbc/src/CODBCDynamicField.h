@@ -48,7 +48,7 @@ FieldKind kindFromSqlType(SQLSMALLINT sqlType);
 
 struct FieldValue {
     bool isNull = true;
-    long integer = 0; // kinds 1 to 4
+    long integer = 0; // kinds 1 to 4; 64 bits, as SQLite's INTEGER holds
     double real = 0; // kinds 6 and 7
     SQL_TIMESTAMP_STRUCT timestamp {};
     std::string bytes; // text (UTF-8) or binary bytes

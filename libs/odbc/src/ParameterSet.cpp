@@ -52,9 +52,12 @@ Status ParameterSet::add(Statement& statement, const CODBCDynamicField& field)
     slot.indicator = value.isNull ? SQL_NULL_DATA : 0;
     switch (field.kind()) {
     case FieldKind::Boolean:
-    case FieldKind::Long:
-        slot.integer = value.integer;
+        slot.integer = static_cast<SQLINTEGER>(value.integer);
         return statement.bindParameter(number, SQL_C_SLONG, sqlType, 0, 0, &slot.integer, 0, &slot.indicator);
+    case FieldKind::Long:
+        // 64 bits: a key read from SQLite's INTEGER may need them.
+        slot.bigInteger = value.integer;
+        return statement.bindParameter(number, SQL_C_SBIGINT, sqlType, 0, 0, &slot.bigInteger, 0, &slot.indicator);
     case FieldKind::Short:
         slot.shortInteger = static_cast<short>(value.integer);
         return statement.bindParameter(number, SQL_C_SSHORT, sqlType, 0, 0, &slot.shortInteger, 0, &slot.indicator);

@@ -22,7 +22,8 @@ public:
 private:
     struct Slot {
         SQLLEN indicator = 0;
-        long integer = 0;
+        SQLINTEGER integer = 0;
+        SQLBIGINT bigInteger = 0;
         short shortInteger = 0;
         unsigned char byte = 0;
         float single = 0;

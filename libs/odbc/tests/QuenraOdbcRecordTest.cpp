@@ -144,6 +144,31 @@ TEST_F(QuenraOdbcRecordTest, ReadsValuesAsTheirTextForms)
     }
 }
 
+// SQLite's INTEGER holds 64 bits where its driver reports SQL_INTEGER: such
+// a value is read whole, found by its text and keys its record, as on a
+// server whose integers hold it. Values set through the library stay within
+// 32 bits, which every server's INTEGER holds.
+TEST_F(QuenraOdbcRecordTest, IntegersBeyond32BitsAreReadWholeAndKeyTheirRecords)
+{
+    execute("CREATE TABLE Plain (Val INTEGER)");
+    execute("INSERT INTO Plain VALUES (5000000000), (-5000000000), (4294967297), (7)");
+    EXPECT_EQ(readAll("select Val from Plain order by Val", 1),
+        (Rows { { "-5000000000" }, { "7" }, { "4294967297" }, { "5000000000" } }));
+    EXPECT_EQ(readAll("Plain", 1, "Val > 4294967296"), (Rows { { "5000000000" }, { "4294967297" } }));
+    const std::string values = multiString({ "5000000000", "1" });
+    EXPECT_EQ(api().deleteByField(kDsn, "", "Plain", "Val", values.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(
+        readAll("select Val from Plain order by Val", 1), (Rows { { "-5000000000" }, { "7" }, { "4294967297" } }));
+
+    execute("INSERT INTO People (Id, Name) VALUES (5000000000, 'A'), (705032704, 'B')");
+    const std::string record = multiString({ "Name=C" });
+    EXPECT_EQ(api().updateRecord(kDsn, "", "People", "Name = 'A'", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(
+        readAll("select Id, Name from People order by Id", 2), (Rows { { "705032704", "B" }, { "5000000000", "C" } }));
+    EXPECT_EQ(add({ "Id=5000000001", "Name=D" }), 0);
+    EXPECT_EQ(readBack("count(*)"), "2");
+}
+
 TEST_F(QuenraOdbcRecordTest, ReadsBinaryValuesAsEmptyEntries)
 {
     execute("INSERT INTO People (Name, Raw) VALUES ('A', x'0102')");

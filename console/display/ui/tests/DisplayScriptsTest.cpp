@@ -186,6 +186,34 @@ TEST_F(DisplayScriptsTest, PostProcessingReadsTheReplyAfterItsEndOnThePerlThread
     ASSERT_TRUE(WaitUntil([&] { return Column(view, 1) == QStringList { QStringLiteral("raw") }; }));
 }
 
+// LoadInputArray reads the reply line by line whatever the definition's code
+// has made of $_ and $/ around the call, and leaves its $_ as it was.
+TEST_F(DisplayScriptsTest, LoadInputArrayLeavesTheCallersLoopValueAndReadsLinesWhateverItsSeparator)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    SetReply({ QStringLiteral("NA : one"), QStringLiteral("NA : two"), QStringLiteral("@") });
+    const QString shown
+        = QStringLiteral("print \"{{REPLACE_VALUES=YES\\nNA : $_ $#input_array $input_array[1]\\n\\@\\n\";");
+    const std::pair<const char*, QStringList> cases[] = {
+        { "an element of the caller's array in $_",
+            { QStringLiteral("my @kept = ('kept');"), QStringLiteral("for (@kept) { LoadInputArray(); }"),
+                QStringLiteral("$_ = $kept[0];"), shown } },
+        { "a constant in $_", { QStringLiteral("for ('kept') { LoadInputArray(); ") + shown + u'}' } },
+        { "no line separator",
+            { QStringLiteral("$_ = 'kept';"), QStringLiteral("{ local $/; LoadInputArray(); }"), shown } },
+    };
+    int run = 0;
+    for (const auto& [given, post] : cases) {
+        const customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Loaded %1").arg(++run), {}, post);
+        CDspFrame* frame = OpenOn(definition, { QStringLiteral("srv1") });
+        ASSERT_NE(frame, nullptr) << given;
+        CDspGridView& view = frame->GetGridView();
+        ASSERT_TRUE(Refreshed(view)) << given;
+        EXPECT_EQ(Column(view, 1), QStringList { QStringLiteral("kept 2 NA : two") }) << given;
+    }
+}
+
 TEST_F(DisplayScriptsTest, ADisplayClosedWhileItsPreProcessingRunsClosesOnceTheRunHasEnded)
 {
     agent::fake::FakeAgent& agent = StartAgent();
