@@ -524,6 +524,33 @@ my $second = q{
 is(run_script($second, $left), "loaded\nRun=first\nAfter=child\nunloaded\n",
     'the next run loads it again, with the first run\'s changes');
 ok(!Quenra::RegOpenKey($machine, 'Left', my $left_key), 'and no key is left behind');
+# A hive the forked child loads itself is the child's: the child's end
+# unloads it with its changes, and leaves the parent's hive loaded.
+my $forked = q{
+    use Quenra;
+    my ($file, $childFile) = @ARGV;
+    Quenra::RegLoadKey(0x80000002, 'Left', $file) or die "not loaded\n";
+    my $child = fork() // die "fork: $!\n";
+    if ($child == 0) {
+        Quenra::RegLoadKey(0x80000002, 'Child', $childFile) or die "child's not loaded\n";
+        Quenra::RegOpenKey(0x80000002, 'Child', my $key) or die "child's not opened\n";
+        Quenra::RegSetValueEx($key, 'By', 0, 1, 'child') or die "child's not set\n";
+        exit(0);
+    }
+    waitpid($child, 0);
+    print Quenra::RegOpenKey(0x80000002, 'Child', my $childKey) ? "child's left" : "child's unloaded", "\n";
+    print Quenra::RegOpenKey(0x80000002, 'Left', my $key) ? "parent's loaded" : "parent's unloaded", "\n";
+};
+my $child_hive = "$folder/child hive";
+write_text($child_hive, file_text("$folder/hive"));
+is(run_script($forked, $left, $child_hive), "child's unloaded\nparent's loaded\n",
+    "a forked child's end unloads its own hive only");
+my $child_key;
+ok(Quenra::RegLoadKey($machine, 'Child', $child_hive) && Quenra::RegOpenKey($machine, 'Child', $child_key)
+    && Quenra::RegQueryValueEx($child_key, 'By', 0, $type, $value), "the child's hive loads again");
+is($value, 'child', "with the child's change");
+ok(Quenra::RegCloseKey($child_key) && Quenra::RegUnLoadKey($machine, 'Child'), "the child's hive unloaded");
+ok(!Quenra::RegOpenKey($machine, 'Left', $left_key), "the parent's hive unloaded at the parent's end");
 
 # A hive file is one script's at a time, whichever process runs it: while
 # one run has it loaded, another run's load is refused, so that its unload

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <utility>
+
+#include <unistd.h>
 
 #include "agentmodule/src/registry/RegistryHive.h"
 #include "agentmodule/src/registry/ValueName.h"
@@ -407,7 +410,7 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             return codeOf(restored);
         }
         handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, std::move(*held) });
+            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, ::getpid(), std::move(*held) });
         return 0U;
     });
 }
@@ -428,7 +431,9 @@ std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::stri
 
 void UnloadHives(RegistryHandles& handles)
 {
-    std::erase_if(handles.LoadedHives(), [](const auto& entry) { return unloadHive(entry.second).isOk(); });
+    const pid_t process = ::getpid();
+    std::erase_if(handles.LoadedHives(),
+        [&](const auto& entry) { return entry.second.process == process && unloadHive(entry.second).isOk(); });
 }
 
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,

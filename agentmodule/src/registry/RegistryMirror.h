@@ -21,6 +21,8 @@
 #include <string_view>
 #include <variant>
 
+#include <sys/types.h>
+
 #include "agentmodule/src/core/HandleTable.h"
 #include "agentmodule/src/registry/RootKey.h"
 #include "platform/posix/UniqueFd.h"
@@ -28,10 +30,12 @@
 namespace tw::quenra::registry {
 
 // A hive loaded under a key of the machine root: the key, its file and the
-// hold on that file (HoldHiveFile) until it is unloaded.
+// process that loaded it (a forked child's table holds its parent's too),
+// and the hold on that file (HoldHiveFile) until it is unloaded.
 struct LoadedHive {
     RegistryKey key;
     std::string file;
+    pid_t process = 0;
     UniqueFd held;
 };
 
@@ -118,10 +122,11 @@ std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const st
 // hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
-// Unloads every hive still loaded, as RegUnLoadKey does: the process that
-// loaded it is ending, and with it the only record of the hive, so the next
-// script would find its key taken and could not unload it. A hive that
-// cannot be written back stays loaded.
+// Unloads every hive this process loaded and still holds, as RegUnLoadKey
+// does: the process that loaded it is ending, and with it the only record
+// of the hive, so the next script would find its key taken and could not
+// unload it. A hive that cannot be written back stays loaded, and so do the
+// hives another process loaded (a forked child's parent's).
 void UnloadHives(RegistryHandles& handles);
 // The key's subtree saved to `oldFile` (never over a file), then replaced
 // by `newFile`'s at once (there is no restart to wait for); a `newFile`
