@@ -409,8 +409,8 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             (void)parent->registry.deleteKey(path);
             return codeOf(restored);
         }
-        handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile, ::getpid(), std::move(*held) });
+        handles.LoadedHives().insert_or_assign(hiveName(*parent, subkey),
+            LoadedHive { { parent->registry, path }, hiveFile, ::getpid(), std::move(*held) });
         return 0U;
     });
 }
