@@ -65,6 +65,8 @@ bool DisplayRequests::OnEventData(net::CAgentMessage& message, const std::functi
         if (!send())
             return false;
     }
+    for (const EventFeed::Failure& damaged : batch.passedOver)
+        m_context.log.Info(m_name + ": a record of " + damaged.log + " was passed over: " + damaged.reason);
     quenra::registry::EventTextCache texts;
     for (const EventFeed::Record& record : batch.records) {
         const Result<EventReply> reply = EventReplyOf(record.log, record.bytes, m_context.title, now, texts);

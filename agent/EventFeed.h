@@ -12,8 +12,10 @@
 // request takes at most kMaxBytesPerLog of each log; the rest follows with
 // the next request.
 //
-// A log that cannot be read is reported once (Failures) and passed over from
-// then on.
+// A damaged record (a read of it fails with ERROR_INVALID_DATA) is passed
+// over and named once (Batch::passedOver); the records on either side of it
+// are forwarded as if it were not there. A log that cannot be read otherwise
+// is reported once (Failures) and passed over from then on.
 //
 // One object per connection, used by its thread only.
 
@@ -41,6 +43,7 @@ public:
     struct Batch {
         std::vector<Record> records;
         std::vector<Failure> failures; // logs that failed for the first time
+        std::vector<Failure> passedOver; // damaged records left out, each once
     };
 
     EventFeed(std::filesystem::path folder, std::vector<std::string> logs);
@@ -57,10 +60,13 @@ private:
         // written and length, so only the whole record tells it apart.
         std::uint32_t number = 0;
         std::string last;
+        // The newest damaged record passed over (0: none), so that a later
+        // request goes on past it also where no record follows it yet.
+        std::uint32_t passedTo = 0;
     };
 
-    Status collectLog(std::size_t index, std::uint32_t initialCount, std::uint32_t maxAge, SystemTime now,
-        std::vector<Record>& records);
+    Status collectLog(
+        std::size_t index, std::uint32_t initialCount, std::uint32_t maxAge, SystemTime now, Batch& batch);
 
     std::filesystem::path m_folder;
     std::vector<std::string> m_logs;

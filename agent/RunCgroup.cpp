@@ -2,6 +2,7 @@
 
 #include "agent/ListedPids.h"
 #include "platform/posix/FileText.h"
+#include "platform/posix/MountInfoField.h"
 #include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
@@ -35,8 +36,9 @@ std::string mountPoint()
             continue;
         std::istringstream fields(line);
         std::string id, parent, device, root, point;
+        // The point as a path: mountinfo writes a blank in it as "\\040".
         if (fields >> id >> parent >> device >> root >> point)
-            return point;
+            return mountInfoField(point);
     }
     return {};
 }

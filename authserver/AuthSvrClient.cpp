@@ -6,6 +6,7 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/ConnectTcp.h"
+#include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/security/InstallationKey.h"
 #include "common/security/InstallationKeyExchange.h"
@@ -16,6 +17,7 @@
 #include "common/text/StringUtilities.h"
 
 #include <optional>
+#include <string>
 
 namespace tw::authserver {
 namespace {
@@ -93,11 +95,28 @@ bool CAuthSvrClient::transact(std::string& errorText)
         errorText = "Not connected to an Authorization Server.";
         return false;
     }
-    if (m_message->Transact(m_socket.get(), false, errorText))
-        return true;
-    if (errorText.empty())
+    const std::uint32_t opcode = m_message->GetOpcode();
+    bool exchanged = false;
+    if (net::bytesWaiting(m_socket.get())) {
+        // Sent while no request was outstanding: a reply sent twice, or a
+        // peer out of step.
+        errorText = "The Authorization Server sent a message that no request asked for.";
+    } else if (m_message->Transact(m_socket.get(), false, errorText)) {
+        // The server answers with the request's opcode: another one is the
+        // reply to an earlier request.
+        exchanged = m_message->GetOpcode() == opcode;
+        if (!exchanged)
+            errorText = "The Authorization Server answered request " + std::to_string(opcode)
+                + " with a reply to request " + std::to_string(m_message->GetOpcode()) + ".";
+    } else if (errorText.empty()) {
         errorText = "The Authorization Server closed the connection without a reply.";
-    return false;
+    }
+    // A request that got no reply may still be answered, and nothing in a
+    // reply names its request: kept, the connection would hand that late
+    // reply, or the copy waiting now, to the next request as its answer.
+    if (!exchanged)
+        m_socket.reset();
+    return exchanged;
 }
 
 bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& keys, std::string& errorText)

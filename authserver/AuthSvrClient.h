@@ -52,7 +52,10 @@ public:
 
 private:
     // Sends the prepared request and reads the reply; false with the
-    // transport's error text when no reply arrived.
+    // transport's error text when no reply arrived, and false with a text
+    // saying so when bytes no request asked for were waiting or the reply
+    // answers another opcode. A failed exchange closes the connection: a
+    // late reply is never read as the next request's answer.
     bool transact(std::string& errorText);
 
     UniqueFd m_socket;

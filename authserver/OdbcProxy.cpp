@@ -106,9 +106,17 @@ bool takeReadLoop(RequestContext& request, OdbcCall& call)
 
 void readPrepare(RequestContext& request, OdbcCall& call)
 {
-    GetReadLoopLock().Release(request.connection.Number());
-    if (takeReadLoop(request, call) && dataSourceAllowed(call))
+    const std::uint32_t connection = request.connection.Number();
+    GetReadLoopLock().Release(connection);
+    if (!takeReadLoop(request, call))
+        return;
+    if (dataSourceAllowed(call))
         perform(request, 20, call);
+    // A prepare that was refused or failed opened no cursor, and its client,
+    // told so, sends no read end: kept, the lock would shut every other
+    // connection out of reading for as long as this one lives.
+    if (call.result == 0)
+        GetReadLoopLock().Release(connection);
 }
 
 // The delete ops end the library's read cursor, so they wait until no other

@@ -1,7 +1,8 @@
 #pragma once
 // ReadLoopLock: hands the ODBC access library's one read cursor to one
 // connection at a time, from its read prepare (op 20) to its read end (op 18),
-// a second prepare, or the end of the connection.
+// a second prepare, or the end of the connection. A prepare that opens no
+// cursor (refused or failed) gives it back at once.
 //
 // The lock is owned by a connection number, not a thread, and is waited for
 // without the request lock, so the rest of the server keeps serving while a

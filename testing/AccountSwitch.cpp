@@ -11,16 +11,21 @@
 
 namespace tw::testsupport {
 
-std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, gid_t gid)
+bool handFolderTo(const std::string& folder, uid_t uid, gid_t gid)
 {
-    const char* setpriv = "/usr/bin/setpriv";
-    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
-        return {};
+    if (::geteuid() != 0)
+        return false;
     std::error_code error;
     bool handed = ::chown(folder.c_str(), uid, gid) == 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
         handed = handed && ::lchown(entry.path().c_str(), uid, gid) == 0;
-    if (!handed || error)
+    return handed && !error;
+}
+
+std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, gid_t gid)
+{
+    const char* setpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0 || !handFolderTo(folder, uid, gid))
         return {};
     return { setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups" };
 }

@@ -10,10 +10,18 @@
 
 namespace tw::testsupport {
 
+// Hands `folder` and everything in it to the account `uid`:`gid`, for a
+// program the test runs as that account (ChildSpec::account, which keeps
+// the program's parent-death signal); false when the test does not run as
+// root or the folder could not be handed over.
+bool handFolderTo(const std::string& folder, uid_t uid, gid_t gid);
+
 // setpriv and its options, which run a program as `uid`:`gid` with no
 // supplementary groups, once `folder` and everything in it belong to that
 // account; empty when the test cannot switch accounts (it does not run as
-// root, setpriv is missing, or the folder could not be handed over).
+// root, setpriv is missing, or the folder could not be handed over). The
+// switch clears the parent-death signal ChildProcess gives the program: a
+// program that must end with a killed test runs as ChildSpec::account.
 std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, gid_t gid);
 
 // Makes the calling process the account `uid`:`gid` for good, as a forked

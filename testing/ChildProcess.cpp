@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,10 +114,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The parent may have died before the line above took effect.
-    if (::getppid() != parent)
-        ::_exit(127);
     bool ok = spec.workingFolder.empty() || ::chdir(spec.workingFolder.c_str()) == 0;
     if (ok) {
         const int input = ::open(spec.inputFile.empty() ? "/dev/null" : spec.inputFile.c_str(), O_RDONLY);
@@ -128,6 +125,15 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     }
     for (const int descriptor : spec.closedDescriptors)
         ::close(descriptor);
+    // The groups first, while the process may still change them.
+    if (ok && spec.account)
+        ok = ::setgroups(0, nullptr) == 0 && ::setresgid(spec.account->gid, spec.account->gid, spec.account->gid) == 0
+            && ::setresuid(spec.account->uid, spec.account->uid, spec.account->uid) == 0;
+    // After the account's switch, which clears it.
+    ok = ok && ::prctl(PR_SET_PDEATHSIG, spec.parentDeathSignal) == 0;
+    // The parent may have died before the line above took effect.
+    if (::getppid() != parent)
+        ::_exit(127);
     // The program gets its standard descriptors and nothing else of the
     // test's: its own files, and those its runner left it, stay out of reach
     // of a program started as another account. `report` is close-on-exec

@@ -2,11 +2,14 @@
 // A program started by a test, owned by the object that started it.
 //
 // The child runs in a process group of its own, with its standard
-// descriptors and none other of the test's, and is killed (SIGKILL) when
-// the thread that started it ends, so a crashed or killed test never leaves
-// it behind. Start only from a thread that outlives the child (the test's
-// own thread). Destroying the object stops the child; starting again while
-// one runs stops the old one first. Not thread-safe: one thread drives it.
+// descriptors and none other of the test's, and is killed (SIGKILL, or the
+// spec's parentDeathSignal) when the thread that started it ends, so a
+// crashed or killed test never leaves it behind. The program itself must
+// stay that process: one that detaches a server of its own (a daemon's
+// double fork, pg_ctl) leaves the server out of reach. Start only from a
+// thread that outlives the child (the test's own thread). Destroying the
+// object stops the child; starting again while one runs stops the old one
+// first. Not thread-safe: one thread drives it.
 //
 // Exit codes: the program's exit status, or -1 when it ended by a signal,
 // could not be started or did not end in time.
@@ -21,6 +24,11 @@
 #include <vector>
 
 namespace tw::testsupport {
+
+struct ChildAccount {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
 
 struct ChildSpec {
     // The program's path, then its arguments; run as given, never by a shell.
@@ -37,6 +45,15 @@ struct ChildSpec {
     // Standard descriptors (0, 1, 2) the program starts with closed, as a
     // service manager or a double fork may leave them.
     std::vector<int> closedDescriptors {};
+    // The account the program runs as, with no supplementary groups (the
+    // test must run as root); the test's own when empty. The child switches
+    // itself before exec, so that the signal below still reaches the program:
+    // a launcher that switches (runuser, setpriv) clears it.
+    std::optional<ChildAccount> account {};
+    // The signal the program gets when the thread that started it ends: a
+    // server that should shut down rather than die at once asks for its own
+    // (PostgreSQL's immediate shutdown, SIGQUIT, also ends its workers).
+    int parentDeathSignal = SIGKILL;
 };
 
 // Runs the program to its end and returns its exit code (-1 as above).

@@ -24,6 +24,9 @@ namespace fake_agent {
 
 // Where a record keeps its data length (EventRecordLayout.h).
 constexpr std::size_t kDataLengthOffset = 48;
+// The body bytes a partial frame sends, half of what its header announces:
+// past the receive low-water mark, so the console starts reading it.
+constexpr std::size_t kPartialBody = 32;
 
 } // namespace fake_agent
 
@@ -153,6 +156,12 @@ private:
             net::storeLe32(header + net::kFlagsOffset, 1);
             net::storeLe32(header + net::kOpcodeOffset, opcode);
             return WriteAll(socket, reinterpret_cast<const char*>(header), sizeof header);
+        }
+        case FakeAction::PartialFrame: {
+            std::uint8_t frame[net::kHeaderSize + 2 * fake_agent::kPartialBody] = {};
+            net::storeLe32(frame + net::kTotalSizeOffset, static_cast<std::uint32_t>(sizeof frame));
+            net::storeLe32(frame + net::kOpcodeOffset, opcode);
+            return WriteAll(socket, reinterpret_cast<const char*>(frame), net::kHeaderSize + fake_agent::kPartialBody);
         }
         case FakeAction::LyingLength:
         case FakeAction::ForgedIndex:

@@ -7,15 +7,15 @@
 // the console's identification (31) without a reply, and closes on 23.
 // Every other request is answered from a table of rules: the first rule for
 // the request's opcode whose condition holds decides (replies, "More data"
-// steps, a delay, silence, a close or a malformed frame); rules are also
-// consulted before the built-in answers, so a test can make 22 silent. With
-// `displayAnswers`, the built-in displays' requests (2, 11, 28, 29) that no
-// rule takes are answered as a computer of the type word's platform would
-// answer them (FakePlatforms.h): 11 and 28 its machine information, 29 one
-// connection, 2 three events on a connection's first request. A request no
-// rule matches is answered with 17. Replies echo "Window", "Message",
-// "Connection" and "Instance" and go out in the request's mode. Everything
-// received is recorded.
+// steps, a delay, silence, a close, a malformed frame or half a message);
+// rules are also consulted before the built-in answers, so a test can make
+// 22 silent. With `displayAnswers`, the built-in displays' requests (2, 11,
+// 28, 29) that no rule takes are answered as a computer of the type word's
+// platform would answer them (FakePlatforms.h): 11 and 28 its machine
+// information, 29 one connection, 2 three events on a connection's first
+// request. A request no rule matches is answered with 17. Replies echo
+// "Window", "Message", "Connection" and "Instance" and go out in the
+// request's mode. Everything received is recorded.
 //
 // Thread-safe: rules may be added and records read while connections run.
 
@@ -49,6 +49,7 @@ enum class FakeAction {
     Silence, // nothing
     Close, // close the connection
     MalformedFrame, // a header with a reserved flag bit set, then nothing
+    PartialFrame, // a sound header, half of the body it announces, then nothing
     // The built-in answer of 2, 11, 28 or 29 (on every request), spoilt:
     LyingLength, // each event record claims more data than it holds
     ForgedIndex, // "Connection" names another connection than the request's

@@ -72,7 +72,6 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
 {
     testsupport::ChildSpec spec;
     spec.arguments = m_launcher;
-    spec.arguments.insert(spec.arguments.end(), m_runAs.begin(), m_runAs.end());
     spec.arguments.push_back(Binary());
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings {
@@ -93,6 +92,7 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;
     spec.workingFolder = m_currentFolder;
+    spec.account = m_runAs;
     return spec;
 }
 
@@ -118,8 +118,10 @@ int AgentProcess::Run(const std::vector<std::string>& arguments, const std::stri
 
 bool AgentProcess::RunAs(uid_t uid, gid_t gid)
 {
-    m_runAs = testsupport::accountLauncher(m_folder.path(), uid, gid);
-    return !m_runAs.empty();
+    if (!testsupport::handFolderTo(m_folder.path(), uid, gid))
+        return false;
+    m_runAs = testsupport::ChildAccount { uid, gid };
+    return true;
 }
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)

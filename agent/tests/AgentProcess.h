@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,8 @@ public:
     // Stores a key as the administrator would: -K<slot> - with the key on
     // standard input.
     bool SetKey(unsigned slot, const std::string& key);
-    // From now on the program runs as the account `uid`:`gid` (through
-    // setpriv), and the folder is handed to it; false when the test cannot
-    // switch accounts (it does not run as root, or setpriv is missing).
+    // From now on the program runs as the account `uid`:`gid`, and the folder is handed to it;
+    // false when the test cannot switch accounts (it does not run as root).
     bool RunAs(uid_t uid, gid_t gid);
     // From now on the program starts through env with this option, as its
     // starter may leave a signal: "--ignore-signal=XFSZ", so that a file
@@ -93,7 +93,7 @@ private:
 
     testsupport::TempFolder m_folder { "tw-agent" };
     std::vector<std::string> m_environment;
-    std::vector<std::string> m_runAs; // setpriv and its options, or nothing
+    std::optional<testsupport::ChildAccount> m_runAs; // the account, or the test's own
     std::vector<std::string> m_launcher; // env and its options, or nothing
     std::vector<int> m_closed; // standard descriptors closed at the start
     std::string m_currentFolder; // the program's current folder; empty: the test's

@@ -260,7 +260,7 @@ TEST(AgentProgramTest, AnAgentThatCanStartNoThreadSaysWhyAndEnds)
     AgentProcess agent;
     const uid_t account = testsupport::ownAccountId();
     if (!agent.RunAs(account, account))
-        GTEST_SKIP() << "the test cannot run the agent as an account of its own: it needs root and /usr/bin/setpriv";
+        GTEST_SKIP() << "the test cannot run the agent as an account of its own: it needs root";
     agent.LimitProcesses(1);
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1) << agent.Output();
     const std::string expected = "Cannot watch for stop signals: " + std::string(std::strerror(EAGAIN));

@@ -5,9 +5,13 @@
 #include "agent/EventFeed.h"
 
 #include "platform/eventlog/EventLogFile.h"
+#include "platform/posix/UniqueFd.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tw::agent {
 namespace event_feed_test {
@@ -40,6 +44,20 @@ protected:
             names.push_back(record.log + ":" + std::string(strings.substr(0, strings.find('\0'))));
         }
         return names;
+    }
+
+    // Spoils the signature of record `number` of `log`, as a torn write would.
+    void damage(const std::string& log, std::uint32_t number)
+    {
+        auto file = eventlog::EventLogFile::OpenLog(m_folder.path(), log, false);
+        ASSERT_TRUE(file) << file.status().message();
+        std::size_t at = eventlog::kFileHeaderSize;
+        for (std::uint32_t earlier = 1; earlier < number; ++earlier)
+            at += file->Record(earlier)->size();
+        const UniqueFd fd(::open(file->Path().c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd.isValid());
+        ASSERT_EQ(::pwrite(fd.get(), "XXXX", 4, static_cast<off_t>(at + 4)), 4);
+        ASSERT_FALSE(file->Record(number));
     }
 
     EventFeed::Batch collect(EventFeed& feed, std::uint32_t initial = 25, std::uint32_t maxAge = 0)
@@ -131,6 +149,53 @@ TEST_F(EventFeedTest, AMissingLogHoldsNothingAndADamagedOneIsReportedOnce)
     batch = collect(feed);
     EXPECT_TRUE(batch.failures.empty()) << "reported once per connection";
     EXPECT_EQ(names(batch), (Names { "System:t", "Missing:m" })) << "a log that appears is read from its oldest";
+}
+
+// One damaged record among sound ones, read by the first request (backwards
+// from the newest, the newest itself included) or by a later one (forwards):
+// the records on either side are forwarded, the damaged one is passed over
+// once and named, and the log goes on being read.
+TEST_F(EventFeedTest, ADamagedRecordIsPassedOverAndTheRestForwarded)
+{
+    const struct {
+        const char* log;
+        std::uint32_t readFirst; // records written before the first request
+        std::uint32_t damaged;
+    } cases[] = { { "Application", 5, 3 }, { "System", 5, 5 }, { "Security", 2, 4 } };
+    for (const auto& c : cases) {
+        EventFeed feed(m_folder.path(), { c.log });
+        Names expected;
+        const auto write = [&](std::uint32_t number) {
+            append(c.log, "r" + std::to_string(number), 100 - number);
+            if (number != c.damaged)
+                expected.push_back(std::string(c.log) + ":r" + std::to_string(number));
+        };
+        for (std::uint32_t number = 1; number <= c.readFirst; ++number)
+            write(number);
+        if (c.damaged <= c.readFirst)
+            damage(c.log, c.damaged);
+        EventFeed::Batch batch = collect(feed);
+        if (c.damaged > c.readFirst) {
+            EXPECT_EQ(names(batch), expected) << c.log;
+            expected.clear();
+            for (std::uint32_t number = c.readFirst + 1; number <= 5; ++number)
+                write(number);
+            damage(c.log, c.damaged);
+            batch = collect(feed);
+        }
+        EXPECT_TRUE(batch.failures.empty()) << c.log << ": " << batch.failures.front().reason;
+        EXPECT_EQ(names(batch), expected) << c.log;
+        ASSERT_EQ(batch.passedOver.size(), 1u) << c.log;
+        EXPECT_EQ(batch.passedOver[0].log, c.log);
+        EXPECT_NE(batch.passedOver[0].reason.find("record " + std::to_string(c.damaged)), std::string::npos)
+            << batch.passedOver[0].reason;
+
+        append(c.log, "after", 1);
+        batch = collect(feed);
+        EXPECT_EQ(names(batch), Names { std::string(c.log) + ":after" }) << c.log;
+        EXPECT_TRUE(batch.passedOver.empty()) << c.log << ": passed over once";
+        EXPECT_TRUE(batch.failures.empty()) << c.log;
+    }
 }
 
 } // namespace event_feed_test

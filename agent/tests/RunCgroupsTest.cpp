@@ -1,15 +1,19 @@
 // The agent's run groups: an empty group serves the next run, one with a
-// process left ends it and goes, the kept groups go with the agent, and the
-// guard ends what is left when the agent dies.
+// process left ends it and goes, the kept groups go with the agent, the
+// guard ends what is left when the agent dies, and groups are made under a
+// mount point whose path holds a blank.
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeepers.h"
 #include "testing/ChildProcess.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +128,39 @@ TEST_F(RunCgroupsTest, TheKeptGroupsGoWithTheAgent)
     }
     for (const std::string& folder : folders)
         EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+}
+
+// cgroup v2 mounted where the path holds a blank, which mountinfo gives as
+// "\\040": the agent still makes its run groups there. In a mount namespace
+// of a child of the test, so that the machine's mounts stay as they are.
+TEST_F(RunCgroupsTest, AGroupIsMadeUnderAMountPointWithABlank)
+{
+    const testsupport::TempFolder temp;
+    const std::string point = temp.makeFolder("run groups");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(2);
+        for (std::string mounted = RunCgroup::ParentFolder(); !mounted.empty(); mounted = RunCgroup::ParentFolder())
+            if (::umount2(mounted.c_str(), MNT_DETACH) != 0)
+                ::_exit(2); // the agent's group is below the mount's root
+        if (::mount("none", point.c_str(), "cgroup2", 0, nullptr) != 0)
+            ::_exit(2);
+        // The group goes before the child ends: _exit runs no destructor.
+        const bool made = [&point] {
+            const std::optional<RunCgroup> group = RunCgroup::Create();
+            return group && FolderOf(*group).starts_with(point + "/");
+        }();
+        ::_exit(made ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "the test cannot mount cgroup v2 in a namespace of its own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // An agent killed with a process left in one of its run groups: the guard

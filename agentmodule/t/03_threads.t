@@ -195,4 +195,49 @@ my $forked = `$^X $include $forking_file`;
 is($?, 0, 'the forking script ends cleanly');
 is($forked, "child 0\nchanged\n", "the child's first call returns and the wait ends on the change");
 
+# A hive stays loaded while any thread of the script still has the module:
+# the thread that loaded the module and the hive ends first, and another
+# thread it started opens the hive's key after that; the last of them to end
+# unloads it. The run is a perl of its own, which has not loaded the module.
+{
+    my $folder = private_registry();
+    my $machine = 0x80000002;
+    Quenra::RegCreateKeyEx($machine, 'Software\\HiveSource', 0, '', 0, 0xF003F, '', my $source, my $made)
+        or die "no key\n";
+    Quenra::RegSetValueEx($source, 'Kept', 0, 1, 'in the hive') or die "no value\n";
+    Quenra::RegSaveKey($source, "$folder/hive") or die "not saved\n";
+    Quenra::RegCloseKey($source);
+    my $hive_script = <<'SCRIPT';
+use threads;
+use threads::shared;
+$| = 1;
+my $file = shift;
+my $step :shared = 0;
+threads->create(sub {
+    require Quenra;
+    Quenra::RegLoadKey(0x80000002, 'Threaded', $file) or die "not loaded\n";
+    threads->create(sub {
+        { lock($step); cond_wait($step) until $step == 1; }
+        my ($key, $value) = (0, 'none');
+        Quenra::RegQueryValueEx($key, 'Kept', 0, my $type, $value) if Quenra::RegOpenKey(0x80000002, 'Threaded', $key);
+        print "$value\n";
+        Quenra::RegCloseKey($key) if $key;
+    });
+})->join();
+{ lock($step); $step = 1; cond_signal($step); }
+$_->join() for threads->list();
+print "joined\n";
+SCRIPT
+    my $hive_file = "$folder/hive.pl";
+    {
+        open(my $out, '>', $hive_file) or die "$hive_file: $!";
+        print $out $hive_script;
+        close $out;
+    }
+    my $hive_answers = `$^X $include $hive_file $folder/hive`;
+    is($?, 0, 'the script of the threaded hive ends cleanly');
+    is($hive_answers, "in the hive\njoined\n", 'the hive is loaded for a thread outliving the one that loaded it');
+    ok(!Quenra::RegOpenKey($machine, 'Threaded', my $left), 'the hive is unloaded when the last thread has ended');
+}
+
 done_testing();

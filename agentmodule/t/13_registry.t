@@ -95,6 +95,25 @@ is(Quenra::RegEnumAllValues(0x80000000, '', 0, \%values), 0, 'a root the registr
 is_deeply(\%values, {}, 'the hash emptied');
 is(Quenra::RegEnumAllValues(12345, '', 0, \%values), 0, 'not a key handle');
 
+# A handle the script opened names its key as a root does, with a subkey
+# path below it: [ how the handle was got, handle, subkey path ].
+ok(Quenra::RegOpenKey($machine, 'Software', my $software), 'a key opened');
+ok(Quenra::RegOpenKeyEx($machine, 'Software\\Tarnwell', 0, 0x20019, my $tarnwell), 'a key opened with access');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell', 0, '', 0, 0xF003F, '', my $created, my $made),
+    'a key created');
+for my $case ([ 'RegOpenKey', $software, 'Tarnwell' ], [ 'RegOpenKeyEx', $tarnwell, '' ],
+    [ 'RegCreateKeyEx', $created, '' ]) {
+    my ($how, $handle, $path) = @$case;
+    is(Quenra::RegEnumAllValues($handle, $path, 0, \%values), 2, "all values by a handle of $how");
+    is_deeply($values{Plain}, { value => 'plain', type => 1, type_text => 'REG_SZ' }, "a record by $how");
+    my ($value, $type) = ('old', 'old');
+    is(Quenra::RegGetValue($handle, $path, 0, 'count', $value, $type), 1, "one value by a handle of $how");
+    is("$value $type", '0xffffffff REG_DWORD', "its text and type by $how");
+}
+ok(Quenra::RegCloseKey($_), 'a handle closed') for $software, $tarnwell, $created;
+is(Quenra::RegEnumAllValues($software, 'Tarnwell', 0, \%values), 0, 'a closed handle names no key');
+is(Quenra::RegGetValue($software, 'Tarnwell', 0, 'Count', my $closed, my $closedType), 0, 'nor for one value');
+
 my @names = ('old');
 ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software', \@names), 'subkeys');
 is_deeply(\@names, [ 'Tarnwell' ], 'their names');

@@ -1,13 +1,14 @@
 # The registry mirror functions on key handles of a private registry.
 use strict;
 use warnings;
+use IPC::Open2;
 use POSIX ();
 use Test::More;
 use Test::LeakTrace;
 
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder private_registry);
+use QuenraTest qw(module_folder private_registry name_forms);
 
 my $folder;
 BEGIN { $folder = private_registry() }
@@ -103,6 +104,33 @@ my $remote = 'old';
 ok(Quenra::RegConnectRegistry('', $machine, $remote), 'the local registry');
 is($remote, $machine, 'its root');
 ok(!Quenra::RegConnectRegistry('faraway', $machine, $remote), 'no remote registry');
+
+# The users root holds the user's own keys under the user's SID, as the
+# convenience functions find them: a key below it opens, and a handle of it
+# reaches the user's registry. [ subkey below the users root, opened ].
+mkdir("$folder/user", 0700) or die "user: $!";
+my ($environment, $env_made) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx(0x80000001, 'Environment', 0, '', 0, 0xF003F, '', $environment, $env_made)
+    && Quenra::RegSetValueEx($environment, 'Seen', 0, 1, 'by the user') && Quenra::RegCloseKey($environment),
+    'a key of the current user');
+my $sid = "S-1-22-1-$>";
+for my $case ([ $sid, 1 ], [ "$sid\\Environment", 1 ], [ lc($sid) . '\\environment', 1 ], [ "$sid\\Missing", 0 ],
+    [ 'S-1-22-1-4294967294', 0 ], [ '', 0 ]) {
+    my ($path, $found) = @$case;
+    for my $function ('RegOpenKey', 'RegOpenKeyEx') {
+        my $user_key = 'old';
+        my @access = $function eq 'RegOpenKeyEx' ? (0, 0x20019) : ();
+        is(!!Quenra->can($function)->(0x80000003, $path, @access, $user_key), !!$found,
+            "$function below the users root: '$path'");
+        next unless $found;
+        my ($user_type, $seen, $below) = ('old', 'old', 'old');
+        ok(Quenra::RegOpenKey($user_key, $path =~ /\\/ ? '' : 'Environment', $below)
+            && Quenra::RegQueryValueEx($below, 'Seen', 0, $user_type, $seen) && Quenra::RegCloseKey($below),
+            "the user's value read through it: '$path'");
+        is($seen, 'by the user', "the current user's key: '$path'");
+        ok(Quenra::RegCloseKey($user_key), "closed: '$path'");
+    }
+}
 
 my $descriptor = 'old';
 ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
@@ -357,6 +385,83 @@ for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgra
     ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
 }
 
+# A value name with "é" as its ANSI byte, the same upgraded, and an emoji:
+# each names the one value the registry holds in UTF-8, as key names do, in
+# the mirror and in the convenience functions alike.
+for my $case (name_forms()) {
+    my ($given, $text, $held) = @$case;
+    ok(Quenra::RegSetValueEx($key, $text, 0, 1, "set by $given"), "a value named with $given");
+    my $token = sub { join('', map { /[\x21-\x7E]/ && !/[%@]/ ? $_ : sprintf('%%%02X', ord) } split(//, shift)) };
+    my ($line) = grep { /^value string \S+ set%20by/ }
+        split(/(?<=\n)/, file_text("$ENV{TARNWELL_REGISTRY_MACHINE}/software/tarnwell/.key"));
+    is($line, "value string " . $token->($held) . " " . $token->("set by $given") . "\n", "held in UTF-8 for $given");
+    for my $other (name_forms()) {
+        next if $other->[2] ne $held;
+        my ($type_read, $data) = ('old', 'old');
+        ok(Quenra::RegQueryValueEx($key, $other->[1], 0, $type_read, $data), "queried as $other->[0] after $given");
+        is($data, "set by $given", "the value set by $given");
+        ok(Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, $other->[1], $data, $type_read),
+            "RegGetValue as $other->[0] after $given");
+        is($data, "set by $given", "the value RegGetValue read after $given");
+    }
+    ok(Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text, 'REG_SZ', 'again'),
+        "OwnRegSetValue by $given");
+    my %values;
+    Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 0, \%values);
+    is_deeply([ grep { $_ ne 'Value' && $_ ne 'Tick' } sort keys %values ], [ $held ],
+        "one value, listed in UTF-8, after $given");
+    my $index = 0;
+    my ($name, $type_read, $data) = ('old', 'old', 'old');
+    1 while Quenra::RegEnumValue($key, $index++, $name, 0, $type_read, $data) && $name ne $held;
+    is($name, $held, "RegEnumValue lists it in UTF-8 after $given");
+    ok(Quenra::RegDeleteValue($key, $text), "RegDeleteValue by $given");
+    ok(!Quenra::RegQueryValueEx($key, $held, 0, $type_read, $data), "gone after $given");
+    ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text, 'REG_SZ', 'x', my $error)
+        && Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $text)
+        && !Quenra::RegQueryValueEx($key, $held, 0, $type_read, $data), "OwnRegDeleteValue by $given");
+}
+# Text data with "é" as its ANSI byte, the same upgraded, and an emoji is
+# held in UTF-8, as OwnRegSetValue holds it, and read back so; binary data
+# stays the string's bytes. [ type, data written, data read ] per form.
+for my $case (name_forms()) {
+    my ($given, $text, $held) = @$case;
+    for my $write ([ 1, $text, $held ], [ 2, $text, $held ], [ 7, "$text\0x\0", "$held\0x\0" ]) {
+        my ($type, $written, $read) = @$write;
+        my ($got_type, $data) = ('old', 'old');
+        ok(Quenra::RegSetValueEx($key, 'Text', 0, $type, $written)
+            && Quenra::RegQueryValueEx($key, 'Text', 0, $got_type, $data), "type $type set as $given");
+        is(unpack('H*', $data), unpack('H*', $read), "type $type held in UTF-8 as $given");
+    }
+    ok(Quenra::RegSetValue($key, 'Sub', 1, $text), "RegSetValue with $given");
+    my ($got_type, $data, $sub) = ('old', 'old', 'old');
+    ok(Quenra::RegOpenKey($key, 'Sub', $sub) && Quenra::RegQueryValueEx($sub, '', 0, $got_type, $data)
+        && Quenra::RegCloseKey($sub), "the default value read after $given");
+    is(unpack('H*', $data), unpack('H*', $held), "RegSetValue held it in UTF-8 as $given");
+    ok(Quenra::RegDeleteKey($key, 'Sub') && Quenra::RegDeleteValue($key, 'Text'), "removed after $given");
+}
+my $raw = "caf\xE9";
+ok(Quenra::RegSetValueEx($key, 'Raw', 0, 3, $raw) && Quenra::RegQueryValueEx($key, 'Raw', 0, my $raw_type, $raw)
+    && $raw eq "caf\xE9" && Quenra::RegDeleteValue($key, 'Raw'), 'binary data kept as its bytes');
+# A value whose name a hive holds as the lone byte (written before names were
+# held in UTF-8) is still read, replaced and deleted by the name it lists.
+my ($old_names, $old_made) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\OldNames', 0, '', 0, 0, '', $old_names, $old_made), 'a key for old names');
+write_text("$folder/old names", "TWHIVE 2\nkey -\nvalue 1 " . unpack('H*', "caf\xE9") . " " . unpack('H*', 'old')
+    . "\nend 1 1\n");
+ok(Quenra::RegRestoreKey($old_names, "$folder/old names"), 'a hive with a name in its ANSI byte restored');
+my ($old_name, $old_type, $old_data) = ('old', 'old', 'old');
+ok(Quenra::RegEnumValue($old_names, 0, $old_name, 0, $old_type, $old_data), 'its value listed');
+is($old_name, "caf\xE9", 'by the name the hive holds');
+ok(Quenra::RegQueryValueEx($old_names, $old_name, 0, $old_type, $old_data) && $old_data eq 'old',
+    'and read by that name');
+ok(Quenra::RegSetValueEx($old_names, $old_name, 0, 1, 'new'), 'set by that name');
+my %old_values;
+is(Quenra::RegEnumAllValues($old_names, '', 0, \%old_values), 1, 'still one value');
+is($old_values{"caf\xE9"}{value}, 'new', 'with the new text');
+ok(Quenra::RegDeleteValue($old_names, $old_name), 'deleted by that name');
+ok(!Quenra::RegEnumValue($old_names, 0, $old_name, 0, $old_type, $old_data), 'and gone');
+ok(Quenra::RegCloseKey($old_names) && Quenra::RegDeleteKey($machine, 'Software\\OldNames'), 'the key removed');
+
 # A handle whose key was deleted refers to nothing: no call through it makes
 # the key again.
 my $gone = 'old';
@@ -419,5 +524,67 @@ my $second = q{
 is(run_script($second, $left), "loaded\nRun=first\nAfter=child\nunloaded\n",
     'the next run loads it again, with the first run\'s changes');
 ok(!Quenra::RegOpenKey($machine, 'Left', my $left_key), 'and no key is left behind');
+# A hive the forked child loads itself is the child's: the child's end
+# unloads it with its changes, and leaves the parent's hive loaded.
+my $forked = q{
+    use Quenra;
+    my ($file, $childFile) = @ARGV;
+    Quenra::RegLoadKey(0x80000002, 'Left', $file) or die "not loaded\n";
+    my $child = fork() // die "fork: $!\n";
+    if ($child == 0) {
+        Quenra::RegLoadKey(0x80000002, 'Child', $childFile) or die "child's not loaded\n";
+        Quenra::RegOpenKey(0x80000002, 'Child', my $key) or die "child's not opened\n";
+        Quenra::RegSetValueEx($key, 'By', 0, 1, 'child') or die "child's not set\n";
+        exit(0);
+    }
+    waitpid($child, 0);
+    print Quenra::RegOpenKey(0x80000002, 'Child', my $childKey) ? "child's left" : "child's unloaded", "\n";
+    print Quenra::RegOpenKey(0x80000002, 'Left', my $key) ? "parent's loaded" : "parent's unloaded", "\n";
+};
+my $child_hive = "$folder/child hive";
+write_text($child_hive, file_text("$folder/hive"));
+is(run_script($forked, $left, $child_hive), "child's unloaded\nparent's loaded\n",
+    "a forked child's end unloads its own hive only");
+my $child_key;
+ok(Quenra::RegLoadKey($machine, 'Child', $child_hive) && Quenra::RegOpenKey($machine, 'Child', $child_key)
+    && Quenra::RegQueryValueEx($child_key, 'By', 0, $type, $value), "the child's hive loads again");
+is($value, 'child', "with the child's change");
+ok(Quenra::RegCloseKey($child_key) && Quenra::RegUnLoadKey($machine, 'Child'), "the child's hive unloaded");
+ok(!Quenra::RegOpenKey($machine, 'Left', $left_key), "the parent's hive unloaded at the parent's end");
+
+# A hive file is one script's at a time, whichever process runs it: while
+# one run has it loaded, another run's load is refused, so that its unload
+# cannot write an older tree over the first run's changes.
+my $shared = "$folder/shared";
+write_text($shared, file_text("$folder/hive"));
+my $holder = q{
+    use Quenra;
+    $| = 1;
+    my ($file, $name) = @ARGV;
+    print Quenra::RegLoadKey(0x80000002, $name, $file) ? "loaded\n" : "refused\n";
+    if (<STDIN> eq "change\n") {
+        Quenra::RegOpenKey(0x80000002, $name, my $key) or die "not opened\n";
+        Quenra::RegSetValueEx($key, 'Change', 0, 1, $name) or die "not set\n";
+        Quenra::RegCloseKey($key);
+    }
+    print Quenra::RegUnLoadKey(0x80000002, $name) ? "unloaded\n" : "not unloaded\n";
+};
+my (%from, %to, %pid);
+for my $name ('First', 'Second') {
+    $pid{$name} = open2($from{$name}, $to{$name}, $^X, @include, '-e', $holder, $shared, $name);
+    is(readline($from{$name}), $name eq 'First' ? "loaded\n" : "refused\n",
+        "$name run: " . ($name eq 'First' ? 'the hive loaded' : 'refused while another process has it'));
+}
+print { $to{First} } "change\n";
+is(readline($from{First}), "unloaded\n", 'the first run changed its hive and unloaded it');
+print { $to{Second} } "keep\n";
+is(readline($from{Second}), "not unloaded\n", 'the second run has no hive to unload');
+waitpid($pid{$_}, 0) for keys %pid;
+ok(Quenra::RegLoadKey($machine, 'Shared', $shared), 'once unloaded, another process loads it');
+ok(Quenra::RegOpenKey($machine, 'Shared', $opened) && Quenra::RegQueryValueEx($opened, 'Change', 0, $type, $value),
+    'with the first run\'s change');
+is($value, 'First', 'as that run made it');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Shared'), 'and unloaded');
+ok(!Quenra::RegOpenKey($machine, 'Second', $opened), 'no key of the refused run is left');
 
 done_testing();

@@ -13,7 +13,7 @@ RegEnumAllValues(...)
     HV* const values = frame.Hash(3);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
-    RETVAL = tw::quenra::registry::RegEnumAllValues(
+    RETVAL = tw::quenra::registry::RegEnumAllValues(tw::quenra::registry::ModuleRegistryHandles(),
         { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, records);
     perl.StoreRecords(values, records);
     frame.Finish();
@@ -28,7 +28,7 @@ RegGetValue(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string value;
     std::string type;
-    RETVAL = tw::quenra::registry::RegGetValue(
+    RETVAL = tw::quenra::registry::RegGetValue(tw::quenra::registry::ModuleRegistryHandles(),
         { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)),
         value, type);
     perl.SetOutput(ST(4), value);
@@ -316,7 +316,7 @@ RegSetValue(...)
     if (perl.Integer(ST(2)) != 1)
         frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
     RETVAL = tw::quenra::registry::RegSetValue(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
-        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), perl.Text(ST(3))) == 0;
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), tw::quenra::AnsiToUtf8(perl.Text(ST(3)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -330,8 +330,17 @@ RegSetValueEx(...)
     if (type < 0 || type == 6 || type > 7)
         frame.Die("Type not supported, cannot set ", ST(1), "\n");
     const bool number = type == 4 || type == 5;
-    const std::optional<std::string> bytes = tw::quenra::registry::ScriptDataBytes(
-        type, number ? std::string() : type == 3 ? perl.Bytes(ST(4)) : perl.Text(ST(4)), number ? perl.Integer(ST(4)) : 0);
+    // Strings, expandable strings and multi-strings are held in UTF-8, as
+    // every text the registry keeps; binary and REG_NONE data are bytes.
+    std::string text;
+    if (type == 3)
+        text = perl.Bytes(ST(4));
+    else if (type == 0)
+        text = perl.Text(ST(4));
+    else if (!number)
+        text = tw::quenra::AnsiToUtf8(perl.Text(ST(4)));
+    const std::optional<std::string> bytes
+        = tw::quenra::registry::ScriptDataBytes(type, text, number ? perl.Integer(ST(4)) : 0);
     RETVAL = tw::quenra::registry::RegSetValueEx(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
         perl.Text(ST(1)), static_cast<std::uint32_t>(type), *bytes) == 0;
     frame.Finish();

@@ -300,7 +300,7 @@ TEST(ProgramCommandLineTest, AConfigurationFileThatCannotBeReadStopsTheStart)
             // Root reads any file: the server runs as an account of the test's own.
             const uid_t account = testsupport::ownAccountId();
             if (!server.RunAs(account, account))
-                GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+                GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root";
             std::filesystem::permissions(config, std::filesystem::perms::none);
             reason = std::strerror(EACCES);
         }
@@ -354,7 +354,7 @@ TEST(ProgramCommandLineTest, AServerThatCanStartNoThreadSaysWhyAndEnds)
         ServerProcess server;
         const uid_t account = testsupport::ownAccountId();
         if (!server.RunAs(account, account))
-            GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root and setpriv";
+            GTEST_SKIP() << "the test cannot run the server as an account of its own: it needs root";
         server.LimitProcesses(refused.processes);
         EXPECT_EQ(server.Run({ "-debug" }), 3) << server.Output();
         EXPECT_NE(server.Output().find(refused.text), std::string::npos) << server.Output();

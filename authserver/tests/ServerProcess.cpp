@@ -42,7 +42,6 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
 {
     testsupport::ChildSpec spec;
     spec.arguments = m_limit;
-    spec.arguments.insert(spec.arguments.end(), m_runAs.begin(), m_runAs.end());
     spec.arguments.push_back(ProgramFolder() + "/TarnwellAuthServer");
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings = {
@@ -55,13 +54,16 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
     spec.workingFolder = ProgramFolder();
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;
+    spec.account = m_runAs;
     return spec;
 }
 
 bool ServerProcess::RunAs(uid_t uid, gid_t gid)
 {
-    m_runAs = testsupport::accountLauncher(m_folder.path(), uid, gid);
-    return !m_runAs.empty();
+    if (!testsupport::handFolderTo(m_folder.path(), uid, gid))
+        return false;
+    m_runAs = testsupport::ChildAccount { uid, gid };
+    return true;
 }
 
 int ServerProcess::Run(const std::vector<std::string>& arguments, const std::string& input)

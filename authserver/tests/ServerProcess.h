@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,8 @@ public:
     void AddEnvironment(const std::vector<std::string>& entries);
     // Programs started later start with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
-    // Programs started later run as the account `uid`:`gid` (through
-    // setpriv), and the folder is handed to it; false when the test cannot
-    // switch accounts (it does not run as root, or setpriv is missing).
+    // Programs started later run as the account `uid`:`gid`, and the folder is handed to it;
+    // false when the test cannot switch accounts (it does not run as root).
     bool RunAs(uid_t uid, gid_t gid);
     // Programs started later run under prlimit, their account allowed at
     // most `count` processes and threads (RLIMIT_NPROC, which binds no
@@ -79,7 +79,7 @@ private:
     std::vector<std::string> m_environment;
     std::vector<int> m_closed; // standard descriptors closed at the start
     std::vector<std::string> m_limit; // prlimit and its options, or nothing
-    std::vector<std::string> m_runAs; // setpriv and its options, or nothing
+    std::optional<testsupport::ChildAccount> m_runAs; // the account, or the test's own
     testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_server;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <thread>
 
@@ -72,6 +73,15 @@ long peekBytesNow(Socket socket, void* buffer, std::size_t length)
 {
     return socket_calls::repeatInterrupted(socket, socket_calls::Direction::Receive,
         [&] { return recv(socket, buffer, length, MSG_PEEK | MSG_DONTWAIT); });
+}
+
+bool bytesWaiting(Socket socket)
+{
+    // Polled first, so that the usual case, nothing there, leaves the
+    // thread's last socket error alone.
+    pollfd entry { socket, POLLIN, 0 };
+    std::uint8_t byte = 0;
+    return ::poll(&entry, 1, 0) > 0 && peekBytesNow(socket, &byte, 1) > 0;
 }
 
 long receiveBytes(Socket socket, void* buffer, std::size_t length)

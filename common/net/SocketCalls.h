@@ -17,6 +17,9 @@ long peekBytes(Socket socket, void* buffer, std::size_t length);
 // Peeks at what has arrived without waiting for more: with nothing there it
 // fails as a call that would block.
 long peekBytesNow(Socket socket, void* buffer, std::size_t length);
+// True when bytes have arrived that nothing has read yet (a peer that sent
+// what no request asked for); never waits.
+bool bytesWaiting(Socket socket);
 long receiveBytes(Socket socket, void* buffer, std::size_t length);
 long sendBytes(Socket socket, const void* buffer, std::size_t length);
 

@@ -361,9 +361,11 @@ void CConnectionThread::ReceiveLoop(const std::shared_ptr<CAgentLink>& link)
         case CAgentLink::WaitResult::Failed:
             return;
         }
-        std::lock_guard dispatch(m_context.DispatchLock());
+        // Read outside the lock: an agent whose reply stops half way holds
+        // up its own loop, not the replies of every other agent.
         if (!link->ReceiveMessage(reply))
             return;
+        std::lock_guard dispatch(m_context.DispatchLock());
         DispatchReply(reply, *link);
     }
 }

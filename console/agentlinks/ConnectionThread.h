@@ -8,8 +8,9 @@
 // A receive loop holds the sending connection's link and waits at most 60
 // seconds at a time for a reply; its own connection's stop, and a close of
 // the link it reads, end the wait at once. Each reply is received and
-// delivered under the context's dispatch lock, and only when a request of
-// the sending link awaits it (window, message, connection and instance);
+// decoded by the loop's own thread, then delivered under the context's
+// dispatch lock, and only when a request of the sending link awaits it
+// (window, message, connection and instance);
 // anything else is counted as dropped. Replies 2, 11, 28 and 15 are sent to
 // their receiver within the registry's send limit, 22, 27 and 29 posted.
 //

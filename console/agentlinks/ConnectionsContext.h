@@ -2,7 +2,7 @@
 // ConnectionsContext: what every agent connection of one console shares.
 // ConsoleServices owns one and hands it to each connection; tests build
 // their own. It holds the connection storage, the dispatch lock (one reply
-// decoded and delivered at a time), the ping lock (one local ping at a time),
+// delivered at a time), the ping lock (one local ping at a time),
 // the packet serial and thread number counters, the once-per-run
 // compatibility notice, and the count of replies dropped because no
 // outstanding request matched them.

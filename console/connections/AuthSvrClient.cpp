@@ -10,8 +10,6 @@
 #include "console/core/LogFunctions.h"
 #include "platform/hostinfo/HostInfo.h"
 
-#include <poll.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,19 +32,6 @@ void endProcess(int exitCode)
 }
 
 } // namespace
-
-namespace auth_svr_client {
-
-// True when the server sent something while no request was outstanding: a
-// reply sent twice, or a peer out of step.
-bool unaskedBytesWaiting(net::Socket socket)
-{
-    pollfd entry { socket, POLLIN, 0 };
-    std::uint8_t byte = 0;
-    return ::poll(&entry, 1, 0) > 0 && net::peekBytesNow(socket, &byte, 1) > 0;
-}
-
-} // namespace auth_svr_client
 
 CAuthSvrClient::CAuthSvrClient(
     net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsPreferencesSource& settings)
@@ -178,7 +163,9 @@ bool CAuthSvrClient::Exchange(QString& error)
     const std::uint32_t opcode = m_message.GetOpcode();
     if (!m_socket.isValid()) {
         holder = net::CSocketError(kNotConnected).text();
-    } else if (auth_svr_client::unaskedBytesWaiting(m_socket.get())) {
+    } else if (net::bytesWaiting(m_socket.get())) {
+        // Sent while no request was outstanding: a reply sent twice, or a
+        // peer out of step.
         holder = "The Authorization Server sent a message that no request asked for.";
     } else if (m_message.SendReceive(m_socket, holder)) {
         // The server answers with the request's opcode: another one is the

@@ -3,6 +3,8 @@
 #include "platform/codec/HexDigits.h"
 #include "platform/codec/PercentEscapes.h"
 
+#include <syslog.h>
+
 namespace tw::accounts {
 namespace side_store {
 
@@ -51,18 +53,20 @@ SideStore::SideStore(const AccountsRoot& root)
 {
 }
 
-Result<SideStore::Table> SideStore::load() const
+Result<SideStore::Contents> SideStore::load() const
 {
-    Table table;
+    Contents contents;
     const Result<std::string> text = readTextFile(m_file);
     // Only a store that is not there is empty: a change written over one that
     // could not be read would lose every other account's values.
     if (!text && text.status().code() == side_store::kFileNotFound)
-        return table;
+        return contents;
     if (!text)
         return text.status();
     std::size_t start = 0;
+    std::size_t number = 0;
     while (start < text->size()) {
+        ++number;
         std::size_t end = text->find('\n', start);
         if (end == std::string::npos)
             end = text->size();
@@ -70,20 +74,27 @@ Result<SideStore::Table> SideStore::load() const
         start = end + 1;
         const std::size_t first = line.find('\t');
         const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
-        if (second == std::string_view::npos)
-            continue;
-        table[unescaped(line.substr(0, first))][std::string(line.substr(first + 1, second - first - 1))]
-            = unescaped(line.substr(second + 1));
+        if (second != std::string_view::npos) {
+            contents.table[unescaped(line.substr(0, first))][std::string(line.substr(first + 1, second - first - 1))]
+                = unescaped(line.substr(second + 1));
+        } else if (!line.empty()) {
+            // One line that holds no record must not cost the records around
+            // it, nor itself at the next change.
+            ::syslog(LOG_WARNING, "tarnwell accounts: skipped damaged line %zu of %s", number, m_file.c_str());
+            contents.unreadLines.emplace_back(line);
+        }
     }
-    return table;
+    return contents;
 }
 
-Status SideStore::save(const Table& table) const
+Status SideStore::save(const Contents& contents) const
 {
     std::string text;
-    for (const auto& [account, values] : table)
+    for (const auto& [account, values] : contents.table)
         for (const auto& [key, value] : values)
             text += escaped(account) + '\t' + escaped(key) + '\t' + escaped(value) + '\n';
+    for (const std::string& line : contents.unreadLines)
+        text += line + '\n';
     return writeTextFileAtomically(m_file, text, 0600);
 }
 
@@ -96,8 +107,8 @@ SideValues SideStore::valuesOf(std::string_view account) const
 
 std::map<std::string, SideValues> SideStore::all() const
 {
-    Result<Table> table = load();
-    return table ? std::move(*table) : Table();
+    Result<Contents> contents = load();
+    return contents ? std::move(contents->table) : Table();
 }
 
 Status SideStore::set(std::string_view account, const SideValues& values) const
@@ -105,10 +116,10 @@ Status SideStore::set(std::string_view account, const SideValues& values) const
     const Result<UniqueFd> lock = lockForChange(m_file);
     if (!lock)
         return lock.status();
-    Result<Table> loaded = load();
+    Result<Contents> loaded = load();
     if (!loaded)
         return loaded.status();
-    Table& table = *loaded;
+    Table& table = loaded->table;
     SideValues& stored = table[std::string(account)];
     for (const auto& [key, value] : values) {
         if (value.empty())
@@ -118,7 +129,7 @@ Status SideStore::set(std::string_view account, const SideValues& values) const
     }
     if (stored.empty())
         table.erase(std::string(account));
-    return save(table);
+    return save(*loaded);
 }
 
 Status SideStore::rename(std::string_view account, std::string_view newName) const
@@ -126,16 +137,16 @@ Status SideStore::rename(std::string_view account, std::string_view newName) con
     const Result<UniqueFd> lock = lockForChange(m_file);
     if (!lock)
         return lock.status();
-    Result<Table> loaded = load();
+    Result<Contents> loaded = load();
     if (!loaded)
         return loaded.status();
-    Table& table = *loaded;
+    Table& table = loaded->table;
     auto found = table.extract(std::string(account));
     if (found.empty())
         return Status::ok();
     found.key() = std::string(newName);
     table.insert_or_assign(found.key(), std::move(found.mapped()));
-    return save(table);
+    return save(*loaded);
 }
 
 Status SideStore::remove(std::string_view account) const
@@ -143,13 +154,13 @@ Status SideStore::remove(std::string_view account) const
     const Result<UniqueFd> lock = lockForChange(m_file);
     if (!lock)
         return lock.status();
-    Result<Table> loaded = load();
+    Result<Contents> loaded = load();
     if (!loaded)
         return loaded.status();
-    Table& table = *loaded;
+    Table& table = loaded->table;
     if (table.erase(std::string(account)) == 0)
         return Status::ok();
-    return save(table);
+    return save(*loaded);
 }
 
 } // namespace tw::accounts

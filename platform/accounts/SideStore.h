@@ -5,14 +5,17 @@
 // accounts root: var/lib/tarnwell/accounts, mode 0600, replaced atomically.
 //
 // Format: UTF-8 lines "<account>\t<key>\t<value>", where account and value
-// have every byte below 0x20, "%" and "\t" written as %XX. Lines that do not
-// parse are dropped at the next write. Each change reads and writes the
+// have every byte below 0x20, "%" and "\t" written as %XX. A line that holds
+// no such record (cut short, or written by hand) is skipped when reading and
+// logged to syslog, and written back as it stands after the records by every
+// change, so that no change loses it. Each change reads and writes the
 // store under lockForChange, so that changes from several processes at once
 // are all kept.
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Result.h"
 #include "platform/accounts/AccountsRoot.h"
@@ -38,9 +41,13 @@ public:
 
 private:
     using Table = std::map<std::string, SideValues>;
+    struct Contents {
+        Table table;
+        std::vector<std::string> unreadLines; // as they stand, in file order
+    };
     // The store; empty when it does not exist.
-    Result<Table> load() const;
-    Status save(const Table& table) const;
+    Result<Contents> load() const;
+    Status save(const Contents& contents) const;
 
     std::filesystem::path m_file;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "testing/AccountSwitch.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 #include "testing/OwnPortStart.h"
 #include "testing/TempFolder.h"
@@ -308,6 +309,24 @@ TEST(ChildProcessTest, AProgramRunAsAnotherAccountHoldsNoneOfTheTestsFiles)
     ASSERT_TRUE(child.start(spec));
     EXPECT_EQ(child.wait(), 0);
     EXPECT_EQ(account.read("output.txt"), "65534\n0\n1\n2\n");
+}
+
+// A program run as another account still ends with the thread that started
+// it, as a test killed outright ends: the account's switch, which clears
+// the parent-death signal, comes before the signal is set.
+TEST(ChildProcessTest, AProgramRunAsAnotherAccountEndsWithTheThreadThatStartedIt)
+{
+    constexpr uid_t kNobody = 65534;
+    const TempFolder account;
+    if (!handFolderTo(account.path().string(), kNobody, kNobody))
+        GTEST_SKIP() << "the test cannot run a program as uid 65534: it needs root";
+    ChildSpec spec = shell("sleep 600");
+    spec.account = ChildAccount { kNobody, kNobody };
+    ChildProcess child;
+    std::thread([&child, &spec] { ASSERT_TRUE(child.start(spec)); }).join();
+    ASSERT_TRUE(child.isRunning());
+    EXPECT_TRUE(waitForEnd(child.pid(), std::chrono::seconds(10))) << "the program outlived the thread";
+    EXPECT_EQ(child.stop(), -1); // ended by the signal
 }
 
 } // namespace child_process_test

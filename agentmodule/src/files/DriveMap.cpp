@@ -1,6 +1,7 @@
 #include "agentmodule/src/files/DriveMap.h"
 
 #include "platform/posix/FileText.h"
+#include "platform/posix/MountInfoField.h"
 
 #include <algorithm>
 #include <array>
@@ -22,25 +23,6 @@ constexpr std::array kSystemFolders = { "/proc", "/sys", "/dev", "/run" };
 template <std::size_t N> bool isOneOf(const std::array<const char*, N>& names, std::string_view name)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* each) { return name == each; });
-}
-
-// mountinfo writes blanks, tabs, line ends and backslashes as octal escapes.
-std::string decodeField(std::string_view field)
-{
-    std::string decoded;
-    for (std::size_t at = 0; at < field.size(); ++at) {
-        const auto isOctal = [&](std::size_t index) { return field[index] >= '0' && field[index] <= '7'; };
-        const bool octal
-            = field[at] == '\\' && at + 3 < field.size() && isOctal(at + 1) && isOctal(at + 2) && isOctal(at + 3);
-        if (octal) {
-            decoded
-                += static_cast<char>((field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 + (field[at + 3] - '0'));
-            at += 3;
-        } else {
-            decoded += field[at];
-        }
-    }
-    return decoded;
 }
 
 bool belowSystemFolder(const std::string& mountPoint)
@@ -82,7 +64,7 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text)
             || separator - words.begin() < 6)
             continue;
         mounts.push_back(
-            { words[2], decodeField(words[4]), decodeField(*(separator + 1)), decodeField(*(separator + 2)) });
+            { words[2], mountInfoField(words[4]), mountInfoField(*(separator + 1)), mountInfoField(*(separator + 2)) });
     }
     return mounts;
 }

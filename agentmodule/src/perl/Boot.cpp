@@ -104,11 +104,13 @@ void bindNames(pTHX)
 // made, while the interpreter it copies is whole: every bound name of the
 // copy is bound anew, so its function is kept in the new interpreter. The
 // copied names would otherwise run it from the other interpreter, which may
-// end first (a thread that loaded the module and then returned).
+// end first (a thread that loaded the module and then returned). The new
+// interpreter also holds the end action of the one it copies.
 XS_INTERNAL(bindClonedNames)
 {
     dXSARGS;
     PERL_UNUSED_VAR(items);
+    AdoptInterpreterEnd(aTHX);
     const auto table = UsageTable();
     for (std::size_t index = 0; index < table.size(); ++index) {
         CV* own = get_cv(("Quenra::" + std::string(table[index].name)).c_str(), 0);

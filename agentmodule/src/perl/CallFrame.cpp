@@ -7,9 +7,28 @@
 #include <new>
 #include <pthread.h>
 #include <string_view>
-#include <unistd.h>
 
 namespace tw::quenra {
+namespace call_frame {
+
+// The end action of an interpreter, kept in the interpreter.
+struct EndAction {
+    void (*action)() = nullptr;
+};
+
+constexpr std::string_view kEndActionKey = "Quenra::EndAction";
+
+// How many live interpreters of this process hold an end action: those that
+// asked and the threads' interpreters cloned from them. Used under the
+// module lock, and by a forked child's handler before the child runs on.
+int& holders()
+{
+    static int count = 0;
+    return count;
+}
+
+} // namespace call_frame
+
 namespace {
 
 // How often this thread holds the module lock.
@@ -20,7 +39,9 @@ std::recursive_mutex& moduleLock();
 // A fork waits for the call another thread is in, so the child's copy of the
 // module's state is whole. The child's one thread holds the lock under a
 // thread id the lock does not know, so the child gets a fresh lock, held as
-// often as the forking thread held it.
+// often as the forking thread held it. The forking thread's interpreter is
+// the child's one interpreter, and so its one holder of the end action when
+// it holds one.
 void lockBeforeFork()
 {
     moduleLock().lock();
@@ -37,6 +58,14 @@ void renewInChild()
     new (&lock) std::recursive_mutex;
     for (int depth = 0; depth < t_lockDepth; ++depth)
         lock.lock();
+    auto* const forking = static_cast<PerlInterpreter*>(PERL_GET_CONTEXT);
+    if (forking == nullptr) {
+        call_frame::holders() = 0;
+        return;
+    }
+    dTHXa(forking);
+    const auto end = LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey);
+    call_frame::holders() = end.action != nullptr ? 1 : 0;
 }
 
 std::recursive_mutex& moduleLock()
@@ -94,25 +123,18 @@ void EnterModuleLock(pTHX)
 
 namespace call_frame {
 
-// The end action of an interpreter, kept in the interpreter, and the process
-// it belongs to.
-struct EndAction {
-    pid_t process = 0;
-    void (*action)() = nullptr;
-};
-
-constexpr std::string_view kEndActionKey = "Quenra::EndAction";
-
-// The exit list entry: `registered` is the interpreter that asked.
-void runEndAction(pTHX_ void* registered)
+// The exit list entry, which a thread's interpreter copies with the rest of
+// the interpreter: every holder has one. The module's state is the
+// process's, so the action waits for the last holder, or for the process's
+// first interpreter, whose end is the process's.
+void runEndAction(pTHX_ void*)
 {
-    if (registered != aTHX)
-        return;
     const auto end = LoadInterpreterState<EndAction>(aTHX_ kEndActionKey);
-    if (end.action == nullptr || end.process != ::getpid())
+    if (end.action == nullptr)
         return;
     lockModule();
-    end.action();
+    if (--holders() == 0 || aTHX == PL_curinterp)
+        end.action();
     unlockModule(aTHX_ nullptr);
 }
 
@@ -121,9 +143,22 @@ void runEndAction(pTHX_ void* registered)
 void CallAtInterpreterEnd(pTHX_ void (*action)())
 {
     const bool first = LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey).action == nullptr;
-    StoreInterpreterState(aTHX_ call_frame::kEndActionKey, call_frame::EndAction { ::getpid(), action });
-    if (first)
-        call_atexit(call_frame::runEndAction, aTHX);
+    StoreInterpreterState(aTHX_ call_frame::kEndActionKey, call_frame::EndAction { action });
+    if (!first)
+        return;
+    lockModule();
+    ++call_frame::holders();
+    unlockModule(aTHX_ nullptr);
+    call_atexit(call_frame::runEndAction, nullptr);
+}
+
+void AdoptInterpreterEnd(pTHX)
+{
+    if (LoadInterpreterState<call_frame::EndAction>(aTHX_ call_frame::kEndActionKey).action == nullptr)
+        return;
+    lockModule();
+    ++call_frame::holders();
+    unlockModule(aTHX_ nullptr);
 }
 
 CallFrame::CallFrame(pTHX_ CV* cv, I32 ax, I32 items)

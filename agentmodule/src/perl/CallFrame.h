@@ -87,12 +87,19 @@ private:
 // The module lock taken without a usage check: the bootstrap's frame.
 void EnterModuleLock(pTHX);
 
-// Runs `action` under the module lock when this interpreter ends, after the
-// script's END blocks (Perl's exit list), for the module state that outlives
-// a script only where it is left on disk. Only this interpreter in this
-// process runs it: neither a thread's interpreter cloned from it (which
-// copies the list) nor the copy of a forked child. One action per
-// interpreter; a later call replaces it.
+// Runs `action` under the module lock when the script's interpreters are
+// done with the module, after the END blocks (Perl's exit list), for the
+// module state that outlives a script only where it is left on disk. The
+// module's state is the process's: the action runs as the last interpreter
+// of this process that holds it ends (this one, the threads' interpreters
+// cloned from it, other interpreters that loaded the module), or as the
+// process's first interpreter ends. A forked child runs it too, as its
+// interpreter ends, on its copy of the state: the action leaves alone what
+// another process made. One action per interpreter; a later call replaces
+// it.
 void CallAtInterpreterEnd(pTHX_ void (*action)());
+// Makes a thread's interpreter, cloned from one that holds an end action, a
+// holder too; Quenra::CLONE calls it in the new interpreter.
+void AdoptInterpreterEnd(pTHX);
 
 } // namespace tw::quenra

@@ -63,6 +63,16 @@ std::uint64_t number(const std::vector<std::string>& fields, std::size_t index)
     return value;
 }
 
+// A field that may be negative, as the nice value of a raised priority is
+// ("-10"); 0 when it is no number.
+std::int64_t signedNumber(const std::vector<std::string>& fields, std::size_t index)
+{
+    std::int64_t value = 0;
+    if (index < fields.size())
+        std::from_chars(fields[index].data(), fields[index].data() + fields[index].size(), value);
+    return value;
+}
+
 // A "Name:   123 kB" line of /proc/<pid>/status, in bytes.
 std::int64_t statusBytes(const std::string& status, const std::string& name)
 {
@@ -199,7 +209,7 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
         const std::uint64_t start = number(stat, 19);
         const std::uint64_t user = number(stat, 11) * kFileTimeUnitsPerSecond / ticks;
         const std::uint64_t kernel = number(stat, 12) * kFileTimeUnitsPerSecond / ticks;
-        const auto nice = static_cast<int>(static_cast<std::int64_t>(number(stat, 16)));
+        const auto nice = static_cast<int>(signedNumber(stat, 16));
         Record fields {
             { "path", path },
             { "image_name", imageName },

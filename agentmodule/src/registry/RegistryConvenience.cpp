@@ -3,24 +3,17 @@
 #include <optional>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/registry/RegistryMirror.h"
 #include "agentmodule/src/registry/RootKey.h"
+#include "agentmodule/src/registry/ValueName.h"
 #include "agentmodule/src/registry/ValueText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/security/FileSecurity.h"
-#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
 namespace {
-
-Result<RegistryKey> openHandleKey(const HandleKey& key)
-{
-    const auto handle = static_cast<std::uint32_t>(key.handle);
-    if (handle < kFirstPredefinedRoot || handle - kFirstPredefinedRoot >= std::size(kPredefinedRoots))
-        return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
-    return OpenKey(kPredefinedRoots[handle - kFirstPredefinedRoot], key.subkey);
-}
 
 // The key a change is made in, with `error` cleared; the open's report in
 // `error` when it fails.
@@ -72,10 +65,10 @@ std::string errorOf(const Status& status, std::string_view context)
 
 } // namespace
 
-int RegEnumAllValues(const HandleKey& key, bool expand, Records& values)
+int RegEnumAllValues(RegistryHandles& handles, const HandleKey& key, bool expand, Records& values)
 {
     values.clear();
-    const Result<RegistryKey> opened = openHandleKey(key);
+    const Result<RegistryKey> opened = handles.Open(key.handle, key.subkey);
     if (!opened)
         return 0;
     const auto texts = valueTexts(*opened, expand);
@@ -89,16 +82,17 @@ int RegEnumAllValues(const HandleKey& key, bool expand, Records& values)
     return static_cast<int>(values.size());
 }
 
-int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::string& value, std::string& type)
+int RegGetValue(RegistryHandles& handles, const HandleKey& key, bool expand, std::string_view name, std::string& value,
+    std::string& type)
 {
     value.clear();
     type.clear();
-    const Result<RegistryKey> opened = openHandleKey(key);
+    const Result<RegistryKey> opened = handles.Open(key.handle, key.subkey);
     if (!opened)
         return 0;
     // The registry's own rule for names, so that the value read is the one
     // that setting or deleting by this name reaches.
-    const auto found = opened->registry.value(opened->path, name);
+    const auto found = opened->registry.value(opened->path, StoredValueName(*opened, name));
     if (!found)
         return 0;
     const ValueTexts texts = textsOf(*found, expand);
@@ -152,9 +146,9 @@ bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_
     // A double word holds 32 unsigned bits: 3000000000 and 4294967295 are
     // written whole, not clamped to the largest signed 32-bit number.
     if (text::ContainsNoCase(type, "REG_DWORD"))
-        written = tw::registry::RegistryValue::dword(std::string(name), text::DecimalBits(value));
+        written = tw::registry::RegistryValue::dword(StoredValueName(*opened, name), text::DecimalBits(value));
     else if (text::ContainsNoCase(type, "REG_SZ"))
-        written = tw::registry::RegistryValue::string(std::string(name), value);
+        written = tw::registry::RegistryValue::string(StoredValueName(*opened, name), value);
     if (!written) {
         error = "Unsupported type: " + std::string(type);
         return false;
@@ -192,7 +186,7 @@ int OwnRegGetSecurity(std::string_view root, std::string_view subkey, std::strin
 bool OwnRegDeleteValue(std::string_view root, std::string_view subkey, std::string_view name)
 {
     const Result<RegistryKey> opened = OpenRootKey(root, subkey);
-    return opened && opened->registry.deleteValue(opened->path, name).isOk();
+    return opened && opened->registry.deleteValue(opened->path, StoredValueName(*opened, name)).isOk();
 }
 
 } // namespace tw::quenra::registry

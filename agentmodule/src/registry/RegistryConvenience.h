@@ -2,10 +2,14 @@
 // The registry functions that do in one call what takes a script several:
 // all values of a key as texts, one value, the subkeys, creating a subkey,
 // setting and deleting a value. Keys are named by a root text (RootKey.h)
-// or by a predefined root handle value, and a subkey path below it. Value
-// texts are RegValueText's, type names RegTypeName's.
+// or by a key handle (HandleKey), and a subkey path below it. Value
+// texts are RegValueText's, type names RegTypeName's. Value names come as
+// the script gave them and are held as StoredValueName (ValueName.h) gives
+// them.
 //
-// Pure apart from the registry files; safe from any thread.
+// Pure apart from the registry files; safe from any thread, but for the
+// functions on key handles, which read the handles table under the module
+// lock.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +21,13 @@
 
 namespace tw::quenra::registry {
 
-// The predefined root handles scripts pass: 0x80000000 (classes root) to
-// 0x80000005 (current configuration), read from their low 32 bits.
-// Any other handle fails with ERROR_INVALID_HANDLE (6).
+class RegistryHandles;
+
+// A key handle scripts pass and a subkey path below it: a predefined root,
+// 0x80000000 (classes root) to 0x80000005 (current configuration), read
+// from its low 32 bits, or a key the script opened (RegistryHandles::Open,
+// RegistryMirror.h). A handle that names no key fails with
+// ERROR_INVALID_HANDLE (6).
 struct HandleKey {
     std::int64_t handle;
     std::string subkey;
@@ -27,11 +35,12 @@ struct HandleKey {
 
 // Per value a record keyed by its name: "value" (text), "type" (number),
 // "type_text" (name). The number of values; 0 when the key cannot be read.
-int RegEnumAllValues(const HandleKey& key, bool expand, Records& values);
+int RegEnumAllValues(RegistryHandles& handles, const HandleKey& key, bool expand, Records& values);
 
 // The value of that name, as the registry compares names (ASCII letters
 // without regard to case, other bytes exactly): its text and type name. 1 when found, else 0 with both texts empty.
-int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::string& value, std::string& type);
+int RegGetValue(RegistryHandles& handles, const HandleKey& key, bool expand, std::string_view name, std::string& value,
+    std::string& type);
 
 // The subkey names; true when there is at least one.
 bool OwnRegEnumKeys(std::string_view root, std::string_view subkey, std::vector<std::string>& names);

@@ -1,6 +1,7 @@
 #include "agentmodule/src/registry/RegistryHive.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,6 +249,34 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
 Status CheckHive(const std::string& file)
 {
     return parseHiveText(readHiveFile(file)).status();
+}
+
+Result<UniqueFd> HoldHiveFile(const std::string& file)
+{
+    if (!IsPathText(file))
+        return Status::error("not a file name", static_cast<int>(winerror::ERROR_INVALID_NAME));
+    for (;;) {
+        // As readHiveFile opens it: a FIFO's open would wait for a writer.
+        UniqueFd held(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!held.isValid())
+            return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+        int locked = -1;
+        while ((locked = ::flock(held.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) { }
+        if (locked != 0 && errno == EWOULDBLOCK)
+            return Status::error(file + " is a loaded hive's", static_cast<int>(winerror::ERROR_SHARING_VIOLATION));
+        if (locked != 0)
+            return Status::error("cannot lock " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+        // The holder before may have unloaded between the open and the lock,
+        // putting its written tree in a new file under the name: that one
+        // is the file to hold.
+        struct stat named { };
+        if (::stat(file.c_str(), &named) != 0)
+            return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+        struct stat heldFacts { };
+        if (::fstat(held.get(), &heldFacts) == 0 && heldFacts.st_dev == named.st_dev
+            && heldFacts.st_ino == named.st_ino)
+            return held;
+    }
 }
 
 } // namespace tw::quenra::registry

@@ -25,6 +25,7 @@
 
 #include "agentmodule/src/registry/RootKey.h"
 #include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::quenra::registry {
 
@@ -40,5 +41,15 @@ Status RestoreHive(const RegistryKey& key, const std::string& file);
 
 // Whether RestoreHive would take the file: the same errors, nothing changed.
 Status CheckHive(const std::string& file);
+
+// The file (reached by any of its names) held as a loaded hive's: an
+// exclusive flock(2) on it, kept while the descriptor is, so that no other
+// load, in this process or another, takes the same file until the hive is
+// unloaded and its unload cannot write an older tree over the other's
+// changes. ERROR_SHARING_VIOLATION (32) while another load holds it; the
+// open's error (2, 5, 123) for a file that cannot be opened. An unload puts
+// a new file in the old one's place, so the hold is on the file the name
+// names once it is taken.
+Result<UniqueFd> HoldHiveFile(const std::string& file);
 
 } // namespace tw::quenra::registry

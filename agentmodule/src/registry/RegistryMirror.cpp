@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
+
+#include <unistd.h>
 
 #include "agentmodule/src/registry/RegistryHive.h"
+#include "agentmodule/src/registry/ValueName.h"
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/FileSecurity.h"
@@ -114,6 +118,21 @@ Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
     return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
 }
 
+Result<RegistryKey> RegistryHandles::Open(std::int64_t handle, std::string_view subkey)
+{
+    const auto value = static_cast<std::uint32_t>(handle);
+    if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
+        return OpenKey(kPredefinedRoots[value - kFirstPredefinedRoot], subkey);
+    Result<RegistryKey> parent = Find(handle);
+    if (!parent)
+        return parent.status();
+    RegistryKey key { parent->registry, joinPath(parent->path, subkey) };
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    if (const auto values = key.registry.values(key.path); !values)
+        return values.status();
+    return key;
+}
+
 std::uint32_t RegistryHandles::Close(std::int64_t handle)
 {
     const auto value = static_cast<std::uint32_t>(handle);
@@ -131,14 +150,10 @@ RegistryHandles& ModuleRegistryHandles()
 std::uint32_t RegOpenKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, std::int64_t& opened)
 {
     opened = 0;
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
-    const auto values = parent->registry.values(path);
-    if (!values)
-        return codeOf(values.status());
-    opened = handles.Add(RegistryKey { parent->registry, path });
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
+    opened = handles.Add(std::move(*found));
     return 0;
 }
 
@@ -172,7 +187,8 @@ std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::stri
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)
 {
     Result<RegistryKey> found = handles.Find(key);
-    return found ? codeOf(found->registry.deleteValue(found->path, name)) : codeOf(found.status());
+    return found ? codeOf(found->registry.deleteValue(found->path, StoredValueName(*found, name)))
+                 : codeOf(found.status());
 }
 
 std::uint32_t RegEnumKey(RegistryHandles& handles, std::int64_t key, std::int64_t index, std::string& name)
@@ -208,7 +224,7 @@ std::uint32_t RegQueryValueEx(RegistryHandles& handles, std::int64_t key, std::s
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    const auto read = found->registry.value(found->path, name);
+    const auto read = found->registry.value(found->path, StoredValueName(*found, name));
     if (!read)
         return codeOf(read.status());
     value = rawOf(*read);
@@ -266,7 +282,7 @@ std::uint32_t RegSetValueEx(
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
-    return codeOf(found->registry.setValue(found->path, storedOf(name, type, data)));
+    return codeOf(found->registry.setValue(found->path, storedOf(StoredValueName(*found, name), type, data)));
 }
 
 std::uint32_t RegGetKeySecurity(
@@ -346,22 +362,6 @@ std::string hiveName(const RegistryKey& parent, std::string_view subkey)
     return parent.registry.root().string() + "|" + path;
 }
 
-// Whether the file, under this name or another (a hard or symbolic link),
-// is already the file of a loaded hive. The system keeps a loaded hive's
-// file to itself; here the refusal keeps a second hive of the same file
-// from writing its older tree over the first one's changes when unloaded.
-bool isLoadedHiveFile(RegistryHandles& handles, const std::string& file)
-{
-    // A name with a NUL byte names no file; RestoreHive refuses it.
-    if (file.find('\0') != std::string::npos)
-        return false;
-    std::error_code error;
-    for (const auto& [name, loaded] : handles.LoadedHives())
-        if (std::filesystem::equivalent(file, loaded.file, error))
-            return true;
-    return false;
-}
-
 // The file a hive loaded from `file` is read from and written back to: the
 // file a symbolic link names (written back at the link's name, a new file
 // would take the link's place and the file would keep the old tree), and an
@@ -395,9 +395,13 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
     const std::string path = joinPath(parent->path, subkey);
     if (parent->registry.keyExists(path))
         return winerror::ERROR_ALREADY_EXISTS;
-    if (isLoadedHiveFile(handles, file))
-        return winerror::ERROR_SHARING_VIOLATION;
     const std::string hiveFile = hiveFileOf(file);
+    // The system keeps a loaded hive's file to itself; here the hold keeps
+    // a second load of the file, in any process, from writing its older
+    // tree over the first one's changes when unloaded.
+    Result<UniqueFd> held = HoldHiveFile(hiveFile);
+    if (!held)
+        return codeOf(held.status());
     return withPrivilege("SeRestorePrivilege", [&] {
         if (const Status created = parent->registry.createKey(path); !created)
             return codeOf(created);
@@ -405,8 +409,8 @@ std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string
             (void)parent->registry.deleteKey(path);
             return codeOf(restored);
         }
-        handles.LoadedHives().insert_or_assign(
-            hiveName(*parent, subkey), LoadedHive { { parent->registry, path }, hiveFile });
+        handles.LoadedHives().insert_or_assign(hiveName(*parent, subkey),
+            LoadedHive { { parent->registry, path }, hiveFile, ::getpid(), std::move(*held) });
         return 0U;
     });
 }
@@ -427,7 +431,9 @@ std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::stri
 
 void UnloadHives(RegistryHandles& handles)
 {
-    std::erase_if(handles.LoadedHives(), [](const auto& entry) { return unloadHive(entry.second).isOk(); });
+    const pid_t process = ::getpid();
+    std::erase_if(handles.LoadedHives(),
+        [&](const auto& entry) { return entry.second.process == process && unloadHive(entry.second).isOk(); });
 }
 
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,

@@ -7,6 +7,9 @@
 // a handle, or a root the registry does not keep), 53 (another computer),
 // 234 (a name or data past the enumeration buffers), 259 (no more items).
 //
+// Key paths come in UTF-8 (AnsiToUtf8); value names come as the script
+// gave them and are held as StoredValueName (ValueName.h) gives them.
+//
 // Data travels as the system's bytes: strings with their terminating zero,
 // multi-strings with the final extra zero, DWORDs as four little-endian
 // bytes. Used under the module lock.
@@ -18,15 +21,22 @@
 #include <string_view>
 #include <variant>
 
+#include <sys/types.h>
+
 #include "agentmodule/src/core/HandleTable.h"
 #include "agentmodule/src/registry/RootKey.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::quenra::registry {
 
-// A hive loaded under a key of the machine root: the key and its file.
+// A hive loaded under a key of the machine root: the key, its file and the
+// process that loaded it (a forked child's table holds its parent's too),
+// and the hold on that file (HoldHiveFile) until it is unloaded.
 struct LoadedHive {
     RegistryKey key;
     std::string file;
+    pid_t process = 0;
+    UniqueFd held;
 };
 
 class RegistryHandles {
@@ -34,6 +44,11 @@ public:
     // The key of a handle; ERROR_INVALID_HANDLE for no handle, and
     // ERROR_KEY_DELETED once the handle's key was deleted.
     Result<RegistryKey> Find(std::int64_t handle);
+    // The existing key `subkey` names below a handle: below a predefined
+    // root by the root's own rule (OpenKey: a user's key below the users
+    // root), below an opened key by its path. ERROR_FILE_NOT_FOUND when the
+    // key does not exist, Find's codes for the handle.
+    Result<RegistryKey> Open(std::int64_t handle, std::string_view subkey);
     std::int64_t Add(RegistryKey key) { return m_keys.Add(std::move(key)); }
     // Closing a predefined root succeeds and leaves it usable.
     std::uint32_t Close(std::int64_t handle);
@@ -101,15 +116,17 @@ std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::
 std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
 // A hive file loaded as a new subkey of the machine root: 183 when the
 // subkey exists, 87 below any other key, 32 when the file, by this name or
-// another, is already a loaded hive's. Unloading writes the subtree back to its file (the
-// one a symbolic link names, as loading read) and removes the subkey; 87 for a
-// subkey that holds no loaded hive.
+// another, is already a loaded hive's, in this process or another. Unloading
+// writes the subtree back to its file (the one a symbolic link names, as
+// loading read) and removes the subkey; 87 for a subkey that holds no loaded
+// hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
-// Unloads every hive still loaded, as RegUnLoadKey does: the process that
-// loaded it is ending, and with it the only record of the hive, so the next
-// script would find its key taken and could not unload it. A hive that
-// cannot be written back stays loaded.
+// Unloads every hive this process loaded and still holds, as RegUnLoadKey
+// does: the process that loaded it is ending, and with it the only record
+// of the hive, so the next script would find its key taken and could not
+// unload it. A hive that cannot be written back stays loaded, and so do the
+// hives another process loaded (a forked child's parent's).
 void UnloadHives(RegistryHandles& handles);
 // The key's subtree saved to `oldFile` (never over a file), then replaced
 // by `newFile`'s at once (there is no restart to wait for); a `newFile`

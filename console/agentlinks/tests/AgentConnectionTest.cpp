@@ -49,8 +49,9 @@ protected:
     }
 
     // A sending connection, connected, and its receiving partner reading
-    // its link; false when the connect failed.
-    bool Open()
+    // its link; false when the connect failed. Each agent name has a link
+    // of its own.
+    bool Open(const QString& name = QStringLiteral("web1"))
     {
         if (!m_started && !agent.Start())
             return false;
@@ -58,7 +59,7 @@ protected:
         sender = std::make_unique<CAgentConnection>(bed.context);
         receiver = std::make_unique<CAgentConnection>(bed.context);
         sender->SetContext(3);
-        sender->SetAgent(LinkTestBed::Agent(QStringLiteral("web1"), agent.Port()), QStringLiteral("test"));
+        sender->SetAgent(LinkTestBed::Agent(name, agent.Port()), QStringLiteral("test"));
         sender->SetNotify(true);
         sender->Connect(keeper.id, kReply, 77);
         if (!WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }))
@@ -218,6 +219,44 @@ TEST_F(AgentConnectionTest, AReceiveLoopEndsOnAMalformedFrame)
     ASSERT_TRUE(WaitUntil([&] { return !receiver->IsBusy(); })) << "the loop ended";
     EXPECT_TRUE(keeper.replies.empty());
     EXPECT_EQ(receiver->GetReceiveStatistics().packets, 0u);
+}
+
+// An agent whose reply stops half way holds up its own connection only: the
+// reply of another connection is delivered while its loop waits.
+TEST_F(AgentConnectionTest, AReplyThatStopsHalfWayHoldsUpNoOtherConnection)
+{
+    agent::fake::FakeRule stalled;
+    stalled.opcode = opcode::kResults;
+    stalled.condition = [](const net::CAgentMessage& request) { return request.GetInstance() == 6; };
+    stalled.action = agent::fake::FakeAction::PartialFrame;
+    agent.AddRule(stalled);
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "other" }); });
+    ASSERT_TRUE(Open());
+    const std::unique_ptr<CAgentConnection> stalledSender = std::move(sender);
+    const std::unique_ptr<CAgentConnection> stalledReceiver = std::move(receiver);
+    keeper.statuses.clear();
+    ASSERT_TRUE(Open(QStringLiteral("web2")));
+    ASSERT_TRUE(WaitUntil([&] { return stalledReceiver->IsBusy() && receiver->IsBusy(); }))
+        << "both loops read their links";
+
+    stalledSender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 6);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<agent::fake::ReceivedRequest> received = agent.Received();
+        return std::any_of(received.begin(), received.end(),
+            [](const agent::fake::ReceivedRequest& request) { return request.opcode == opcode::kResults; });
+    }));
+    // Time for the half header to reach the stalled loop, which then waits
+    // for the rest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 5);
+    const bool delivered = WaitUntil([&] { return keeper.replies.size() == 1; });
+    // The agent's end of the stalled connection closes, which ends its loop.
+    agent.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return !stalledReceiver->IsBusy(); }));
+    ASSERT_TRUE(delivered) << "the other reply was held up";
+    const auto outputs = keeper.Replies<CScriptOutputReply>();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0]->instance, 5u);
 }
 
 TEST_F(AgentConnectionTest, AReceiveLoopEndsWhenTheAgentClosesAndTheConnectionsServeAgain)

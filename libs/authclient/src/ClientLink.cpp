@@ -8,6 +8,7 @@
 #include "common/net/WireFormat.h"
 #include "common/text/Format.h"
 #include "libs/authclient/src/SocketErrorText.h"
+#include "platform/posix/PollUntil.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <netinet/in.h>
@@ -58,10 +59,15 @@ std::string connectErrorText(net::ConnectStep step, const std::string& host, std
         + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.";
 }
 
-// Reads exactly `length` bytes within one socket time-out; false on failure.
-bool receiveWithin(net::Socket socket, std::uint8_t* buffer, std::size_t length)
+// Reads exactly `length` bytes before `deadline`; false on failure or once
+// the deadline has passed. Each wait is for what is left, so a peer that
+// sends a byte now and then cannot stretch the read past the deadline.
+bool receiveBefore(
+    net::Socket socket, std::uint8_t* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline)
 {
     for (std::size_t done = 0; done < length;) {
+        if (pollUntil(socket, POLLIN, deadline) <= 0)
+            return false;
         const long got = net::receiveBytes(socket, buffer + done, length - done);
         if (got <= 0)
             return false;
@@ -204,13 +210,15 @@ std::uint32_t ClientLink::readConfigFlags(net::Socket socket)
         .write(header);
     if (net::sendBytes(socket, header, sizeof header) != static_cast<long>(sizeof header))
         return 0;
-    if (!receiveWithin(socket, header, sizeof header))
+    // The whole reply has one socket time-out.
+    const auto deadline = std::chrono::steady_clock::now() + kSocketTimeout;
+    if (!receiveBefore(socket, header, sizeof header, deadline))
         return 0;
     const net::MessageHeader reply = net::MessageHeader::read(header);
     if (reply.totalSize < net::kHeaderSize || reply.totalSize > kMaxFlagsReply)
         return 0;
     std::vector<std::uint8_t> body(reply.totalSize - net::kHeaderSize);
-    if (!receiveWithin(socket, body.data(), body.size()))
+    if (!receiveBefore(socket, body.data(), body.size(), deadline))
         return 0;
 
     std::uint32_t flags = 0;

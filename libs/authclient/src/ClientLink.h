@@ -45,7 +45,8 @@ public:
     bool IsAddressSet() const;
 
     // Connects (closing an open connection first) and reads the configuration
-    // flags; false with the reason in the last-error text, also for port 0.
+    // flags, whose whole reply has kSocketTimeout (without it they stay 0);
+    // false with the reason in the last-error text, also for port 0.
     bool Connect(const std::string& host, std::uint16_t port);
     bool AutoConnect();
     // A connection made before a fork is the parent's: the child is not

@@ -9,7 +9,12 @@
 
 #include "common/net/WireFormat.h"
 
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tw::authclient::testing {
 namespace auth_client_connection_test {
@@ -105,6 +110,36 @@ TEST(AuthClientConnectionTest, ServerWithoutFlagsGivesZero)
     ASSERT_EQ(KORAuthSvrConnect("127.0.0.1", server.Port()), 1);
     EXPECT_EQ(KORAuthSvrGetConfigFlags(0), 0u);
     KORAuthSvrDisconnect();
+}
+
+// When a server answers the flags request a byte every half second, each
+// byte well within the socket time-out, the connect's wait for the flags
+// ends once that time-out has passed, not once the last byte has come.
+TEST(AuthClientConnectionTest, AFlagsReplyThatDripsEndsItsWaitWithinTheSocketTimeOut)
+{
+    // At half a second a byte, far more than one time-out's worth.
+    constexpr std::size_t kBodyBytes = 200;
+    // Set before the last byte goes, so that it is set when that byte came.
+    std::atomic<bool> lastByteSent { false };
+    FakeServer server(
+        [&lastByteSent](int socket) {
+            FakeServer::ReadBytes(socket, net::kHeaderSize);
+            std::vector<std::uint8_t> reply(net::kHeaderSize + kBodyBytes, 0);
+            net::storeLe32(reply.data(), static_cast<std::uint32_t>(reply.size()));
+            net::storeLe32(reply.data() + net::kOpcodeOffset, 26);
+            for (std::size_t at = 0; at < reply.size(); ++at) {
+                lastByteSent = at + 1 == reply.size();
+                if (::send(socket, &reply[at], 1, MSG_NOSIGNAL) != 1)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        },
+        false);
+    ClientLink link(std::chrono::seconds(1));
+    ASSERT_TRUE(link.Connect("127.0.0.1", server.Port()));
+    EXPECT_FALSE(lastByteSent) << "the connect waited for the whole dripped reply";
+    EXPECT_EQ(link.ConfigFlags(0), 0u);
+    link.Disconnect();
 }
 
 TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)

@@ -372,6 +372,33 @@ TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
     EXPECT_EQ(CallOdbc(18, {}).result, 1);
 }
 
+// A prepare that opens no cursor holds no read loop: the client, told it
+// failed, never ends it, and every other connection would wait for it as
+// long as this one lives.
+TEST_F(OdbcProxyTest, APrepareThatOpensNoCursorLeavesTheReadLoopToOthers)
+{
+    CreatePeople();
+    SecondLibrary second(m_server.Folder().path());
+    ASSERT_TRUE(second.Loaded()) << ::dlerror();
+    ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> parameters;
+    } cases[] = {
+        { "a statement the driver fails", { kDsn, "", "SELECT * FROM missing_table", "" } },
+        { "a data source the server refuses", { "unknown_dsn", "", "people", "" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CallOdbc(20, c.parameters).result, 0);
+        EXPECT_EQ(CallOdbc(19, {}).text, kSequenceError);
+        const OdbcAnswer prepared = CallOdbc(20, { kDsn, "", "people", "" }, second.send, second.free);
+        ASSERT_EQ(prepared.result, 1) << prepared.text;
+        EXPECT_EQ(CallOdbc(18, {}, second.send, second.free).result, 1);
+    }
+}
+
 // The delete ops end the library's one read cursor: another connection's
 // delete waits for the read loop instead of cutting it short.
 TEST_F(OdbcProxyTest, AnotherConnectionsDeleteWaitsForTheReadLoop)

@@ -86,6 +86,31 @@ TEST(SideStoreTest, AMissingStoreStartsEmpty)
     EXPECT_TRUE(SideStore(root).rename("nobody-here", "other"));
 }
 
+// A store holding a line that is no "<account>\t<key>\t<value>" record (cut
+// short, or written by hand) among good ones: the good records on either
+// side are read, and a change of one account writes the line back as it
+// stands rather than dropping it for good.
+TEST(SideStoreTest, AChangeKeepsLinesThatHoldNoRecord)
+{
+    tw::testsupport::TempFolder folder("tw-side-store");
+    const AccountsRoot root(folder.path());
+    folder.makeFolder("var/lib/tarnwell");
+    const std::string unread = "carol\tcomment-without-a-value";
+    folder.write("var/lib/tarnwell/accounts", "alice\tcomment\tfirst\n" + unread + "\nbob\tcomment\tlast\n");
+
+    const std::map<std::string, SideValues> before = SideStore(root).all();
+    EXPECT_EQ(before.size(), 2U);
+    EXPECT_EQ(SideStore(root).valuesOf("bob").at("comment"), "last") << "the record after the bad line is read";
+
+    ASSERT_TRUE(SideStore(root).set("alice", { { "comment", "changed" } }));
+    ASSERT_TRUE(SideStore(root).remove("bob"));
+    ASSERT_TRUE(SideStore(root).rename("alice", "alicia"));
+    const std::string text = folder.read("var/lib/tarnwell/accounts");
+    EXPECT_NE(text.find(unread + "\n"), std::string::npos) << text;
+    EXPECT_EQ(SideStore(root).valuesOf("alicia").at("comment"), "changed");
+    EXPECT_EQ(SideStore(root).all().size(), 1U);
+}
+
 // Writers in several processes at once, each setting values of accounts of
 // its own: every value is in the store afterwards, and every change reports
 // success.

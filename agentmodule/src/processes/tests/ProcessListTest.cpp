@@ -106,6 +106,26 @@ TEST(ProcessListTest, AChildIsListedReprioritisedAndKilled)
     EXPECT_EQ(child.wait(), -1);
 }
 
+// /proc/<pid>/stat gives a raised priority as a negative nice value ("-10").
+TEST(ProcessListTest, RaisedPrioritiesAreListed)
+{
+    testsupport::ChildProcess child;
+    testsupport::ChildSpec spec;
+    spec.arguments = { "/usr/bin/sleep", "60" };
+    ASSERT_TRUE(child.start(spec));
+    const std::pair<int, int> rows[] = { { -5, kAboveNormalPriorityClass }, { -10, kHighPriorityClass },
+        { -20, kRealtimePriorityClass }, { 19, kIdlePriorityClass } };
+    for (const auto& [nice, priorityClass] : rows) {
+        if (::setpriority(PRIO_PROCESS, static_cast<id_t>(child.pid()), nice) != 0)
+            GTEST_SKIP() << "a raised priority needs root here";
+        StringSink output;
+        const Records records = GetProcesses(output);
+        const Record* found = findProcess(records, child.pid());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(std::get<std::int64_t>(fieldsOf(*found).at("priority_class")), priorityClass) << nice;
+    }
+}
+
 TEST(ProcessListTest, IdentifiersThatOpenNoProcess)
 {
     const char* rows[] = { "abc", "0", "-1", "40001" };

@@ -4,6 +4,7 @@
 
 #include "agentmodule/src/registry/RegistryConvenience.h"
 #include "agentmodule/src/registry/RegistryHive.h"
+#include "agentmodule/src/registry/RegistryMirror.h"
 #include "platform/registry/Registry.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,10 @@ constexpr const char* kKey = "Software\\Bench";
 
 void BM_RegEnumAllValues(benchmark::State& state)
 {
+    tw::quenra::registry::RegistryHandles handles;
     for (auto _ : state) {
         tw::quenra::Records values;
-        benchmark::DoNotOptimize(tw::quenra::registry::RegEnumAllValues({ 0x80000002, kKey }, false, values));
+        benchmark::DoNotOptimize(tw::quenra::registry::RegEnumAllValues(handles, { 0x80000002, kKey }, false, values));
     }
 }
 BENCHMARK(BM_RegEnumAllValues)->UseRealTime()->Unit(benchmark::kMillisecond);

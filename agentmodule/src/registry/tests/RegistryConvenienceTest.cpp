@@ -1,4 +1,5 @@
 #include "agentmodule/src/registry/RegistryConvenience.h"
+#include "agentmodule/src/registry/RegistryMirror.h"
 
 #include <map>
 
@@ -46,12 +47,13 @@ protected:
 
     testsupport::PrivateRegistry m_registry;
     testsupport::EnvironmentOverride m_environment;
+    RegistryHandles m_handles;
 };
 
 TEST_F(RegistryConvenienceTest, AllValuesWithAndWithoutExpansion)
 {
     Records values;
-    ASSERT_EQ(RegEnumAllValues({ kLocalMachine, "software\\tarnwell" }, false, values), 6);
+    ASSERT_EQ(RegEnumAllValues(m_handles, { kLocalMachine, "software\\tarnwell" }, false, values), 6);
     auto map = byName(values);
     const auto field = [](const Record& record, const char* key) {
         for (const Field& each : record) {
@@ -70,7 +72,7 @@ TEST_F(RegistryConvenienceTest, AllValuesWithAndWithoutExpansion)
     EXPECT_EQ(std::get<std::string>(field(map.at("Big"), "value")), "0x100");
     EXPECT_EQ(std::get<std::string>(field(map.at("List"), "value")), "a b");
 
-    ASSERT_EQ(RegEnumAllValues({ kLocalMachine, "Software\\Tarnwell" }, true, values), 6);
+    ASSERT_EQ(RegEnumAllValues(m_handles, { kLocalMachine, "Software\\Tarnwell" }, true, values), 6);
     EXPECT_EQ(std::get<std::string>(field(byName(values).at("Path"), "value")), "expanded/x");
 
     ASSERT_TRUE(OwnRegEnumValues("HKEY_LOCAL_MACHINE", "Software\\Tarnwell", values));
@@ -85,7 +87,7 @@ TEST_F(RegistryConvenienceTest, KeysThatCannotBeRead)
     const HandleKey rows[] = { { kLocalMachine, "Software\\Missing" }, { 0x80000000, "" }, { 0x80000006, "" },
         { 42, "" }, { kCurrentUser, "Nothing" } };
     for (const HandleKey& key : rows) {
-        EXPECT_EQ(RegEnumAllValues(key, false, values), 0) << key.handle;
+        EXPECT_EQ(RegEnumAllValues(m_handles, key, false, values), 0) << key.handle;
         EXPECT_TRUE(values.empty());
     }
     EXPECT_FALSE(OwnRegEnumValues("HKLM", "Software\\Tarnwell", values));
@@ -103,7 +105,8 @@ TEST_F(RegistryConvenienceTest, OneValueByNameWithoutCase)
     for (const auto& [name, found, text, type] : rows) {
         std::string value = "old";
         std::string typeName = "old";
-        EXPECT_EQ(RegGetValue({ kLocalMachine, "Software\\Tarnwell" }, false, name, value, typeName), found) << name;
+        EXPECT_EQ(RegGetValue(m_handles, { kLocalMachine, "Software\\Tarnwell" }, false, name, value, typeName), found)
+            << name;
         EXPECT_EQ(value, text);
         EXPECT_EQ(typeName, type);
     }
@@ -137,10 +140,10 @@ TEST_F(RegistryConvenienceTest, ThePerformanceRootIsEmpty)
     Records values { { "stale", {} } };
     EXPECT_FALSE(OwnRegEnumValues("HKEY_PERFORMANCE_DATA", "", values));
     EXPECT_TRUE(values.empty());
-    EXPECT_EQ(RegEnumAllValues({ 0x80000004, "" }, false, values), 0);
+    EXPECT_EQ(RegEnumAllValues(m_handles, { 0x80000004, "" }, false, values), 0);
     std::string value = "old";
     std::string type = "old";
-    EXPECT_EQ(RegGetValue({ 0x80000004, "" }, false, "Global", value, type), 0);
+    EXPECT_EQ(RegGetValue(m_handles, { 0x80000004, "" }, false, "Global", value, type), 0);
     EXPECT_EQ(value + type, "");
 
     std::string error;
@@ -178,7 +181,7 @@ TEST_F(RegistryConvenienceTest, SettingAndDeletingValues)
         EXPECT_EQ(error, row.error);
         std::string value;
         std::string type;
-        EXPECT_EQ(RegGetValue({ kLocalMachine, "Software\\Tarnwell" }, false, "Set", value, type),
+        EXPECT_EQ(RegGetValue(m_handles, { kLocalMachine, "Software\\Tarnwell" }, false, "Set", value, type),
             row.text != nullptr ? 1 : 0);
         if (row.text != nullptr) {
             EXPECT_EQ(value, row.text);

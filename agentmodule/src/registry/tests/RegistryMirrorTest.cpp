@@ -12,6 +12,7 @@
 #include "platform/security/AccessMask.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/SecurityDescriptor.h"
+#include "testing/FileLockHolder.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
@@ -306,6 +307,29 @@ TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
     ASSERT_EQ(RegQueryValueEx(m_handles, loaded, "added", value), 0U);
     EXPECT_EQ(value.data, std::string("later\0", 6));
     EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Again"), 0U);
+}
+
+// A hive file another process holds as loaded (its flock) is refused as a
+// file in use, whatever name reaches it, until that process lets go.
+TEST_F(RegistryMirrorTest, AHiveFileAnotherProcessHoldsIsInUse)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Source", key, disposition), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+    std::filesystem::create_symlink(folder.file("hive"), folder.file("hive.symlink"));
+    testsupport::FileLockHolder other(folder.file("hive"));
+    ASSERT_TRUE(other.IsLocked());
+    for (const std::string& name : { folder.file("hive"), folder.file("hive.symlink") }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", name), 32U);
+        std::int64_t loaded = 0;
+        EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded", loaded), 2U);
+    }
+    other.Release();
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 0U);
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Loaded"), 0U);
 }
 
 // Key names compare without regard to case, so a hive unloads by its name
