@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -126,13 +127,20 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
         return setFlag(config.setTime);
     if (is("run_keepers"))
         return setFlag(config.runKeepers);
-    const std::pair<std::string_view, std::string*> texts[] = { { "bind", &config.bindAddress },
-        { "title", &config.title }, { "work_folder", &config.workFolder }, { "perl", &config.perl },
-        { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },
-        { "log_file", &config.logFile }, { "eventlog_folder", &config.eventLogFolder } };
+    const std::pair<std::string_view, std::string*> texts[]
+        = { { "bind", &config.bindAddress }, { "title", &config.title } };
     for (const auto& [name, target] : texts) {
         if (is(name))
             return setText(*target);
+    }
+    const std::pair<std::string_view, std::string*> paths[] = { { "work_folder", &config.workFolder },
+        { "perl", &config.perl }, { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },
+        { "log_file", &config.logFile }, { "eventlog_folder", &config.eventLogFolder } };
+    for (const auto& [name, target] : paths) {
+        if (is(name)) {
+            config.relativePaths = config.relativePaths || !value.starts_with('/');
+            return setText(*target);
+        }
     }
     return false;
 }
@@ -199,6 +207,18 @@ Result<AgentConfig> AgentConfig::Load(const std::string& path)
     auto config = Parse(content);
     if (!config)
         return Status::error(path + ": " + config.status().message());
+    // Scripts run in connection folders of their own: a relative path handed
+    // to them (the script's, Perl's, the module folder) would name a file
+    // there rather than beside the folder the agent was started in.
+    for (std::string* given : { &config->workFolder, &config->perl, &config->moduleFolder }) {
+        if (given->empty())
+            continue;
+        std::error_code unnamed;
+        const std::filesystem::path whole = std::filesystem::absolute(*given, unnamed);
+        if (unnamed)
+            return Status::error(path + ": Cannot find the full path of " + *given + ": " + unnamed.message());
+        *given = whole.string();
+    }
     return config;
 }
 
@@ -210,7 +230,12 @@ std::string AgentConfig::FileNameFor(const std::string& programPath)
 std::string DefaultWorkFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path base = tmp && *tmp ? tmp : "/tmp";
+    std::filesystem::path base = tmp && *tmp ? tmp : "/tmp";
+    // Scripts run in folders below it, where a relative name means another place.
+    std::error_code unnamed;
+    base = std::filesystem::absolute(base, unnamed);
+    if (unnamed)
+        base = "/tmp";
     return (base / ("tarnwell-agent-" + std::to_string(::getuid()))).string();
 }
 

@@ -35,7 +35,9 @@
 //   run_keepers    1: every run starts through a keeper, also where the
 //                  agent could start it straight into its control group
 //                  (RunKeepers.h)
-// Flags take "1"/"true"/"yes" or "0"/"false"/"no".
+// Flags take "1"/"true"/"yes" or "0"/"false"/"no". A relative path is taken
+// from the folder the agent was started in; the service installed with such
+// a file starts in the folder -install ran in.
 //
 // Loaded once at start-up, then only read.
 
@@ -88,12 +90,18 @@ struct AgentConfig {
     std::vector<std::string> eventLogs { "Application", "Security", "System" };
     bool setTime = false;
     bool runKeepers = false;
+    // A path of the file (work_folder, perl, module_folder, record_folder,
+    // log_file, eventlog_folder) was given relative, to the current folder.
+    bool relativePaths = false;
 
     std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
 
     // Reads a configuration file over the defaults. Fails with the file name
     // when it cannot be read, or with the line number and text of a line
-    // whose key is unknown or whose value does not fit the key.
+    // whose key is unknown or whose value does not fit the key. A relative
+    // work_folder, perl or module_folder is made whole from the current
+    // folder at the call (the scripts run elsewhere); the call fails when
+    // the system cannot name that folder.
     static Result<AgentConfig> Load(const std::string& path);
     // The same for configuration text.
     static Result<AgentConfig> Parse(std::string_view text);
@@ -103,7 +111,8 @@ struct AgentConfig {
 
 std::string_view ModeName(AgentMode mode);
 
-// $TMPDIR (else /tmp) / "tarnwell-agent-<uid>".
+// $TMPDIR (else /tmp) / "tarnwell-agent-<uid>"; a relative TMPDIR is taken
+// from the current folder at the call, /tmp when the system cannot name it.
 std::string DefaultWorkFolder();
 
 } // namespace tw::agent

@@ -98,8 +98,10 @@ int installKey(const AgentOptions& options)
 
 // `configFile` is the one given on the command line, empty for none: the
 // service then finds the file beside the program, or runs on the defaults
-// where there is none, as the program run without -cfg does.
-int install(const std::string& program, const std::string& configFile)
+// where there is none, as the program run without -cfg does. A file that
+// names paths relative to the current folder has the service started in
+// this one, so that they name the same files there.
+int install(const std::string& program, const std::string& configFile, const AgentConfig& config)
 {
     service::ServiceUnit unit;
     unit.serviceName = kAgentServiceName;
@@ -116,6 +118,16 @@ int install(const std::string& program, const std::string& configFile)
             return 1;
         }
         unit.arguments = { "-cfg=" + whole.string() };
+    }
+    if (config.relativePaths) {
+        std::error_code unnamed;
+        unit.workingFolder = std::filesystem::current_path(unnamed);
+        if (unnamed) {
+            std::fprintf(stderr,
+                "Cannot find the current folder, which the configuration's paths are relative to: %s\n",
+                unnamed.message().c_str());
+            return 1;
+        }
     }
     unit.automaticStart = true;
     unit.notifiesReady = true;
@@ -208,7 +220,7 @@ int AgentMain(int argc, char** argv)
         return 1;
     }
     if (options.action == AgentOptions::Action::Install)
-        return install(program, options.configFile);
+        return install(program, options.configFile, *config);
     return run(std::move(config.value()));
 }
 

@@ -17,10 +17,4 @@ TempHome::TempHome()
     m_environment.set("TMPDIR", m_root.makeFolder("tmp"));
 }
 
-TempHome::~TempHome()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(m_previousFolder, ignored);
-}
-
 } // namespace tw::testsupport

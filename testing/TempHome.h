@@ -8,10 +8,10 @@
 // the same process is not left in a removed folder.
 // Build it on the main thread before threads start (see EnvironmentOverride).
 
+#include "testing/CurrentFolder.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
-#include <filesystem>
 #include <string>
 
 namespace tw::testsupport {
@@ -19,16 +19,15 @@ namespace tw::testsupport {
 class TempHome {
 public:
     TempHome();
-    ~TempHome();
 
     // The folder that holds the home and the other folders.
     const TempFolder& root() const { return m_root; }
     std::string home() const { return m_root.file("home"); }
 
 private:
-    std::filesystem::path m_previousFolder = std::filesystem::current_path();
     TempFolder m_root { "tw-home" };
     EnvironmentOverride m_environment;
+    CurrentFolder m_previousFolder; // given back first, before the folders go
 };
 
 } // namespace tw::testsupport

@@ -20,6 +20,11 @@ std::string AgentProcess::ModuleFolder()
     return TW_QUENRA_PERL_FOLDER;
 }
 
+std::string AgentProcess::TestPerl()
+{
+    return TW_TEST_PERL;
+}
+
 AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std::string> environment)
     : m_environment(std::move(environment))
 {
@@ -34,7 +39,13 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std
     // The Perl the build's module loads into, after the test's lines so that
     // their numbers stay as written.
     if (!perlGiven)
-        m_configAfterPort += "perl " TW_TEST_PERL "\n";
+        m_configAfterPort += "perl " + TestPerl() + "\n";
+    UseFreePort();
+}
+
+void AgentProcess::LeaveOutWorkFolder()
+{
+    m_configAfterPort.erase(0, m_configAfterPort.find('\n') + 1);
     UseFreePort();
 }
 
@@ -72,10 +83,15 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
         "LC_ALL=C",
         "TZ=UTC",
     };
-    settings.insert(settings.end(), m_environment.begin(), m_environment.end());
+    for (const std::string& variable : m_environment) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(settings, [&name](const std::string& setting) { return setting.starts_with(name); });
+        settings.push_back(variable);
+    }
     spec.environment = testsupport::childEnvironment(settings);
     spec.outputFile = m_folder.file("output.txt");
     spec.closedDescriptors = m_closed;
+    spec.workingFolder = m_currentFolder;
     spec.account = m_runAs;
     return spec;
 }

@@ -27,7 +27,8 @@ using testsupport::freeLoopbackPort;
 class AgentProcess {
 public:
     // Configuration lines besides "port", "work_folder" and "log_file";
-    // `environment` ("NAME=value") adds to the program's environment.
+    // `environment` ("NAME=value") adds to the program's environment, or
+    // replaces a variable the program is given here (TMPDIR, HOME, ...).
     explicit AgentProcess(std::vector<std::string> configLines = {}, std::vector<std::string> environment = {});
     // A started program is stopped with the object (SIGKILL when SIGTERM
     // does not end it).
@@ -62,6 +63,12 @@ public:
     void LimitProcesses(unsigned count) { m_launcher = testsupport::processLimitLauncher(count); }
     // From now on the program starts with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
+    // From now on the program starts with `folder` as its current folder
+    // (the test's own when empty).
+    void StartIn(std::string folder) { m_currentFolder = std::move(folder); }
+    // From now on the configuration file names no work_folder: the program
+    // takes its default below TMPDIR.
+    void LeaveOutWorkFolder();
 
     std::uint16_t Port() const { return m_port; }
     // The started program's process id.
@@ -76,6 +83,8 @@ public:
     static std::string Binary();
     // The agent module's folder in the build (module_folder).
     static std::string ModuleFolder();
+    // The Perl that module loads into (perl).
+    static std::string TestPerl();
 
 private:
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
@@ -87,6 +96,7 @@ private:
     std::optional<testsupport::ChildAccount> m_runAs; // the account, or the test's own
     std::vector<std::string> m_launcher; // env and its options, or nothing
     std::vector<int> m_closed; // standard descriptors closed at the start
+    std::string m_currentFolder; // the program's current folder; empty: the test's
     std::string m_configAfterPort; // the configuration file's lines after "port"
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;

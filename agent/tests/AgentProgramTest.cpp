@@ -103,6 +103,25 @@ TEST(AgentProgramTest, AUnitInstalledWithoutAConfigurationFileStartsOnTheDefault
     EXPECT_NE(output.find("Cannot listen on 127.0.0.1 port 7251"), std::string::npos) << output;
 }
 
+// The service starts where systemd puts it: a configuration that names a
+// path relative is read there as it was where it was installed.
+TEST(AgentProgramTest, AUnitOfRelativePathsStartsInTheFolderItWasInstalledFrom)
+{
+    AgentProcess absolute;
+    ASSERT_EQ(absolute.Run({ "-cfg=" + absolute.ConfigFile(), "-install" }), 0) << absolute.Output();
+    const std::string whole = absolute.Folder().read("units/kor-agent-for-windows.service");
+    EXPECT_EQ(whole.find("WorkingDirectory="), std::string::npos) << whole;
+
+    AgentProcess relative({ "record_folder records" });
+    relative.StartIn(relative.Folder().path().string());
+    ASSERT_EQ(relative.Run({ "-cfg=" + relative.ConfigFile(), "-install" }), 0) << relative.Output();
+    const std::string unit = relative.Folder().read("units/kor-agent-for-windows.service");
+    EXPECT_NE(unit.find("WorkingDirectory=" + relative.Folder().path().string() + "\n"), std::string::npos) << unit;
+    const tw::testsupport::UnitVerdict verdict
+        = tw::testsupport::verifyUnit(relative.Folder().file("units/kor-agent-for-windows.service"));
+    EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
+}
+
 // A relative -cfg is written into the unit from the current folder. When the
 // system cannot name that folder (here removed under the program, which still
 // finds "../agent.cfg"), -install fails with a message and writes no unit.

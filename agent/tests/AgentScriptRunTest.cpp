@@ -189,17 +189,9 @@ WindowsRun RunOnWindowsAgent(const Lines& script, std::vector<std::string> envir
         ADD_FAILURE() << agent.Output();
         return {};
     }
-    AgentTestClient client(agent.Port());
-    EXPECT_TRUE(client.SecureLink({ "alpha" }).secured);
-    client.SetUnicode(true);
-    const ScriptFileNames names = ScriptFileNames::Windows();
-    PutScript(client, names, script, CommandFileLines(names, ""), true);
-    EXPECT_TRUE(client.Transact());
-    EXPECT_EQ(client.Status(), 1u) << client.Error();
-    PutResultsRequest(client, names);
-    EXPECT_TRUE(client.Transact());
-    const net::CAgentMessage& reply = client.Message();
-    return { reply.Get(kScriptOutput), reply.Get(kScriptErrors) };
+    const ScriptRun run = RunScript(agent.Port(), true, script);
+    EXPECT_EQ(run.failure, "");
+    return { run.output, run.errors };
 }
 
 // A script on the agent in windows mode creates, reads and deletes an

@@ -70,4 +70,21 @@ void PutResultsRequest(AgentTestClient& client, const ScriptFileNames& names)
     putNames(message, names);
 }
 
+ScriptRun RunScript(std::uint16_t port, bool windows, const std::vector<std::string>& script)
+{
+    AgentTestClient client(port);
+    if (!client.SecureLink({ "alpha" }).secured)
+        return { "the link was not secured", {}, {}, {} };
+    client.SetUnicode(true);
+    const ScriptFileNames names = windows ? ScriptFileNames::Windows() : ScriptFileNames::Unix();
+    PutScript(client, names, script, CommandFileLines(names, ""), true);
+    if (!client.Transact() || client.Status() != 1u)
+        return { "the script was not stored: " + client.Error(), {}, {}, {} };
+    PutResultsRequest(client, names);
+    if (!client.Transact() || client.Message().GetOpcode() != opcode::kResults)
+        return { "no results came", {}, {}, {} };
+    const net::CAgentMessage& reply = client.Message();
+    return { {}, reply.Get(kScriptOutput), reply.Get(kScriptErrors), reply.GetDosErrors() };
+}
+
 } // namespace tw::agent::testing

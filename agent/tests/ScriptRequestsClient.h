@@ -4,6 +4,7 @@
 
 #include "agent/tests/AgentTestClient.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,18 @@ void PutScript(AgentTestClient& client, const ScriptFileNames& names, const std:
     const std::vector<std::string>& commandFile, bool replyToSender);
 // A 15 request for the names, with echo fields Window 7, Message 8, Connection 9, Instance 10.
 void PutResultsRequest(AgentTestClient& client, const ScriptFileNames& names);
+
+// A script's run: the reply's lines, or what failed on the way to them.
+struct ScriptRun {
+    std::string failure; // empty: the reply came
+    std::vector<std::string> output; // "Script output"
+    std::vector<std::string> errors; // "Script errors"
+    std::vector<std::string> dosErrors; // "DOS errors" (Windows NT)
+};
+
+// Secures a Unicode link to the agent on `port` with the key "alpha", stores
+// `script` as a UNIX or a Windows NT agent's (with its command file), runs it
+// and fetches the reply.
+ScriptRun RunScript(std::uint16_t port, bool windows, const std::vector<std::string>& script);
 
 } // namespace tw::agent::testing

@@ -277,6 +277,16 @@ std::string shellWord(const std::string& text)
     return word + '\'';
 }
 
+// Cron runs the crontab's lines in a folder of its own (the user's home):
+// a relative name on them is made whole from the folder current now. A name
+// the system cannot make whole (its current folder gone) stays as given.
+std::filesystem::path wholePath(const std::filesystem::path& path)
+{
+    std::error_code unnamed;
+    std::filesystem::path whole = std::filesystem::absolute(path, unnamed);
+    return unnamed ? path : whole;
+}
+
 } // namespace
 
 std::uint32_t LocalDate(std::time_t now)
@@ -284,11 +294,12 @@ std::uint32_t LocalDate(std::time_t now)
     return dateNumber(localDay(now, 0));
 }
 
-JobTable::JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner)
-    : m_table(std::move(table))
-    , m_crontab(std::move(crontab))
+JobTable::JobTable(
+    const std::filesystem::path& table, const std::filesystem::path& crontab, std::string user, std::string runner)
+    : m_table(wholePath(table))
+    , m_crontab(wholePath(crontab))
     , m_user(std::move(user))
-    , m_runner(std::move(runner))
+    , m_runner(runner.find('/') == std::string::npos ? std::move(runner) : wholePath(runner).string())
 {
 }
 

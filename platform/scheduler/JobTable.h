@@ -76,8 +76,11 @@ std::uint32_t LocalDate(std::time_t now);
 
 class JobTable {
 public:
-    // `runner` is the runner program's path as the crontab names it.
-    JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner);
+    // `runner` is the runner program's path as the crontab names it. A
+    // relative table, crontab or runner path (one holding "/") is made whole
+    // from the current folder: cron runs the crontab's lines elsewhere.
+    JobTable(
+        const std::filesystem::path& table, const std::filesystem::path& crontab, std::string user, std::string runner);
     // The table, crontab and runner of the environment, run as the calling
     // user; `installedRunner` is the runner's path when the environment
     // names none.

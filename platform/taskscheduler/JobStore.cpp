@@ -403,8 +403,10 @@ Status JobStore::Run(const std::string& name) const
     std::vector<std::string> arguments { job.appName };
     arguments.insert(arguments.end(), job.params.begin(), job.params.end());
     const std::vector<char*> argv = SpawnPointers(arguments);
-    // Without a working folder a run starts in the root folder, never in the caller's.
-    const SpawnSettings settings(job.workDir.empty() ? "/" : job.workDir);
+    // Without a working folder a run starts in the root folder, never in the
+    // caller's; a relative one is taken from there too, as the caller's
+    // folder (a script's own) differs from one run to the next.
+    const SpawnSettings settings((std::filesystem::path("/") / job.workDir).string());
     pid_t pid = 0;
     const int failed
         = posix_spawn(&pid, job.appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);

@@ -7,6 +7,7 @@
 #include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
+#include "testing/CurrentFolder.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/TempFolder.h"
 
@@ -277,6 +278,21 @@ TEST_F(UnattendedOperationDlgTest, InstallRefusesEmptyValuesInOrder)
     EXPECT_EQ(control<QComboBox>(dialog, Dlg::IDC_SESSION)->count(), 1);
     click(dialog, Dlg::IDC_INSTALL);
     EXPECT_EQ(m_boxes.Take(), QStringList { QStringLiteral("error:Error|Session must be specified.") });
+}
+
+// The service's console reads the options file in a folder of its own, as
+// another account: a log folder typed relative is written as the folder it
+// names where this console works (its data folder, entered at start-up).
+TEST_F(UnattendedOperationDlgTest, ARelativeLogFolderIsWrittenAsTheFolderItNamesHere)
+{
+    const testsupport::CurrentFolder kept;
+    kept.enter(m_folder.path());
+    const auto dialog = open();
+    control<QComboBox>(*dialog, Dlg::IDC_RECEIVED_LOGGING)->setCurrentIndex(2);
+    control<QLineEdit>(*dialog, Dlg::IDC_LOG_FOLDER)->setText(QStringLiteral("kor logs"));
+    install(*dialog);
+    const tw::CUnattendedOptions written(optionsFile(), QStringLiteral("codec key"));
+    EXPECT_EQ(written.GetLogFolder().toStdString(), m_folder.file("kor logs"));
 }
 
 TEST_F(UnattendedOperationDlgTest, InstallAsksAndNoStops)

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,7 +252,10 @@ AutostartValues CUnattendedOperationDlg::values() const
     values.accountName = m_accountName->text();
     values.scriptsLogging = m_scriptsLogging->currentIndex();
     values.receivedLogging = m_receivedLogging->currentIndex();
-    values.logFolder = m_logFolder->text();
+    // The service's console reads the file in a folder of its own, as
+    // another account: a relative folder is written as the one it names here.
+    const QString logFolder = m_logFolder->text();
+    values.logFolder = logFolder.trimmed().isEmpty() ? logFolder : QDir::current().absoluteFilePath(logFolder);
     return values;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/posix/ProgramRun.h"
 #include "platform/scheduler/tests/CronCommand.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/CurrentFolder.h"
 #include "testing/TempFolder.h"
 
 namespace job_runner_test {
@@ -106,6 +107,21 @@ TEST_F(JobRunnerTest, TheCommandRunsWhenTheRunnerStartsWithStandardDescriptorsCl
         EXPECT_EQ(m_folder.read("it's state/jobs").find("shown"), std::string::npos) << closing;
         std::filesystem::remove(out);
     }
+}
+
+// Cron runs the line in a folder of its own: a table made with names
+// relative to the current folder still has its line name the table and the
+// crontab it wrote.
+TEST_F(JobRunnerTest, ATableOfRelativeNamesIsNamedWholeOnItsCronLine)
+{
+    const tw::testsupport::CurrentFolder kept;
+    kept.enter(m_folder.path());
+    const JobTable relative("jobs", "cron tab", JobTable::CallingUser(), TW_JOB_RUNNER);
+    ASSERT_TRUE(relative.Add(onceAtNight("echo ran >> '" + m_folder.file("out") + "'"), std::time(nullptr)));
+    const tw::ProgramRun run = runAsCron(jobLines().at(0));
+    EXPECT_TRUE(run.succeeded()) << run.errors;
+    EXPECT_EQ(m_folder.read("out"), "ran\n");
+    EXPECT_TRUE(jobLines().empty());
 }
 
 TEST_F(JobRunnerTest, RunnerEndsWithTheCommandsStatus)

@@ -182,6 +182,24 @@ TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
     EXPECT_EQ(store.Run("missing").code(), 2);
 }
 
+// A job's file is read by whichever program runs it, each in a folder of its
+// own (a script's connection folder): a relative working folder is taken
+// from the root folder, as a run without one starts there.
+TEST(JobStoreTest, ARelativeWorkingFolderIsTakenFromTheRootFolder)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path() / "jobs");
+    const std::filesystem::path work = folder.makeFolder("work");
+    Job job = makeJob("here", "/bin/sh", { "-c", "echo ran > ran.txt" });
+    job.workDir = work.relative_path().string();
+    ASSERT_TRUE(store.Write(job).isOk());
+    const tw::Status run = store.Run("here");
+    ASSERT_TRUE(run.isOk()) << run.message();
+    ASSERT_TRUE(waitUntilEnded(store, "here"));
+    EXPECT_EQ(*store.ExitCode("here"), 0u);
+    EXPECT_EQ(folder.read("work/ran.txt"), "ran\n");
+}
+
 // A run records its state under the run lock and removes the temporaries a
 // killed recording left beside the state; a fresh one stays.
 TEST(JobStoreTest, ARunRemovesTheTemporariesOfAKilledStateWrite)
