@@ -228,6 +228,15 @@ Status LocalAccounts::run(const std::vector<std::string>& argv, int notFound, st
     return toolStatus(*exitCode, notFound, argv.front());
 }
 
+// gpasswd, not usermod: usermod -G reads a group name made of digits as a
+// gid ("27" would be sudo's), gpasswd takes the group by its name alone.
+Status LocalAccounts::changeMembership(const char* change, std::string_view user, std::string_view group) const
+{
+    std::vector<std::string> argv = prefixed("gpasswd", true);
+    argv.insert(argv.end(), { change, std::string(user), "--", std::string(group) });
+    return run(argv, kGroupNotFound);
+}
+
 Status LocalAccounts::existing(std::string_view name) const
 {
     if (Status valid = checkAccountName(name); !valid)
@@ -456,9 +465,7 @@ Status LocalAccounts::addToGroup(std::string_view user, std::string_view group) 
         return found.status();
     if (std::find(found->members.begin(), found->members.end(), user) != found->members.end())
         return Status::error("Already a member", kMemberInAlias);
-    std::vector<std::string> argv = prefixed("usermod", false);
-    argv.insert(argv.end(), { "-a", "-G", std::string(group), "--", std::string(user) });
-    return run(argv, kGroupNotFound);
+    return changeMembership("-a", user, group);
 }
 
 Status LocalAccounts::removeFromGroup(std::string_view user, std::string_view group) const
@@ -473,9 +480,7 @@ Status LocalAccounts::removeFromGroup(std::string_view user, std::string_view gr
         return Status::error("The primary group cannot be left", kMembersPrimaryGroup);
     if (std::find(found->members.begin(), found->members.end(), user) == found->members.end())
         return Status::error("Not a member", kMemberNotInAlias);
-    std::vector<std::string> argv = prefixed("usermod", false);
-    argv.insert(argv.end(), { "-r", "-G", std::string(group), "--", std::string(user) });
-    return run(argv, kGroupNotFound);
+    return changeMembership("-d", user, group);
 }
 
 Status LocalAccounts::writeSettings(std::string_view relative, SettingsSyntax syntax,

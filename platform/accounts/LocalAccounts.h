@@ -2,10 +2,11 @@
 // The local accounts under an accounts root: read from passwd, shadow,
 // group, the login records and the side store; changed only through the
 // shadow-utils tools run from argument vectors (useradd, usermod, userdel,
-// chpasswd, chage, faillock), with --prefix or --root when the root is not
-// "/". Every change checks its names (checkAccountName) and that the
-// account exists before a tool runs. Passwords reach chpasswd on its
-// standard input, never its arguments.
+// gpasswd, chpasswd, chage, faillock), with --prefix or --root when the root
+// is not "/". A group reaches a tool as its gid in digits, or as its name
+// only where the tool reads no name as a gid. Every change checks its names
+// (checkAccountName) and that the account exists before a tool runs.
+// Passwords reach chpasswd on its standard input, never its arguments.
 //
 // Failures carry Windows error codes (AccountErrors.h); a tool's exit
 // status becomes one: 1 access denied, 2 and 3 invalid parameter, 6 the
@@ -118,6 +119,8 @@ private:
     std::vector<std::string> prefixed(std::string tool, bool chroot) const;
     Status run(const std::vector<std::string>& argv, int notFound, std::string_view input = {}) const;
     Status existing(std::string_view name) const;
+    // gpasswd's `change` ("-a" adds, "-d" removes) of `user` in `group`.
+    Status changeMembership(const char* change, std::string_view user, std::string_view group) const;
     std::filesystem::path tallyFolder() const;
     // Gives the failed-logon tally of `name` to `newName` (one there that
     // `name` has none to replace goes); an empty `newName` removes it.

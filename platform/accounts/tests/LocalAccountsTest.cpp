@@ -109,6 +109,39 @@ TEST_F(LocalAccountsTest, GroupMembershipAndThePrimaryGroup)
     EXPECT_FALSE(m_accounts.user("bob")->admin);
 }
 
+// A group may be named in digits: "27" here is gid 5000, while gid 27 is
+// "sudo". usermod reads such a name as a gid (on the system's files it
+// would make bob an administrator); the membership changes go to the group
+// of that name and nowhere else.
+TEST_F(LocalAccountsTest, AGroupNamedInDigitsIsTakenByItsName)
+{
+    m_root.folder().write("etc/group", "root:x:0:\nsudo:x:27:\nusers:x:100:\n27:x:5000:\n");
+    m_root.folder().write("etc/gshadow", "root:*::\nsudo:*::\nusers:*::\n27:*::\n");
+    NewUser bob;
+    bob.name = "bob";
+    bob.primaryGroup = 100;
+    ASSERT_TRUE(m_accounts.createUser(bob));
+    const auto membersOf = [this](std::string_view group) {
+        const Result<std::vector<GroupEntry>> all = m_accounts.groups();
+        for (const GroupEntry& entry : all ? *all : std::vector<GroupEntry>())
+            if (entry.name == group)
+                return entry.members;
+        return std::vector<std::string> { "<no such group>" };
+    };
+
+    const tw::Status added = m_accounts.addToGroup("bob", "27");
+    ASSERT_TRUE(added) << added.message();
+    EXPECT_EQ(membersOf("27"), std::vector<std::string> { "bob" });
+    EXPECT_TRUE(membersOf("sudo").empty());
+    EXPECT_FALSE(m_accounts.user("bob")->admin);
+    EXPECT_EQ(m_accounts.addToGroup("bob", "27").code(), kMemberInAlias);
+
+    const tw::Status removed = m_accounts.removeFromGroup("bob", "27");
+    ASSERT_TRUE(removed) << removed.message();
+    EXPECT_TRUE(membersOf("27").empty());
+    EXPECT_EQ(m_accounts.removeFromGroup("bob", "27").code(), kMemberNotInAlias);
+}
+
 // A rename whose side values cannot be moved (here a folder stands at the
 // side store's name, so it cannot be read) gives the account its old name
 // back: the failed call leaves no account under the new name.
