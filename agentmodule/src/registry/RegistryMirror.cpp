@@ -184,12 +184,11 @@ std::uint32_t RegCreateKeyEx(RegistryHandles& handles, std::int64_t key, std::st
 
 std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey)
 {
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
     // The system deletes only keys without subkeys.
-    return codeOf(parent->registry.deleteKey(path, false));
+    return codeOf(found->registry.deleteKey(found->path, false));
 }
 
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)
