@@ -444,12 +444,10 @@ void UnloadHives(RegistryHandles& handles)
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
     const std::string& newFile, const std::string& oldFile)
 {
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const RegistryKey target { parent->registry, joinPath(parent->path, subkey) };
-    if (const auto exists = target.registry.values(target.path); !exists)
-        return codeOf(exists.status());
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
+    const RegistryKey& target = *found;
     return withPrivilege("SeRestorePrivilege", [&] {
         // The new file is checked first: one that cannot be restored leaves
         // no old file behind.
