@@ -107,16 +107,25 @@ ok(!Quenra::RegConnectRegistry('faraway', $machine, $remote), 'no remote registr
 
 # The users root holds the user's own keys under the user's SID, as the
 # convenience functions find them: a key below it opens, and a handle of it
-# reaches the user's registry. [ subkey below the users root, opened ].
+# reaches the user's registry; the creating functions make and open the
+# user's keys there, and a key made there is replaced from a hive file and
+# deleted through it. Another user's SID and the root itself hold nothing.
+# [ subkey below the users root, opened, made (1 created, 2 opened),
+# replaced and deleted (undefined: left) ].
 mkdir("$folder/user", 0700) or die "user: $!";
 my ($environment, $env_made) = ('old', 'old');
 ok(Quenra::RegCreateKeyEx(0x80000001, 'Environment', 0, '', 0, 0xF003F, '', $environment, $env_made)
     && Quenra::RegSetValueEx($environment, 'Seen', 0, 1, 'by the user') && Quenra::RegCloseKey($environment),
     'a key of the current user');
+my $user_hive = 'old';
+ok(Quenra::RegOpenKey(0x80000001, 'Environment', $user_hive) && Quenra::RegSaveKey($user_hive, "$folder/user-hive")
+    && Quenra::RegCloseKey($user_hive), "a hive of the current user's key");
 my $sid = "S-1-22-1-$>";
-for my $case ([ $sid, 1 ], [ "$sid\\Environment", 1 ], [ lc($sid) . '\\environment', 1 ], [ "$sid\\Missing", 0 ],
-    [ 'S-1-22-1-4294967294', 0 ], [ '', 0 ]) {
-    my ($path, $found) = @$case;
+my $replaced_files = 0;
+for my $case ([ $sid, 1, 2, undef, 0 ], [ "$sid\\Environment", 1, 2, undef, undef ],
+    [ lc($sid) . '\\environment', 1, 2, undef, undef ], [ "$sid\\Missing", 0, 1, 1, 1 ],
+    [ 'S-1-22-1-4294967294', 0, 0, 0, 0 ], [ 'S-1-22-1-4294967294\\Environment', 0, 0, 0, 0 ], [ '', 0, 0, 0, 0 ]) {
+    my ($path, $found, $made, $replaced, $deleted) = @$case;
     for my $function ('RegOpenKey', 'RegOpenKeyEx') {
         my $user_key = 'old';
         my @access = $function eq 'RegOpenKeyEx' ? (0, 0x20019) : ();
@@ -130,6 +139,38 @@ for my $case ([ $sid, 1 ], [ "$sid\\Environment", 1 ], [ lc($sid) . '\\environme
         is($seen, 'by the user', "the current user's key: '$path'");
         ok(Quenra::RegCloseKey($user_key), "closed: '$path'");
     }
+    my ($user_key, $disposition) = ('old', 'old');
+    is(!!Quenra::RegCreateKeyEx(0x80000003, $path, 0, '', 0, 0xF003F, '', $user_key, $disposition), !!$made,
+        "RegCreateKeyEx below the users root: '$path'");
+    is($disposition, $made, "its disposition: '$path'");
+    is(!!Quenra::RegSetValue(0x80000003, $path, 1, "set at $path"), !!$made, "RegSetValue below the users root: '$path'");
+    (my $below = $path) =~ s/^[^\\]*\\?//;
+    if ($made) {
+        ok(Quenra::RegCloseKey($user_key), "the made key closed: '$path'");
+        my ($current, $set_type, $set) = ('old', 'old', 'old');
+        ok(Quenra::RegOpenKey(0x80000001, $below, $current)
+            && Quenra::RegQueryValueEx($current, '', 0, $set_type, $set) && Quenra::RegCloseKey($current),
+            "the current user's key made or opened: '$path'");
+        is($set, "set at $path", "the value set in the current user's key: '$path'");
+    }
+    if (defined $replaced) {
+        my $old_file = "$folder/user-old-" . ++$replaced_files;
+        is(!!Quenra::RegReplaceKey(0x80000003, $path, "$folder/user-hive", $old_file), !!$replaced,
+            "RegReplaceKey below the users root: '$path'");
+        is(!!-e $old_file, !!$replaced, "the old tree saved: '$path'");
+        if ($replaced) {
+            my ($current, $seen_type, $seen) = ('old', 'old', 'old');
+            ok(Quenra::RegOpenKey(0x80000001, $below, $current)
+                && Quenra::RegQueryValueEx($current, 'Seen', 0, $seen_type, $seen) && Quenra::RegCloseKey($current),
+                "the hive's value in the current user's key: '$path'");
+            is($seen, 'by the user', "the hive's value: '$path'");
+        }
+    }
+    next unless defined $deleted;
+    is(!!Quenra::RegDeleteKey(0x80000003, $path), !!$deleted, "RegDeleteKey below the users root: '$path'");
+    my $gone = 'old';
+    is(!!Quenra::RegOpenKey(0x80000001, $below, $gone), !$deleted, "the current user's key after it: '$path'");
+    ok(Quenra::RegCloseKey($gone), "and closed: '$path'") unless $deleted;
 }
 
 my $descriptor = 'old';

@@ -118,17 +118,28 @@ Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
     return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
 }
 
-Result<RegistryKey> RegistryHandles::Open(std::int64_t handle, std::string_view subkey)
+Result<RegistryKey> RegistryHandles::Resolve(std::int64_t handle, std::string_view subkey, KeyMode mode, bool& made)
 {
-    const auto value = static_cast<std::uint32_t>(handle);
-    if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
-        return OpenKey(kPredefinedRoots[value - kFirstPredefinedRoot], subkey);
-    Result<RegistryKey> parent = Find(handle);
-    if (!parent)
-        return parent.status();
-    RegistryKey key { parent->registry, joinPath(parent->path, subkey) };
+    made = false;
+    const auto named = [&]() -> Result<RegistryKey> {
+        const auto value = static_cast<std::uint32_t>(handle);
+        if (value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots))
+            return ResolveKey(kPredefinedRoots[value - kFirstPredefinedRoot], subkey);
+        Result<RegistryKey> parent = Find(handle);
+        if (!parent)
+            return parent.status();
+        return RegistryKey { parent->registry, joinPath(parent->path, subkey) };
+    };
+    Result<RegistryKey> key = named();
+    if (!key)
+        return key;
+    if (mode == KeyMode::Create) {
+        if (const Status created = key->registry.createKey(key->path, made); !created)
+            return created;
+        return key;
+    }
     // Reading the key's values tells a missing key from one whose files cannot be read.
-    if (const auto values = key.registry.values(key.path); !values)
+    if (const auto values = key->registry.values(key->path); !values)
         return values.status();
     return key;
 }
@@ -162,26 +173,22 @@ std::uint32_t RegCreateKeyEx(RegistryHandles& handles, std::int64_t key, std::st
 {
     opened = 0;
     disposition = 0;
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
     bool made = false;
-    if (const Status created = parent->registry.createKey(path, made); !created)
-        return codeOf(created);
-    opened = handles.Add(RegistryKey { parent->registry, path });
+    Result<RegistryKey> created = handles.Resolve(key, subkey, RegistryHandles::KeyMode::Create, made);
+    if (!created)
+        return codeOf(created.status());
+    opened = handles.Add(std::move(*created));
     disposition = made ? 1 : 2;
     return 0;
 }
 
 std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey)
 {
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
     // The system deletes only keys without subkeys.
-    return codeOf(parent->registry.deleteKey(path, false));
+    return codeOf(found->registry.deleteKey(found->path, false));
 }
 
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)
@@ -267,13 +274,11 @@ std::uint32_t RegQueryInfoKey(RegistryHandles& handles, std::int64_t key, KeyInf
 
 std::uint32_t RegSetValue(RegistryHandles& handles, std::int64_t key, std::string_view subkey, std::string_view text)
 {
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const std::string path = joinPath(parent->path, subkey);
-    if (const Status created = parent->registry.createKey(path); !created)
-        return codeOf(created);
-    return codeOf(parent->registry.setValue(path, RegistryValue::string("", text)));
+    bool made = false;
+    Result<RegistryKey> created = handles.Resolve(key, subkey, RegistryHandles::KeyMode::Create, made);
+    if (!created)
+        return codeOf(created.status());
+    return codeOf(created->registry.setValue(created->path, RegistryValue::string("", text)));
 }
 
 std::uint32_t RegSetValueEx(
@@ -439,12 +444,10 @@ void UnloadHives(RegistryHandles& handles)
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
     const std::string& newFile, const std::string& oldFile)
 {
-    Result<RegistryKey> parent = handles.Find(key);
-    if (!parent)
-        return codeOf(parent.status());
-    const RegistryKey target { parent->registry, joinPath(parent->path, subkey) };
-    if (const auto exists = target.registry.values(target.path); !exists)
-        return codeOf(exists.status());
+    Result<RegistryKey> found = handles.Open(key, subkey);
+    if (!found)
+        return codeOf(found.status());
+    const RegistryKey& target = *found;
     return withPrivilege("SeRestorePrivilege", [&] {
         // The new file is checked first: one that cannot be restored leaves
         // no old file behind.

@@ -44,11 +44,21 @@ public:
     // The key of a handle; ERROR_INVALID_HANDLE for no handle, and
     // ERROR_KEY_DELETED once the handle's key was deleted.
     Result<RegistryKey> Find(std::int64_t handle);
-    // The existing key `subkey` names below a handle: below a predefined
-    // root by the root's own rule (OpenKey: a user's key below the users
-    // root), below an opened key by its path. ERROR_FILE_NOT_FOUND when the
-    // key does not exist, Find's codes for the handle.
-    Result<RegistryKey> Open(std::int64_t handle, std::string_view subkey);
+    // What Resolve does with the key `subkey` names: Open finds an existing
+    // key (ERROR_FILE_NOT_FOUND when there is none); Create makes it, and
+    // the missing keys above it, when there is none.
+    enum class KeyMode { Open, Create };
+    // The key `subkey` names below a handle: below a predefined root by the
+    // root's own rule (ResolveKey: a user's key below the users root, the
+    // root itself and other users' SIDs refused), below an opened key by
+    // its path; Find's codes for the handle. `made` tells whether Create
+    // made the key.
+    Result<RegistryKey> Resolve(std::int64_t handle, std::string_view subkey, KeyMode mode, bool& made);
+    Result<RegistryKey> Open(std::int64_t handle, std::string_view subkey)
+    {
+        bool made = false;
+        return Resolve(handle, subkey, KeyMode::Open, made);
+    }
     std::int64_t Add(RegistryKey key) { return m_keys.Add(std::move(key)); }
     // Closing a predefined root succeeds and leaves it usable.
     std::uint32_t Close(std::int64_t handle);

@@ -50,23 +50,24 @@ std::optional<tw::registry::Registry> RootRegistry(RootKey root)
     }
 }
 
-Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
+Result<RegistryKey> ResolveKey(RootKey root, std::string_view subkey)
 {
     const auto below = [](std::string_view prefix, std::string_view path) {
         return path.empty() ? std::string(prefix) : std::string(prefix) + "\\" + std::string(path);
     };
     switch (root) {
     case RootKey::ClassesRoot:
-        return OpenKey(RootKey::LocalMachine, below("SOFTWARE\\Classes", subkey));
+        return ResolveKey(RootKey::LocalMachine, below("SOFTWARE\\Classes", subkey));
     case RootKey::CurrentConfig:
-        return OpenKey(RootKey::LocalMachine, below("SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current", subkey));
+        return ResolveKey(
+            RootKey::LocalMachine, below("SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current", subkey));
     case RootKey::Users: {
         const std::size_t end = std::min(subkey.find('\\'), subkey.size());
         if (end == 0)
             break;
         if (!tw::text::EqualsNoCase(subkey.substr(0, end), secdesc::userSid(::geteuid()).toString()))
             return Status::error("no such user", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
-        return OpenKey(RootKey::CurrentUser, subkey.substr(std::min(end + 1, subkey.size())));
+        return ResolveKey(RootKey::CurrentUser, subkey.substr(std::min(end + 1, subkey.size())));
     }
     case RootKey::PerformanceData:
         return Status::error("performance data holds no keys", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
@@ -76,11 +77,18 @@ Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
     std::optional<tw::registry::Registry> registry = RootRegistry(root);
     if (!registry)
         return Status::error("the registry keeps no such root", static_cast<int>(tw::winerror::ERROR_INVALID_HANDLE));
-    // Reading the key's values tells a missing key from one whose files cannot be read.
-    const auto values = registry->values(subkey);
-    if (!values)
-        return values.status();
     return RegistryKey { std::move(*registry), std::string(subkey) };
+}
+
+Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
+{
+    Result<RegistryKey> key = ResolveKey(root, subkey);
+    if (!key)
+        return key;
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    if (const auto values = key->registry.values(key->path); !values)
+        return values.status();
+    return key;
 }
 
 Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey)

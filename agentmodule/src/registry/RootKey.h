@@ -62,6 +62,11 @@ std::optional<RootKey> FindRootKey(std::string_view rootText);
 // The registry of the machine and user roots; nothing for the other roots.
 std::optional<tw::registry::Registry> RootRegistry(RootKey root);
 
+// The registry and path of the key `subkey` (a backslash path; empty is the
+// root) names under `root`, whether or not it exists; the failures above
+// (another user's SID, the Users root itself, PerformanceData).
+Result<RegistryKey> ResolveKey(RootKey root, std::string_view subkey);
+
 // Opens the existing key `subkey` (a backslash path; empty opens the root)
 // under `root`. ERROR_FILE_NOT_FOUND when the key does not exist, the
 // registry's own code when its files cannot be read.
