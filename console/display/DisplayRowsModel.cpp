@@ -3,8 +3,6 @@
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCellCompare.h"
 
-#include "console/ui/core/PersistentRows.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -18,8 +16,11 @@ DisplayRowsModel::DisplayRowsModel(const CDspBaseFormat& format, QObject* parent
     , m_columns(format.GetShownColumnCount())
 {
     m_entries.reserve(m_rows);
-    for (int row = 0; row < m_rows; ++row)
+    m_keys.reserve(m_rows);
+    for (int row = 0; row < m_rows; ++row) {
         m_entries.append(EntryNumberOf(row));
+        m_keys.append(KeyOf(row));
+    }
 }
 
 void DisplayRowsModel::Refresh()
@@ -60,6 +61,18 @@ qint64 DisplayRowsModel::EntryNumberOf(int row) const
     return entry == nullptr ? -1 : qint64(entry->GetNumber());
 }
 
+QStringList DisplayRowsModel::KeyOf(int row) const
+{
+    QStringList key;
+    const CDspEntry* entry = m_format.GetRowEntry(row);
+    if (entry == nullptr)
+        return key;
+    for (int column = 0; column < m_format.GetColumnCount(); ++column)
+        if (const CDspColumn& format = m_format.GetColumn(column); format.IsKey() != 0)
+            key.append(entry->GetCellText(format.GetCellIndex()).toString());
+    return key;
+}
+
 void DisplayRowsModel::FollowEntries()
 {
     const int rows = m_format.GetRowCount();
@@ -73,24 +86,75 @@ void DisplayRowsModel::FollowEntries()
     const QModelIndexList from = row < kept ? persistentIndexList() : QModelIndexList();
     if (!from.isEmpty()) {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QHash<qint64, int> rowOf;
+        QHash<int, int> rowOf; // old row -> new row, -1 gone
+        QHash<qint64, int> numbered;
         for (const QModelIndex& index : from) {
             if (index.row() < m_entries.size() && m_entries.at(index.row()) >= 0)
-                rowOf.insert(m_entries.at(index.row()), -1);
+                numbered.insert(m_entries.at(index.row()), -1);
+            rowOf.insert(index.row(), -1);
         }
+        QList<bool> claimed(rows, false);
         for (int at = 0; at < rows; ++at) {
-            if (const auto found = rowOf.find(EntryNumberOf(at)); found != rowOf.end())
+            if (const auto found = numbered.find(EntryNumberOf(at)); found != numbered.end()) {
                 *found = at;
+                claimed[at] = true;
+            }
         }
-        changePersistentIndexList(from, ui::MovedPersistentIndexes(*this, from, [&](int old) {
-            const qint64 entry = old < m_entries.size() ? m_entries.at(old) : -1;
-            return entry < 0 ? -1 : rowOf.value(entry, -1);
-        }));
+        bool lost = false;
+        for (auto old = rowOf.begin(); old != rowOf.end(); ++old) {
+            if (old.key() < m_entries.size())
+                *old = numbered.value(m_entries.at(old.key()), -1);
+            lost = lost || *old < 0;
+        }
+        if (lost)
+            FollowKeys(rowOf, claimed);
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& old : from) {
+            const int now = rowOf.value(old.row(), -1);
+            to.append(now < 0 ? QModelIndex() : index(now, old.column()));
+        }
+        changePersistentIndexList(from, to);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     m_entries.resize(rows);
-    for (int at = 0; at < rows; ++at)
+    m_keys.resize(rows);
+    for (int at = 0; at < rows; ++at) {
         m_entries[at] = EntryNumberOf(at);
+        m_keys[at] = KeyOf(at);
+    }
+}
+
+void DisplayRowsModel::FollowKeys(QHash<int, int>& rowOf, const QList<bool>& claimed) const
+{
+    // A key that two rows share names neither of them: such a key is left
+    // out on both sides, so an index is never moved to a look-alike.
+    constexpr int kShared = -2;
+    const auto count = [](QHash<QStringList, int>& rows, const QStringList& key, int row) {
+        if (key.isEmpty())
+            return;
+        const auto found = rows.find(key);
+        if (found == rows.end())
+            rows.insert(key, row);
+        else
+            *found = kShared;
+    };
+    QHash<QStringList, int> before;
+    for (int old = 0; old < m_keys.size(); ++old)
+        count(before, m_keys.at(old), old);
+    QHash<QStringList, int> after;
+    for (int at = 0; at < claimed.size(); ++at)
+        count(after, KeyOf(at), at);
+    for (auto old = rowOf.begin(); old != rowOf.end(); ++old) {
+        if (*old >= 0 || old.key() >= m_keys.size())
+            continue;
+        const QStringList& key = m_keys.at(old.key());
+        if (key.isEmpty() || before.value(key) != old.key())
+            continue;
+        const int now = after.value(key, -1);
+        if (now >= 0 && !claimed.at(now))
+            *old = now;
+    }
 }
 
 int DisplayRowsModel::rowCount(const QModelIndex& parent) const

@@ -6,8 +6,10 @@
 // views, with row and column insertions or removals and one dataChanged over
 // the rows and columns that stay. It never resets. A row's persistent indexes
 // (a view's selection and current row) follow its entry when a sort or a
-// refresh moves the entry to another row; where the entry is gone they stay
-// on the row unless another entry moves there.
+// refresh moves the entry to another row. A reply makes its agent's entries
+// anew, so an entry that is gone is followed to the one new row whose key
+// columns have its texts, when no other row had or has them; otherwise its
+// indexes become invalid, never left on another entry's row.
 //
 // Roles: DisplayRole the cell text; tw::ui::RawValueRole what sorting by the
 // column compares (the cell number for sorting by cell number, the number of
@@ -20,7 +22,9 @@
 #include "console/ui/core/ItemRoles.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
 namespace tw::display {
 
@@ -48,13 +52,21 @@ public:
 private:
     // The number of the row's entry, -1 when it has none.
     qint64 EntryNumberOf(int row) const;
+    // The texts of the row's key columns, in column order; empty when the
+    // format has no key column or the row no entry.
+    QStringList KeyOf(int row) const;
     // Moves the persistent indexes to the rows their entries now have.
     void FollowEntries();
+    // For the old rows of `rowOf` whose entries are gone (-1): the new row
+    // with the same key texts, where one old row had them and one new row
+    // not `claimed` by a kept entry has them.
+    void FollowKeys(QHash<int, int>& rowOf, const QList<bool>& claimed) const;
 
     const CDspBaseFormat& m_format;
     int m_rows = 0;
     int m_columns = 0;
     QList<qint64> m_entries; // the entry number of each row at the last Refresh
+    QList<QStringList> m_keys; // the key texts of each row at the last Refresh
 };
 
 } // namespace tw::display

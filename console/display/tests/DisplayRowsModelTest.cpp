@@ -122,15 +122,34 @@ TEST_F(DisplayRowsModelTest, AnEntryThatMovesToTheRowOfOneThatIsGoneTakesItsPlac
     Refresh(1, QStringLiteral("srv2"), S({ "NA : b", "@" }));
     const QPersistentModelIndex a(m_model.index(0, 1));
     const QPersistentModelIndex b(m_model.index(1, 1));
-    // The reply makes new entries for srv1, after srv2's.
+    // The reply makes new entries for srv1, after srv2's; srv1's one row is
+    // found again by its key, the agent.
     Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@" }));
     ASSERT_EQ(m_model.index(0, 1).data().toString(), QStringLiteral("b"));
     EXPECT_EQ(b.row(), 0);
-    EXPECT_FALSE(a.isValid());
+    EXPECT_EQ(a.row(), 1);
+    EXPECT_EQ(a.data().toString(), QStringLiteral("a"));
     Refresh(1, QStringLiteral("srv2"), {});
     Refresh(0, QStringLiteral("srv1"), {});
     EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_FALSE(a.isValid());
     EXPECT_FALSE(b.isValid());
+}
+
+TEST_F(DisplayRowsModelTest, AnEntryMadeAnewIsFoundByItsKeyOrLetGo)
+{
+    // Only the agent is a key here: srv1's rows share it, srv2's one row has
+    // its own.
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : a", "@", "NA : b", "@" }));
+    Refresh(1, QStringLiteral("srv2"), S({ "NA : c", "@" }));
+    const QPersistentModelIndex b(m_model.index(1, 1));
+    const QPersistentModelIndex c(m_model.index(2, 1));
+    Refresh(1, QStringLiteral("srv2"), S({ "NA : c2", "@" }));
+    Refresh(0, QStringLiteral("srv1"), S({ "NA : new", "@", "NA : a", "@", "NA : b", "@" }));
+    ASSERT_EQ(m_model.rowCount(), 4);
+    EXPECT_FALSE(b.isValid()) << "a key two rows share names neither";
+    ASSERT_TRUE(c.isValid());
+    EXPECT_EQ(c.data().toString(), QStringLiteral("c2"));
 }
 
 } // namespace display_rows_model_test

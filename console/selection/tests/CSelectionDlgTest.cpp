@@ -89,6 +89,33 @@ TEST_F(CSelectionDlgTest, TheAlarmsTreeAndItsExpansionSurviveAReloadAndARestart)
     EXPECT_FALSE(tree.isExpanded(Find(tree, { QStringLiteral("Own Library"), QStringLiteral("A") })));
 }
 
+TEST_F(CSelectionDlgTest, AReloadKeepsTheChosenNodeWhereEntriesComeAboveIt)
+{
+    Grant({ Privilege::DefineAlarms });
+    AddAlarm("beta", "");
+    AddAlarm("Gamma", "{2}Zeta");
+    const auto pane = MakePane();
+    pane->RefreshTree();
+    CSelectOptionBarTreeCtrl& tree = test::OpenCategory(*pane, kAlarmsCategory);
+    tree.expand(Find(tree, { QStringLiteral("Own Library") }));
+    const QStringList beta { QStringLiteral("Own Library"), QStringLiteral("beta") };
+    tree.Select(Find(tree, beta));
+    ASSERT_EQ(tree.currentIndex(), Find(tree, beta));
+
+    // Another window adds an alarm that sorts above the chosen one.
+    AddAlarm("Delta", "");
+    pane->LoadAlarms(m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions));
+    ASSERT_TRUE(Find(tree, beta).isValid());
+    EXPECT_EQ(tree.currentIndex(), Find(tree, beta));
+    EXPECT_TRUE(tree.selectionModel()->isSelected(Find(tree, beta)));
+
+    // A chosen node that the reload takes away leaves nothing chosen.
+    m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions).RemoveAll();
+    AddAlarm("Gamma", "{2}Zeta");
+    pane->LoadAlarms(m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions));
+    EXPECT_FALSE(tree.currentIndex().isValid());
+}
+
 TEST_F(CSelectionDlgTest, InSingleExpandModeTheRestoreSelectsTheSavedFoldersInTurn)
 {
     AddAlarm("Alpha", "A\\Deep");

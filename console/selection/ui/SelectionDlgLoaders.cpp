@@ -39,6 +39,37 @@ QList<EntryFacts> Describe(const definitions::DefinitionStores& stores, std::uin
     return list != nullptr ? Describe(*list) : QList<EntryFacts>();
 }
 
+// The texts of the node and its ancestors, the top-level one first.
+QStringList TextPath(const QModelIndex& node)
+{
+    QStringList path;
+    for (QModelIndex at = node; at.isValid(); at = at.parent())
+        path.prepend(at.data().toString());
+    return path;
+}
+
+// The node reached by the texts, level by level; invalid when a level has
+// none or more than one node with its text.
+QModelIndex FindByTextPath(const QAbstractItemModel& model, const QStringList& path)
+{
+    QModelIndex parent;
+    for (const QString& text : path) {
+        QModelIndex found;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex child = model.index(row, 0, parent);
+            if (child.data().toString() != text)
+                continue;
+            if (found.isValid())
+                return {};
+            found = child;
+        }
+        if (!found.isValid())
+            return {};
+        parent = found;
+    }
+    return parent;
+}
+
 } // namespace selection_dlg_loaders
 
 using namespace selection_dlg_loaders;
@@ -52,11 +83,18 @@ void CSelectionDlg::refill(int category, const std::function<void(SelectionTree&
     ui::TreeItemModel& model = tree->Model();
     const QStringList keys = model.rowCount() > 0 ? CollectExpandedPaths(model, *tree)
                                                   : m_services.settings.GetStringArray(ExpansionSettingsKey(category));
+    // The refill makes every node anew: the node the user chose is found
+    // again by its texts, so a command takes the entry the user chose.
+    const QStringList chosen = TextPath(tree->currentIndex());
     tree->setUpdatesEnabled(false);
     tree->SetDrawEnabled(false);
     SelectionTree content(model, category);
     fill(content);
-    RestoreExpansion(model, keys, m_services.prefs.GetSingleExpand() && tree->IsSingleExpand(), *tree);
+    const bool singleExpand = m_services.prefs.GetSingleExpand() && tree->IsSingleExpand();
+    RestoreExpansion(model, keys, singleExpand, *tree);
+    // In single-expand mode the restore has chosen the folders it opened.
+    if (const QModelIndex node = FindByTextPath(model, chosen); !singleExpand && !chosen.isEmpty() && node.isValid())
+        tree->Select(node);
     tree->SetDrawEnabled(true);
     tree->setUpdatesEnabled(true);
 }

@@ -136,6 +136,58 @@ TEST_F(CDspGridViewTest, TheSelectionStaysOnItsRowsThroughSortsAndRefreshes)
     EXPECT_EQ(selectedNames(), Lines({ "a", "c" }));
 }
 
+// The selected row's own agent replies again with a process added above it:
+// every entry of that agent is made anew, so the selection has to find its
+// process by the key columns, or let go of it; it never lands on the process
+// that now stands in its row, which a menu option would then act on.
+TEST(CDspGridViewRepliesTest, TheSelectionFollowsItsKeyWhenItsAgentRepliesAgain)
+{
+    struct Case {
+        const char* name;
+        int pidUnique;
+        QStringList selectedAfter;
+    };
+    const Case cases[] = {
+        { "keyed by pid", 1, Lines({ "a" }) },
+        { "no key but the agent", 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const customdisplay::CCusDspDef definition
+            = test::MakeDefinition({ { "NA", "Name" }, { "PI", "Pid", kSortNumber, 0, 1, c.pidUnique } });
+        CDspGenericFormat format;
+        test::SetUpGeneric(format, definition);
+        DisplayService displays;
+        CDspGridView view { format, displays, [](std::chrono::milliseconds) { return false; },
+            std::chrono::milliseconds(30) };
+        const auto reply = [&](const QStringList& lines) {
+            {
+                const CellPoolLock lock;
+                test::Reply(format, 0, QStringLiteral("srv1"), lines);
+            }
+            view.RefreshGrid();
+        };
+        reply(Lines({ "NA : b", "PI : 20", "@", "NA : a", "PI : 30", "@", "NA : c", "PI : 10", "@" }));
+        view.resize(640, 300);
+        view.show();
+        QApplication::processEvents();
+        view.selectRow(1);
+        ASSERT_EQ(view.Model().index(1, 1).data().toString(), QStringLiteral("a"));
+
+        reply(Lines(
+            { "NA : n", "PI : 5", "@", "NA : b", "PI : 20", "@", "NA : a", "PI : 30", "@", "NA : c", "PI : 10", "@" }));
+        QStringList selected;
+        for (const QModelIndex& row : view.selectionModel()->selectedRows(1))
+            selected.append(row.data().toString());
+        EXPECT_EQ(selected, c.selectedAfter);
+        QStringList codes;
+        QStringList titles;
+        QStringList values;
+        EXPECT_EQ(view.GetSelectedRowFields(codes, titles, values), !c.selectedAfter.isEmpty());
+        EXPECT_EQ(values.value(1), c.selectedAfter.value(0));
+    }
+}
+
 TEST_F(CDspGridViewTest, ZoomStepsScaleTheFontWithinTheirLimits)
 {
     const qreal base = m_view.font().pointSizeF();
