@@ -163,7 +163,11 @@ bool CODBCArchive::AddTrendingData(
     // The seconds elapsed since local midnight, which on a day the clocks
     // change differ from the clock's time of day: readers add them to midnight.
     const qint64 midnight = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
-    const Slot sample { static_cast<quint32>(time.toSecsSinceEpoch() - midnight), value };
+    const auto seconds = static_cast<quint32>(time.toSecsSinceEpoch() - midnight);
+    // A slot of all zero bytes is a free one: a 0 taken at midnight is
+    // stored as -0, which every reader takes for 0, so that the next sample
+    // does not overwrite it.
+    const Slot sample { seconds, seconds == 0 && value == 0.0 ? -0.0 : value };
     const QString names
         = QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
               .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),
@@ -282,10 +286,11 @@ bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, c
         double maximum = std::numeric_limits<double>::lowest();
         int count = 0;
         for (qsizetype offset = 0; offset + kSlotSize <= data.size(); offset += kSlotSize) {
-            const Slot slot = slotAt(data, offset);
-            if (slot.seconds == 0 && slot.value == 0.0) {
+            if (isFree(data, offset)) {
                 continue;
             }
+            Slot slot = slotAt(data, offset);
+            slot.value += 0.0; // -0, midnight's 0, reads as 0
             if ((upper != kLargest && !(slot.value < upper)) || (lower > kSmallestNormal && !(slot.value > lower))) {
                 continue;
             }

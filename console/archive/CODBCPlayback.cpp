@@ -7,6 +7,7 @@
 #include "console/archive/RowReader.h"
 #include "console/core/LogFunctions.h"
 
+#include <QTimeZone>
 #include <QtEndian>
 
 #include <vector>
@@ -94,9 +95,16 @@ QString unpackLines(const QByteArray& packed, QStringList& lines)
     return {};
 }
 
-SQL_TIMESTAMP_STRUCT dayAt(const QDate& day, int hour, int minute, int second)
+SQL_TIMESTAMP_STRUCT midnightOf(const QDate& day)
 {
-    return ToTimestamp(QDateTime(day, QTime(hour, minute, second)), false);
+    return ToTimestamp(QDateTime(day, QTime(0, 0)), false);
+}
+
+// The local clock's next second: the stored times are the clock's, and a
+// second added in real time goes back an hour when the clock does.
+QDateTime clockSecondAfter(const QDateTime& time)
+{
+    return QDateTime(time.date(), time.time(), QTimeZone::utc()).addSecs(1);
 }
 
 QString dayText(const QDate& day)
@@ -227,14 +235,17 @@ bool CODBCPlayback::ListDayRecords(
     if (!IsOpen()) {
         return false;
     }
+    // The day runs up to the next day's midnight, so that a snapshot whose
+    // time holds a fraction of the day's last second is the day's too.
+    const QDate next = day.addDays(1);
     const QString column = QuotedName(QStringLiteral("DATA_TIME"));
     const QString sql = QStringLiteral("SELECT %1").arg(column) + whereUserAndDisplay()
-        + QStringLiteral(" AND %1 >= ? AND %1 <= ? ORDER BY %1 ASC").arg(column);
+        + QStringLiteral(" AND %1 >= ? AND %1 < ? ORDER BY %1 ASC").arg(column);
     const QString filter = QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME >= { ts '%3 "
-                                          "00:00:00' }) AND (DATA_TIME <= { ts '%3 23:59:59' })")
-                               .arg(user, display, dayText(day));
+                                          "00:00:00' }) AND (DATA_TIME < { ts '%4 00:00:00' })")
+                               .arg(user, display, dayText(day), dayText(next));
     BoundParameters values;
-    addUserAndDisplay(values, user, display).Timestamp(dayAt(day, 0, 0, 0)).Timestamp(dayAt(day, 23, 59, 59));
+    addUserAndDisplay(values, user, display).Timestamp(midnightOf(day)).Timestamp(midnightOf(next));
     QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
         const QDateTime stamp = row.LocalTime(1);
         if (row.status()) {
@@ -283,7 +294,10 @@ bool CODBCPlayback::GetPreviousDay(const QString& user, const QString& display, 
 
 bool CODBCPlayback::GetNextRecord(const QString& user, const QString& display, const QDateTime& time, qint64& next)
 {
-    return nearestTime(user, display, ">", time, timeText(time), next);
+    // From the start of the next second: a snapshot whose time holds a
+    // fraction of `time`'s own second is the one at `time`.
+    const QDateTime after = clockSecondAfter(time);
+    return nearestTime(user, display, ">=", after, timeText(after), next);
 }
 
 bool CODBCPlayback::GetPreviousRecord(
@@ -300,14 +314,18 @@ bool CODBCPlayback::GetRecordData(
     if (!IsOpen()) {
         return false;
     }
+    // The whole second, a time with a fraction of it included.
+    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
     const QString sql = QStringLiteral("SELECT %1").arg(QuotedName(QStringLiteral("DATA_DATA"))) + whereUserAndDisplay()
-        + QStringLiteral(" AND %1 = ?").arg(QuotedName(QStringLiteral("DATA_TIME")));
+        + QStringLiteral(" AND %1 >= ? AND %1 < ? ORDER BY %1 ASC").arg(column);
+    const QDateTime after = clockSecondAfter(time);
     BoundParameters values;
-    addUserAndDisplay(values, user, display).Timestamp(ToTimestamp(time, false));
+    addUserAndDisplay(values, user, display).Timestamp(ToTimestamp(time, false)).Timestamp(ToTimestamp(after, false));
     bool found = false;
     QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME = { ts '%3' })")
-            .arg(user, display, timeText(time)),
+        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME >= { ts '%3' }) AND (DATA_TIME < "
+                       "{ ts '%4' })")
+            .arg(user, display, timeText(time), timeText(after)),
         [&](RowReader& row) {
             const QByteArray packed = row.Bytes(1);
             if (row.status()) {

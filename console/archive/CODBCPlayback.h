@@ -8,7 +8,10 @@
 // Every operation holds the database's lock for all its statements; values
 // are bound, never formatted into SQL. A closed database answers false at
 // once. Times come back as seconds since 1970; days and times given are
-// local. Day queries and GetFirstOfDay sort by DATA_TIME.
+// local. Day queries and GetFirstOfDay sort by DATA_TIME. A row whose time
+// holds a fraction of a second (as another console may write it) belongs
+// to its whole second: a day is [its midnight, the next midnight), and a
+// time given is the whole of its second.
 
 #include "console/archive/CODBCDatabaseBase.h"
 #include "console/archive/DatabaseServices.h"

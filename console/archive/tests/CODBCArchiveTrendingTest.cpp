@@ -204,6 +204,25 @@ TEST_P(TrendingTest, SamplesOfADaylightSavingDayComeBackAtTheirOwnTimes)
     ::tzset();
 }
 
+// A sample of 0 taken at the day's midnight (second 0) is the day's first
+// sample: it is kept when later samples follow and counts in the day's
+// average and minimum. Readers that take a slot of second 0 and value 0 for
+// a free one still pass it over.
+TEST_P(TrendingTest, AZeroSampleAtMidnightIsTheDaysFirstSample)
+{
+    ASSERT_TRUE(Add(0, at(0, 0, 0)));
+    ASSERT_TRUE(Add(4, at(0, 5, 0)));
+    ASSERT_TRUE(Add(8, at(0, 10, 0)));
+    EXPECT_EQ(Values(0), QStringList({ u"0.000000"_s, u"4.000000"_s, u"8.000000"_s }));
+    EXPECT_EQ(m_times,
+        QList<qint64>(
+            { at(0, 0, 0).toSecsSinceEpoch(), at(0, 5, 0).toSecsSinceEpoch(), at(0, 10, 0).toSecsSinceEpoch() }));
+    EXPECT_EQ(Values(1), QStringList({ u"4.000000"_s }));
+    EXPECT_EQ(Values(2), QStringList({ u"0.000000"_s }));
+    // Second 0 with the value's sign bit, so that the slot is not all zero.
+    EXPECT_EQ(Data().substr(0, 24), "000000000000000000000080");
+}
+
 TEST_P(TrendingTest, KeysAreListedAndDeleted)
 {
     ASSERT_TRUE(Add(1, at(10, 0, 0)));

@@ -1,6 +1,10 @@
 #include "console/archive/tests/ArchiveDatabaseFixture.h"
 
+#include "testing/EnvironmentOverride.h"
+
 #include <QRandomGenerator>
+
+#include <ctime>
 
 namespace tw::archive {
 using namespace Qt::StringLiterals;
@@ -186,6 +190,78 @@ TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
     EXPECT_EQ(time, 0);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(Logged(u"ODBC Error"_s), 0);
+}
+
+// A snapshot whose time holds a fraction of a second, as a console that
+// keeps the clock's milliseconds writes it into a shared database, belongs
+// to its day and to its second: listed with the day even in the day's last
+// second, read back by its whole second, and passed by the step to the next
+// snapshot from that second.
+TEST_P(PlaybackTest, SnapshotsWithAFractionOfASecondBelongToTheirDayAndSecond)
+{
+    const QString user = u"admin"_s;
+    const QString display = u"Disks"_s;
+    for (const QDateTime& time : { at(6, 12, 0, 0), at(6, 23, 59, 59), at(7, 0, 0, 0) }) {
+        ASSERT_TRUE(Playback().AddRecord(user, display, time, { time.toString(Qt::ISODate) }));
+    }
+    // SQLite keeps the times as texts, with the milliseconds the driver wrote.
+    const std::string whole = IsPostgres() ? "" : ".000";
+    for (const auto& [second, fraction] :
+        { std::pair { "2024-05-06 12:00:00", ".250" }, { "2024-05-06 23:59:59", ".500" } }) {
+        Rows(std::string("UPDATE PLAYBACK_V1 SET DATA_TIME = '") + second + fraction + "' WHERE DATA_TIME = '" + second
+            + whole + "'");
+    }
+    ASSERT_EQ(Rows("SELECT count(*) FROM PLAYBACK_V1 WHERE DATA_TIME > '2024-05-06 23:59:59'"), "2");
+
+    int count = 0;
+    QList<quint32> times;
+    ASSERT_TRUE(Playback().ListDayRecords(user, display, QDate(2024, 5, 6), count, times));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(times, QList<quint32>({ quint32(seconds(at(6, 12, 0, 0))), quint32(seconds(at(6, 23, 59, 59))) }));
+    ASSERT_TRUE(Playback().ListDayRecords(user, display, QDate(2024, 5, 7), count, times));
+    EXPECT_EQ(count, 1) << "the next day starts at its midnight";
+
+    QStringList lines;
+    EXPECT_TRUE(Playback().GetRecordData(user, display, at(6, 23, 59, 59), lines));
+    EXPECT_EQ(lines, QStringList({ at(6, 23, 59, 59).toString(Qt::ISODate) }));
+
+    qint64 time = 0;
+    ASSERT_TRUE(Playback().GetNextRecord(user, display, at(6, 12, 0, 0), time));
+    EXPECT_EQ(time, seconds(at(6, 23, 59, 59)));
+    ASSERT_TRUE(Playback().GetNextRecord(user, display, at(6, 23, 59, 59), time));
+    EXPECT_EQ(time, seconds(at(7, 0, 0, 0)));
+    ASSERT_TRUE(Playback().GetPreviousRecord(user, display, at(6, 23, 59, 59), time));
+    EXPECT_EQ(time, seconds(at(6, 12, 0, 0)));
+    EXPECT_EQ(Logged(u"ODBC Error"_s), 0);
+}
+
+// Snapshot times are the local clock's: on the day Berlin's clocks went back
+// at 03:00 (27 October 2024), the step from 02:59:59 goes on to the clock's
+// next second, never back into the hour that came twice.
+TEST_P(PlaybackTest, TheNextSnapshotFollowsTheClockWhenItGoesBack)
+{
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        const QDate autumn(2024, 10, 27);
+        const auto stamp
+            = [&](int hour, int minute, int second) { return QDateTime(autumn, QTime(hour, minute, second)); };
+        for (const QDateTime& time : { stamp(2, 30, 0), stamp(2, 59, 59), stamp(3, 30, 0) }) {
+            ASSERT_TRUE(Playback().AddRecord(u"admin"_s, u"Disks"_s, time, { time.toString(Qt::ISODate) }));
+        }
+        qint64 time = 0;
+        ASSERT_TRUE(Playback().GetNextRecord(u"admin"_s, u"Disks"_s, stamp(2, 59, 59), time));
+        EXPECT_EQ(time, seconds(stamp(3, 30, 0)));
+        QStringList lines;
+        ASSERT_TRUE(Playback().GetRecordData(u"admin"_s, u"Disks"_s, stamp(2, 59, 59), lines));
+        EXPECT_EQ(lines, QStringList({ stamp(2, 59, 59).toString(Qt::ISODate) }));
+        int count = 0;
+        QList<quint32> times;
+        ASSERT_TRUE(Playback().ListDayRecords(u"admin"_s, u"Disks"_s, autumn, count, times));
+        EXPECT_EQ(count, 3);
+    }
+    ::tzset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PlaybackTest,
