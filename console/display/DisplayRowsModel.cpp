@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace tw::display {
 
@@ -16,11 +17,9 @@ DisplayRowsModel::DisplayRowsModel(const CDspBaseFormat& format, QObject* parent
     , m_columns(format.GetShownColumnCount())
 {
     m_entries.reserve(m_rows);
-    m_keys.reserve(m_rows);
-    for (int row = 0; row < m_rows; ++row) {
+    for (int row = 0; row < m_rows; ++row)
         m_entries.append(EntryNumberOf(row));
-        m_keys.append(KeyOf(row));
-    }
+    RememberKeys();
 }
 
 void DisplayRowsModel::Refresh()
@@ -118,11 +117,39 @@ void DisplayRowsModel::FollowEntries()
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     m_entries.resize(rows);
-    m_keys.resize(rows);
-    for (int at = 0; at < rows; ++at) {
+    for (int at = 0; at < rows; ++at)
         m_entries[at] = EntryNumberOf(at);
-        m_keys[at] = KeyOf(at);
+    RememberKeys();
+}
+
+void DisplayRowsModel::RememberKeys()
+{
+    // An entry's texts stay as made and every new entry takes a number above
+    // the ones before, so only the entries numbered past the last keyed one
+    // have their keys read: a refresh of many rows reads the few new ones.
+    qint64 newest = m_lastKeyed;
+    for (int at = 0; at < m_entries.size(); ++at) {
+        const qint64 entry = m_entries.at(at);
+        if (entry <= m_lastKeyed)
+            continue;
+        if (QStringList key = KeyOf(at); !key.isEmpty())
+            m_keyOfEntry.insert(entry, std::move(key));
+        newest = std::max(newest, entry);
     }
+    m_lastKeyed = newest;
+    // The keys of entries that are gone, dropped once they outnumber the rows.
+    if (m_keyOfEntry.size() > 2 * m_entries.size() + 64) {
+        QHash<qint64, QStringList> kept;
+        for (const qint64 entry : std::as_const(m_entries))
+            if (const auto found = m_keyOfEntry.constFind(entry); found != m_keyOfEntry.cend())
+                kept.insert(entry, *found);
+        m_keyOfEntry.swap(kept);
+    }
+}
+
+QStringList DisplayRowsModel::KeyAtLastRefresh(int row) const
+{
+    return row < m_entries.size() ? m_keyOfEntry.value(m_entries.at(row)) : QStringList();
 }
 
 void DisplayRowsModel::FollowKeys(QHash<int, int>& rowOf, const QList<bool>& claimed) const
@@ -140,15 +167,15 @@ void DisplayRowsModel::FollowKeys(QHash<int, int>& rowOf, const QList<bool>& cla
             *found = kShared;
     };
     QHash<QStringList, int> before;
-    for (int old = 0; old < m_keys.size(); ++old)
-        count(before, m_keys.at(old), old);
+    for (int old = 0; old < m_entries.size(); ++old)
+        count(before, KeyAtLastRefresh(old), old);
     QHash<QStringList, int> after;
     for (int at = 0; at < claimed.size(); ++at)
         count(after, KeyOf(at), at);
     for (auto old = rowOf.begin(); old != rowOf.end(); ++old) {
-        if (*old >= 0 || old.key() >= m_keys.size())
+        if (*old >= 0 || old.key() >= m_entries.size())
             continue;
-        const QStringList& key = m_keys.at(old.key());
+        const QStringList key = KeyAtLastRefresh(old.key());
         if (key.isEmpty() || before.value(key) != old.key())
             continue;
         const int now = after.value(key, -1);

@@ -55,6 +55,10 @@ private:
     // The texts of the row's key columns, in column order; empty when the
     // format has no key column or the row no entry.
     QStringList KeyOf(int row) const;
+    // Reads the keys of the entries numbered past the last keyed one.
+    void RememberKeys();
+    // The key texts of the row's entry at the last Refresh.
+    QStringList KeyAtLastRefresh(int row) const;
     // Moves the persistent indexes to the rows their entries now have.
     void FollowEntries();
     // For the old rows of `rowOf` whose entries are gone (-1): the new row
@@ -66,7 +70,8 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     QList<qint64> m_entries; // the entry number of each row at the last Refresh
-    QList<QStringList> m_keys; // the key texts of each row at the last Refresh
+    QHash<qint64, QStringList> m_keyOfEntry; // the key texts of the entries keyed
+    qint64 m_lastKeyed = -1; // the highest entry number whose key was read
 };
 
 } // namespace tw::display

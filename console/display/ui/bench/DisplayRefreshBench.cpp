@@ -134,7 +134,7 @@ void BM_DisplayRefresh(benchmark::State& state)
             services.agentDefinitions(), kit, setting.bed.context, services.scriptContext(), services.prefs(), threads,
             [&deferred](
                 std::unique_ptr<shell::AgentConnectionArray> connections) { deferred.Defer(std::move(connections)); },
-            display::DisplayScriptSteps::Factory(services), {}, {} },
+            display::DisplayScriptSteps::Factory(services), {}, {}, {} },
         std::move(slot));
     const customdisplay::CCusDspDef definition = Definition();
     view.LoadDefinition(definition, definition);
