@@ -6,6 +6,7 @@
 #include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/OwnFile.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -83,15 +84,6 @@ QString decodeLine(QByteArrayView bytes, bool utf8)
 
 namespace text_file {
 
-// Whether `path` still names the file open as `fd`.
-bool namesOpenFile(const QByteArray& path, int fd)
-{
-    struct stat named;
-    struct stat opened;
-    return ::stat(path.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino;
-}
-
 // Opens the file at `path` through `open` (a descriptor, or -1 with errno
 // set) and takes its flock in `lockMode`, trying again after `pause` while
 // another process holds it, kOpenAttempts times in all; a failed open is
@@ -113,7 +105,7 @@ UniqueFd openWhenFree(const QByteArray& path, const std::function<int()>& open, 
             // A writer that replaced the file by rename between the open and
             // the lock left the lock on a file no name leads to any more:
             // what went into it would be lost. The new file is opened again.
-            if (namesOpenFile(path, fd.get()))
+            if (namesOpenFile(path.constData(), fd.get()))
                 return fd;
             error = EAGAIN;
             continue;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace tw {
 
@@ -26,6 +27,14 @@ UniqueFd openLocked(int at, const char* path, int openFlags, int mode)
     int locked = -1;
     while (fd.isValid() && (locked = ::flock(fd.get(), mode)) != 0 && errno == EINTR) { }
     return locked == 0 ? std::move(fd) : UniqueFd();
+}
+
+bool namesOpenFile(const char* path, int fd)
+{
+    struct stat named { };
+    struct stat opened { };
+    return ::stat(path, &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino;
 }
 
 } // namespace tw

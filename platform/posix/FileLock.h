@@ -22,4 +22,9 @@ Result<UniqueFd> lockExclusively(const std::filesystem::path& lockFile);
 // when it cannot be. The lock lasts while the descriptor is kept.
 UniqueFd openLocked(int at, const char* path, int openFlags, int mode);
 
+// Whether `path` still names the file open as `fd`: a file opened and then
+// locked may meanwhile have been replaced at its name by a rename, and a
+// lock on the replaced file guards nothing the name leads to.
+bool namesOpenFile(const char* path, int fd);
+
 } // namespace tw

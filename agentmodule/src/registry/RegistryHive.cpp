@@ -12,6 +12,7 @@
 #include "agentmodule/src/core/PathText.h"
 #include "platform/codec/HexDigits.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
@@ -269,13 +270,11 @@ Result<UniqueFd> HoldHiveFile(const std::string& file)
         // The holder before may have unloaded between the open and the lock,
         // putting its written tree in a new file under the name: that one
         // is the file to hold.
-        struct stat named { };
-        if (::stat(file.c_str(), &named) != 0)
-            return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
-        struct stat heldFacts { };
-        if (::fstat(held.get(), &heldFacts) == 0 && heldFacts.st_dev == named.st_dev
-            && heldFacts.st_ino == named.st_ino)
+        errno = 0;
+        if (namesOpenFile(file.c_str(), held.get()))
             return held;
+        if (errno != 0)
+            return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
     }
 }
 
