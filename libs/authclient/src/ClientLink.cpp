@@ -7,8 +7,8 @@
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
 #include "common/text/Format.h"
+#include "libs/authclient/src/ReceiveBefore.h"
 #include "libs/authclient/src/SocketErrorText.h"
-#include "platform/posix/PollUntil.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <netinet/in.h>
@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 namespace tw::authclient {
@@ -57,23 +56,6 @@ std::string connectErrorText(net::ConnectStep step, const std::string& host, std
                "Error connecting to '%s' port %d - %s", host.c_str(), static_cast<int>(port), lastSystemText().c_str())
         + "\n\nCheck that '" + host
         + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.";
-}
-
-// Reads exactly `length` bytes before `deadline`; false on failure or once
-// the deadline has passed. Each wait is for what is left, so a peer that
-// sends a byte now and then cannot stretch the read past the deadline.
-bool receiveBefore(
-    net::Socket socket, std::uint8_t* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline)
-{
-    for (std::size_t done = 0; done < length;) {
-        if (pollUntil(socket, POLLIN, deadline) <= 0)
-            return false;
-        const long got = net::receiveBytes(socket, buffer + done, length - done);
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
 }
 
 } // namespace
@@ -212,13 +194,13 @@ std::uint32_t ClientLink::readConfigFlags(net::Socket socket)
         return 0;
     // The whole reply has one socket time-out.
     const auto deadline = std::chrono::steady_clock::now() + kSocketTimeout;
-    if (!receiveBefore(socket, header, sizeof header, deadline))
+    if (receiveBefore(socket, header, sizeof header, deadline) != Received::All)
         return 0;
     const net::MessageHeader reply = net::MessageHeader::read(header);
     if (reply.totalSize < net::kHeaderSize || reply.totalSize > kMaxFlagsReply)
         return 0;
     std::vector<std::uint8_t> body(reply.totalSize - net::kHeaderSize);
-    if (!receiveBefore(socket, body.data(), body.size(), deadline))
+    if (receiveBefore(socket, body.data(), body.size(), deadline) != Received::All)
         return 0;
 
     std::uint32_t flags = 0;

@@ -9,12 +9,10 @@
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
 #include "common/text/Format.h"
+#include "libs/authclient/src/ReceiveBefore.h"
 #include "libs/authclient/src/SocketErrorText.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace tw::authclient {
 namespace {
@@ -25,27 +23,6 @@ constexpr unsigned kSendAttempts = 64;
 constexpr std::uint32_t kMaxReplyBytes = 256u << 20;
 
 using Clock = std::chrono::steady_clock;
-
-enum class Wait { Readable, TimedOut, Failed };
-
-// Waits until the socket is readable, at most one socket time-out and never
-// past the deadline.
-Wait waitReadable(net::Socket socket, Clock::time_point deadline)
-{
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return Wait::TimedOut;
-        pollfd watch { socket, POLLIN, 0 };
-        const int ready = ::poll(&watch, 1, static_cast<int>(std::min(left, ClientLink::kSocketTimeout).count()));
-        if (ready > 0)
-            return Wait::Readable;
-        if (ready < 0 && errno != EINTR) {
-            net::SetLastSocketErrorFromErrno();
-            return Wait::Failed;
-        }
-    }
-}
 
 } // namespace
 
@@ -101,27 +78,20 @@ std::optional<std::vector<std::uint8_t>> ClientLink::receiveReply()
     const net::Socket socket = m_socket;
     const Clock::time_point deadline = Clock::now() + m_replyLimit;
     const auto receiveInto = [&](std::uint8_t* buffer, std::size_t length) {
-        for (std::size_t done = 0; done < length;) {
-            const Wait wait = waitReadable(socket, deadline);
-            if (wait == Wait::TimedOut)
-                net::SetLastSocketError(net::WSAETIMEDOUT);
-            if (wait != Wait::Readable) {
-                SetLastError(SocketErrorText(net::GetLastSocketError()));
-                return false;
-            }
-            const long got = net::receiveBytes(socket, buffer + done, length - done);
-            if (got == 0) {
-                SetLastError("Connection lost with " + connectedPeer());
-                return false;
-            }
-            if (got < 0 && net::GetLastSocketError() != net::WSAEWOULDBLOCK) {
-                SetLastError(SocketErrorText(net::GetLastSocketError()));
-                return false;
-            }
-            if (got > 0)
-                done += static_cast<std::size_t>(got);
+        switch (receiveBefore(socket, buffer, length, deadline)) {
+        case Received::All:
+            return true;
+        case Received::Closed:
+            SetLastError("Connection lost with " + connectedPeer());
+            return false;
+        case Received::TimedOut:
+            net::SetLastSocketError(net::WSAETIMEDOUT);
+            break;
+        case Received::Failed:
+            break;
         }
-        return true;
+        SetLastError(SocketErrorText(net::GetLastSocketError()));
+        return false;
     };
 
     std::vector<std::uint8_t> reply(rawrequest::kFrameSize);
