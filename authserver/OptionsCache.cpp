@@ -10,8 +10,10 @@
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -270,9 +272,11 @@ std::string OptionsCache::listingLine(const fs::path& file, const std::string& s
     struct stat info { };
     if (::stat(file.c_str(), &info) != 0)
         return {};
-    // The size is text for the reader, so a file past 4 GiB is given whole.
-    return text::FormatText("%s\t%llu\t%u\t", shown.c_str(), static_cast<unsigned long long>(info.st_size),
-        static_cast<unsigned>(info.st_mtime));
+    // The size and date are unsigned text for the reader, so a file past
+    // 4 GiB or dated past 2106 is given whole; a date before 1970, which
+    // would wrap into the next century, is given as 1970's first second.
+    return text::FormatText("%s\t%llu\t%llu\t", shown.c_str(), static_cast<unsigned long long>(info.st_size),
+        static_cast<unsigned long long>(std::max<std::time_t>(info.st_mtime, 0)));
 }
 
 } // namespace tw::authserver

@@ -10,10 +10,11 @@
 // a line end or a tab: ops 1, 2 and 5 refuse a path with one (status 0 and
 // kLineText), and the listing leaves out a file or folder named with one.
 //
-// Listing line (ops 4 and 5): "%s\t%u\t%u\t" with the file's path written as
+// Listing line (ops 4 and 5): "%s\t%llu\t%llu\t" with the file's path written as
 // "<server folder>/../Tarnwell OptionsCache/<relative path>", its size in
-// bytes (32-bit) and its modification time in seconds since 1970 (UTC); the
-// last field, the owner, is always empty.
+// bytes and its modification time in seconds since 1970 (UTC), both unsigned
+// decimal and whole, a time before 1970 given as 0; the last field, the
+// owner, is always empty.
 //
 // An object is used by one thread at a time (requests run under the request lock).
 

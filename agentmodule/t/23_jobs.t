@@ -71,6 +71,20 @@ Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error);
 is($jobs{$wide}{Flags}, 'Run periodically', 'periodic and interactive');
 ok(Quenra::DeleteJob('', $wide, $error), 'and deleted');
 
+# The time is a time of day: a negative one, or a day or more, names no
+# time a job could run at and is refused, where it once ran at another hour.
+for my $time ('-1', '-60000', '86400000', '4294967295') {
+    ok(!Quenra::AddJob('', 'late', $time, '1', '0', '1', '1', $error), "time $time");
+    like($error, qr/^NetScheduleJobAdd\(\): .*\(87\)$/, "time $time is refused");
+}
+Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error);
+is_deeply(\%jobs, {}, 'and adds no job');
+ok(Quenra::AddJob('', 'last', '86399999', '1', '0', '1', '1', $error), 'the last millisecond of a day');
+my ($last) = $error =~ /(\d+)$/;
+Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error);
+is($jobs{$last}{JobTime}, '23:59 PM', 'runs a minute before midnight');
+ok(Quenra::DeleteJob('', $last, $error), 'and deleted');
+
 # A job table that cannot be read, a folder in its place, lists no jobs as a failure.
 mkdir("$folder/folder") or die "folder: $!";
 $ENV{TARNWELL_SCHEDULER_TABLE} = "$folder/folder";

@@ -27,6 +27,7 @@ namespace {
 constexpr std::string_view kTableMagic = "TWJOBS 1";
 constexpr std::size_t kMaxTableSize = 16 * 1024 * 1024;
 constexpr std::uint32_t kMinutesPerDay = 24 * 60;
+constexpr std::uint32_t kMillisecondsPerDay = kMinutesPerDay * 60'000;
 // Past the longest gap between two days of any mask that names a real day.
 constexpr int kDaysSearched = 366;
 
@@ -403,6 +404,10 @@ Result<std::uint32_t> JobTable::Add(const ScheduledJob& job, std::time_t now) co
         return Status::error("a command cannot hold a line break", int(winerror::ERROR_INVALID_PARAMETER));
     if (job.command.find_first_not_of(" \t\v\f") == std::string::npos)
         return Status::error("a job needs a command", int(winerror::ERROR_INVALID_PARAMETER));
+    // A negative time from a script arrives as its 32 bits, past a day, and
+    // would run the job at another hour.
+    if (job.time >= kMillisecondsPerDay)
+        return Status::error("a job's time is a time of day", int(winerror::ERROR_INVALID_PARAMETER));
     ScheduledJob added = job;
     added.flags &= std::uint8_t(~kRunsToday);
     added.runDate = 0;

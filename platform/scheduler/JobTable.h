@@ -35,8 +35,9 @@
 // A job runs once when it is not periodic or names no day: at the first
 // coming occurrence of its time, on a day of its masks when it names any,
 // in local time. An empty or blank command, a command holding a line break
-// or a NUL, or a job whose masks name no day that exists (only day 32), is
-// ERROR_INVALID_PARAMETER. A line of the table that holds no job (such as a
+// or a NUL, a time of a day or more (86400000 ms, which a negative time
+// read as its 32 bits is), or a job whose masks name no day that exists
+// (only day 32), is ERROR_INVALID_PARAMETER. A line of the table that holds no job (such as a
 // "job" line whose masks name no day that exists, which the table once took
 // and cron would run every day) is skipped, logged to syslog, and kept as it
 // is when the table is rewritten; only a file without the first line is a

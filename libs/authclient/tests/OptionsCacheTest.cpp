@@ -2,6 +2,7 @@
 
 #include "libs/authclient/tests/ClientServerFixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -211,6 +212,25 @@ TEST_F(OptionsCacheTest, ListingLinesGiveTheWholeSizeOfFilesPastFourGigabytes)
         sizes.push_back(splitAt(line, '\t').at(1));
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<std::string> { "2147483649", "5368709120", "9663676416" })) << listing.str();
+}
+
+// A date is unsigned seconds since 1970: a file dated before 1970 lists
+// as 0, the earliest date a reader can take, and one past 2106 whole, as
+// the sizes are; neither wraps into a date of another century.
+TEST_F(OptionsCacheTest, ListingDatesOutsideThirtyTwoBitsDoNotWrap)
+{
+    const std::pair<std::int64_t, std::string> dates[]
+        = { { -315619200, "0" }, { -1, "0" }, { 2208988800, "2208988800" }, { 7258118400, "7258118400" } };
+    for (const auto& [seconds, listed] : dates) {
+        PutCacheFile("dated.txt", "x");
+        const struct timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, (CacheFolder() / "dated.txt").c_str(), times, 0), 0);
+        LibraryText line, message;
+        ASSERT_EQ(KORAuthSvrOptionsCacheStatFile("dated.txt", line.out(), message.out()), 1) << message.str();
+        const std::vector<std::string> fields = splitAt(line.str(), '\t');
+        ASSERT_EQ(fields.size(), 4u) << line.str();
+        EXPECT_EQ(fields[2], listed) << seconds;
+    }
 }
 
 TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
