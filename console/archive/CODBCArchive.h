@@ -76,6 +76,8 @@ public:
     bool DeleteUserFile(qint32 index);
 
     // Trending samples, one row per value and day of 12-byte slots.
+    // `replace` starts the day again with this sample, in one transaction:
+    // a new row the database refuses leaves the day as it was.
     bool AddTrendingData(const QString& display, const QString& key, const QString& field, double value,
         const QDateTime& time, bool replace);
     // Modes: 0 every sample, 1 the day's mean, 2 its minimum, 3 its maximum.

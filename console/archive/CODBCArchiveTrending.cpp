@@ -7,6 +7,7 @@
 #include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
 #include "platform/odbc/Statement.h"
+#include "platform/odbc/Transaction.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -200,15 +201,26 @@ bool CODBCArchive::AddTrendingData(
         }
         statement->closeCursor();
     }
+    std::optional<odbc::Transaction> replacing;
     if (!status) {
         ReportFailure(readAction, filter, status);
     } else if (existing && replace) {
-        // The day starts again with this sample; a failed delete is reported
-        // and the sample still goes into a new row.
-        BoundParameters values;
-        dayValues(values);
-        RunPrepared(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values,
-            readAction, filter);
+        // The day starts again with this sample. The delete and the new row
+        // stand or fall together, so that a refused row leaves the day as it
+        // was; a failed delete is reported and the sample still goes into a
+        // new row.
+        replacing.emplace(*Database());
+        Status deleted = replacing->begin();
+        if (deleted) {
+            BoundParameters values;
+            dayValues(values);
+            RunPrepared(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values,
+                deleted);
+        }
+        if (!deleted) {
+            ReportFailure(readAction, filter, deleted);
+            replacing.reset();
+        }
     } else if (existing) {
         QByteArray data = *existing;
         if (!addSample(data, sample)) {
@@ -231,10 +243,11 @@ bool CODBCArchive::AddTrendingData(
     addSeriesNames(values, display, key, field).Bytes(data).Timestamp(dayStamp(day));
     const Status inserted = InsertRow(
         "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
-    if (!inserted) {
-        ReportFailure(QStringLiteral("Trending Archive:"), QString(), inserted);
+    const Status stored = inserted && replacing ? replacing->commit() : inserted;
+    if (!stored) {
+        ReportFailure(QStringLiteral("Trending Archive:"), QString(), stored);
     }
-    return inserted.isOk();
+    return stored.isOk();
 }
 
 bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, const QString& field, double upper,

@@ -100,6 +100,31 @@ TEST_P(TrendingTest, ReplacingADayKeepsOnlyTheNewSample)
     EXPECT_EQ(Sizes(), "288");
 }
 
+// The database refuses the new row of a replaced day (a trigger stands in
+// for a full disk or a broken constraint): the day keeps its old samples,
+// and the connection commits what comes after.
+TEST_P(TrendingTest, AReplaceWhoseNewRowIsRefusedKeepsTheDay)
+{
+    ASSERT_TRUE(Add(1, at(10, 0, 0)));
+    ASSERT_TRUE(Add(2, at(10, 5, 0)));
+    const std::string refuse = IsPostgres()
+        ? "CREATE FUNCTION refuse_rows() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; "
+          "END$$; CREATE TRIGGER refuse_rows BEFORE INSERT ON TRENDING_EX FOR EACH ROW EXECUTE FUNCTION refuse_rows()"
+        : "CREATE TRIGGER refuse_rows BEFORE INSERT ON TRENDING_EX BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    Query(u"Archive"_s, refuse);
+    EXPECT_FALSE(Add(7, at(11, 0, 0), true));
+    EXPECT_EQ(Logged(u"ODBC Error"_s), 1);
+    EXPECT_EQ(Values(0), QStringList({ u"1.000000"_s, u"2.000000"_s }));
+    Query(u"Archive"_s, IsPostgres() ? "DROP TRIGGER refuse_rows ON TRENDING_EX" : "DROP TRIGGER refuse_rows");
+    ASSERT_TRUE(Add(3, at(12, 0, 0)));
+    EXPECT_EQ(Query(u"Archive"_s, "SELECT count(*) FROM TRENDING_EX"), "1");
+    EXPECT_EQ(Values(0), QStringList({ u"1.000000"_s, u"2.000000"_s, u"3.000000"_s }));
+    EXPECT_EQ(Data().substr(2 * 24, 24), "C0A800000000000000000840")
+        << "the sample after the refusal is committed for other connections";
+    ASSERT_TRUE(Add(9, at(13, 0, 0), true));
+    EXPECT_EQ(Values(0), QStringList({ u"9.000000"_s }));
+}
+
 TEST_P(TrendingTest, ValuesComeBackAsTextsThatReadAsTheStoredNumbers)
 {
     // Six decimals show 0.0000004 as nothing and 0.1 + 0.2 as 0.3.
