@@ -97,6 +97,13 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
             config.runLimit = std::chrono::seconds(seconds);
         return set;
     }
+    if (is("receive_limit")) {
+        std::uint32_t seconds = 0;
+        const bool set = setNumber(seconds, 1, 24 * 3600);
+        if (set)
+            config.receiveLimit = std::chrono::seconds(seconds);
+        return set;
+    }
     if (is("event_logs")) {
         config.eventLogs.clear();
         for (const std::string& name : text::SplitString(value, U',')) {

@@ -22,6 +22,10 @@
 //   module_folder  the one folder on Perl's @INC (PERL5LIB)  none
 //   run_limit      seconds a script may run                  300
 //   output_limit   bytes kept of each output file            16777216
+//   receive_limit  seconds a connection may stay silent before  60
+//                  its security handshake, and a message may pause
+//                  once it has begun (a secured connection may wait
+//                  for its next request as long as the console likes)
 //   relay          a "host:port" proxy mode may relay to (repeatable; none: refuse all)
 //   record_folder  record mode: every message and stored file is written here
 //   information    1: answer the console's identity (opcode 9) with opcode 18
@@ -81,6 +85,7 @@ struct AgentConfig {
     std::string moduleFolder;
     std::chrono::seconds runLimit { 300 };
     std::size_t outputLimit = 16u << 20;
+    std::chrono::seconds receiveLimit { 60 };
     std::vector<std::string> relayTargets;
     std::string recordFolder;
     bool information = false;

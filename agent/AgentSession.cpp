@@ -9,7 +9,9 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/net/SocketOptions.h"
 #include "common/text/Format.h"
+#include "platform/posix/PollUntil.h"
 
 #include <sys/socket.h>
 
@@ -44,6 +46,9 @@ void AgentSession::Run(net::Socket socket, const SyncEvent& stop)
 {
     m_context.log.Info(m_name + ": opened");
     m_context.sessions.Open(m_number, socket, std::chrono::system_clock::now());
+    // A message that stops halfway counts as silence.
+    net::CSocketOptions(socket).SetRecvTimeoutMs(
+        static_cast<std::uint32_t>(std::chrono::milliseconds(m_context.config.receiveLimit).count()));
     if (m_context.config.mode != AgentMode::Proxy) {
         m_scriptContext = std::make_unique<ScriptContext>(ScriptContext { m_context.config, m_context.workFolder,
             m_context.title, m_typeWord, m_context.log, m_context.recorder, stop, m_context.keepers, socket });
@@ -61,6 +66,8 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
 {
     // An unknown peer may not announce more than the handshake needs.
     m_message.SetReceiveLimit(m_handshake.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
+    if (!awaitMessage(socket))
+        return Next::Close;
     std::string error;
     if (!m_message.Receive(socket, error))
         return Next::Close;
@@ -181,6 +188,22 @@ AgentSession::Next AgentSession::relay(net::Socket socket, const SyncEvent& stop
         RelayBytes(socket, connected->get(), stop);
     }
     return Next::Close;
+}
+
+bool AgentSession::awaitMessage(net::Socket socket)
+{
+    // Between requests a console may keep its secured connection as long
+    // as its refresh interval asks; a stop shuts the socket's reading side,
+    // which ends this wait too.
+    const auto deadline = m_handshake.IsAuthenticated()
+        ? std::chrono::steady_clock::time_point::max()
+        : std::chrono::steady_clock::now() + m_context.config.receiveLimit;
+    // A failed wait is left to the receive, which reports it.
+    if (pollUntil(socket, POLLIN, deadline) != 0)
+        return true;
+    m_context.log.Info(text::FormatText("%s: nothing received for %u seconds: closed", m_name.c_str(),
+        static_cast<unsigned>(m_context.config.receiveLimit.count())));
+    return false;
 }
 
 bool AgentSession::allowedBeforeHandshake(std::uint32_t opcode) const

@@ -18,6 +18,11 @@
 //   windows mode;  37 the relay in proxy mode (ProxyRelay.h);  anything
 //   else, or a malformed message, 17.
 //
+// A connection that sends nothing for the receive limit before its
+// handshake is through, or stops for that long in the middle of a message,
+// is closed, so that silent clients cannot keep the agent's threads; a
+// secured connection waits for its next request without a limit.
+//
 // Every connection has a row in the agent's session table from its start to
 // its end (AgentSessionTable.h): the handshake, the identity of 9 and every
 // request's time and "Title" are noted there.
@@ -73,6 +78,9 @@ private:
     // Answers 17: the request is not served by this agent.
     Next unserved(net::Socket socket, std::uint32_t opcode);
     bool allowedBeforeHandshake(std::uint32_t opcode) const;
+    // Waits for the next message's first bytes: false (logged) when the
+    // receive limit passes before a handshake is through.
+    bool awaitMessage(net::Socket socket);
     void logNotice(std::uint32_t opcode);
     // The message in the log while the agent traces (the handshake's never).
     void trace(const char* what, std::uint32_t opcode);

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzCheck(config->runLimit.count() >= 1 && config->runLimit.count() <= 7 * 24 * 3600);
     FuzzCheck(config->outputLimit >= 1 && config->outputLimit <= std::size_t { 1 } << 30);
+    FuzzCheck(config->receiveLimit.count() >= 1 && config->receiveLimit.count() <= 24 * 3600);
     FuzzCheck(!config->eventLogs.empty());
     for (const std::string& name : config->eventLogs)
         FuzzCheck(bool(tw::eventlog::CheckLogName(name)));

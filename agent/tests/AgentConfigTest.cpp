@@ -41,6 +41,7 @@ TEST(AgentConfigTest, EveryKeyIsRead)
                                            "module_folder /opt/quenra\n"
                                            "run_limit 5\n"
                                            "output_limit 1000\n"
+                                           "receive_limit 7\n"
                                            "relay 10.0.0.1:7251\n"
                                            "relay [::1]:7251\n"
                                            "record_folder /tmp/rec\n"
@@ -63,6 +64,7 @@ TEST(AgentConfigTest, EveryKeyIsRead)
     EXPECT_EQ(config->moduleFolder, "/opt/quenra");
     EXPECT_EQ(config->runLimit, std::chrono::seconds(5));
     EXPECT_EQ(config->outputLimit, 1000u);
+    EXPECT_EQ(config->receiveLimit, std::chrono::seconds(7));
     EXPECT_EQ(config->relayTargets, (std::vector<std::string> { "10.0.0.1:7251", "[::1]:7251" }));
     EXPECT_EQ(config->recordFolder, "/tmp/rec");
     EXPECT_TRUE(config->information);
@@ -82,8 +84,9 @@ TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)
 
 TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
 {
-    for (const char* text : { "port 70000", "port seven", "mode vms", "run_limit 0", "information maybe", "colour blue",
-             "title", "type 0x1FFFFFFFF", "event_logs ,,", "event_logs System, ../secret", "set_time sometimes" }) {
+    for (const char* text :
+        { "port 70000", "port seven", "mode vms", "run_limit 0", "receive_limit 0", "information maybe", "colour blue",
+            "title", "type 0x1FFFFFFFF", "event_logs ,,", "event_logs System, ../secret", "set_time sometimes" }) {
         const auto config = AgentConfig::Parse(std::string("# first\n") + text + "\n");
         ASSERT_FALSE(config) << text;
         EXPECT_EQ(config.status().message(), std::string("Invalid configuration line 2: ") + text);

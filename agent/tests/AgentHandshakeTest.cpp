@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -232,6 +235,60 @@ TEST_F(SecuredAgentTest, AKeyStoreThatCannotBeReadIsNotTakenForOneWithoutKeys)
     AgentTestClient again(agent.Port());
     const SecureResult secured = again.SecureLink({ "alpha" });
     EXPECT_TRUE(secured.secured) << secured.error << agent.Log();
+}
+
+// A client that connects and sends nothing, or stops in the middle of a
+// message, is closed once the receive limit has passed, and the agent goes
+// on serving others; a secured console may stay silent between requests.
+class ReceiveLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(agent.SetKey(0, "alpha"));
+        ASSERT_TRUE(agent.Start()) << agent.Output();
+    }
+
+    AgentProcess agent { { "receive_limit 2" } };
+};
+
+struct SilentCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes; // sent before the client falls silent
+};
+
+std::vector<SilentCase> SilentCases()
+{
+    std::vector<std::uint8_t> header(net::kHeaderSize);
+    net::MessageHeader { 64, 0, 0, opcode::kAgentType }.write(header.data());
+    return {
+        { "nothing", {} },
+        { "half a header", std::vector<std::uint8_t>(header.begin(), header.begin() + 8) },
+        { "a header without its body", header },
+    };
+}
+
+TEST_F(ReceiveLimitTest, ASilentClientIsClosedAndTheAgentServesOthers)
+{
+    for (const SilentCase& c : SilentCases()) {
+        SCOPED_TRACE(c.name);
+        AgentTestClient silent(agent.Port());
+        ASSERT_TRUE(silent.IsConnected());
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(silent.SendBytes(c.bytes));
+        }
+        EXPECT_TRUE(silent.PeerClosed());
+    }
+    EXPECT_NE(agent.Log().find("nothing received for 2 seconds: closed"), std::string::npos) << agent.Log();
+    AgentTestClient client(agent.Port());
+    EXPECT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
+}
+
+TEST_F(ReceiveLimitTest, ASecuredConsoleMayStaySilentBetweenRequests)
+{
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ExpectTypeRoundTrip(client);
 }
 
 } // namespace agent_handshake_test

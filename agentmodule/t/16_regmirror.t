@@ -173,6 +173,21 @@ for my $case ([ $sid, 1, 2, undef, 0 ], [ "$sid\\Environment", 1, 2, undef, unde
     ok(Quenra::RegCloseKey($gone), "and closed: '$path'") unless $deleted;
 }
 
+# The users root itself lists the one user hive loaded here, the current
+# user's under its SID, and holds no values of its own.
+my @users;
+for (my ($index, $name) = (0, 'old'); Quenra::RegEnumKey(0x80000003, $index, $name); ++$index) {
+    push @users, $name;
+}
+is_deeply(\@users, [$sid], "the users root lists the current user's hive");
+my ($users_value, $users_type, $users_data) = ('old', 'old', 'old');
+ok(!Quenra::RegEnumValue(0x80000003, 0, $users_value, 0, $users_type, $users_data), 'the users root has no values');
+is($users_value, 'old', 'and assigns none');
+my @users_info = ('old') x 12;
+ok(Quenra::RegQueryInfoKey(0x80000003, @users_info[1 .. 11]), 'the users root queried');
+is_deeply([ @users_info[4 .. 9] ], [ 1, length($sid), 0, 0, 0, 0 ], "one subkey of the SID's length, no values");
+ok($users_info[11] > 1600000000, 'and a last write time');
+
 my $descriptor = 'old';
 ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
 is(unpack('C', $descriptor), 1, 'a self-relative descriptor');

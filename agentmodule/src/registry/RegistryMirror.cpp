@@ -100,6 +100,13 @@ std::uint32_t descriptorOf(const RegistryKey& key, std::uint32_t information, st
     return 0;
 }
 
+bool isUsersRoot(std::int64_t handle)
+{
+    const auto value = static_cast<std::uint32_t>(handle);
+    return value >= kFirstPredefinedRoot && value - kFirstPredefinedRoot < std::size(kPredefinedRoots)
+        && kPredefinedRoots[value - kFirstPredefinedRoot] == RootKey::Users;
+}
+
 } // namespace
 
 Result<RegistryKey> RegistryHandles::Find(std::int64_t handle)
@@ -200,6 +207,16 @@ std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::st
 
 std::uint32_t RegEnumKey(RegistryHandles& handles, std::int64_t key, std::int64_t index, std::string& name)
 {
+    if (isUsersRoot(key)) {
+        // The current user's hive, once it exists.
+        const Result<RegistryKey> user = OpenKey(RootKey::CurrentUser, "");
+        if (!user && user.status().code() != static_cast<int>(winerror::ERROR_FILE_NOT_FOUND))
+            return codeOf(user.status());
+        if (!user || index != 0)
+            return kNoMoreItems;
+        name = UsersRootSubKey();
+        return 0;
+    }
     Result<RegistryKey> found = handles.Find(key);
     if (!found)
         return codeOf(found.status());
@@ -214,6 +231,8 @@ std::uint32_t RegEnumKey(RegistryHandles& handles, std::int64_t key, std::int64_
 
 std::uint32_t RegEnumValue(RegistryHandles& handles, std::int64_t key, std::int64_t index, RawValue& value)
 {
+    if (isUsersRoot(key))
+        return kNoMoreItems;
     const auto values = valuesOf(handles, key);
     if (!values)
         return codeOf(values.status());
@@ -241,16 +260,23 @@ std::uint32_t RegQueryValueEx(RegistryHandles& handles, std::int64_t key, std::s
 std::uint32_t RegQueryInfoKey(RegistryHandles& handles, std::int64_t key, KeyInfo& info)
 {
     info = {};
-    Result<RegistryKey> opened = handles.Find(key);
+    // The users root holds the current user's root as its one subkey, so it
+    // tells that root's time and security.
+    const bool usersRoot = isUsersRoot(key);
+    Result<RegistryKey> opened = usersRoot ? OpenKey(RootKey::CurrentUser, "") : handles.Find(key);
     if (!opened)
         return codeOf(opened.status());
-    const auto values = opened->registry.values(opened->path);
+    auto values = opened->registry.values(opened->path);
     if (!values)
         return codeOf(values.status());
-    const auto names = opened->registry.subKeys(opened->path);
+    auto names = opened->registry.subKeys(opened->path);
     const auto written = opened->registry.lastWriteTime(opened->path);
     if (!names || !written)
         return codeOf(!names ? names.status() : written.status());
+    if (usersRoot) {
+        values->clear();
+        *names = { UsersRootSubKey() };
+    }
     info.subKeys = static_cast<std::uint32_t>(names->size());
     for (const std::string& name : *names)
         info.maxSubKeyLength = std::max(info.maxSubKeyLength, static_cast<std::uint32_t>(name.size()));

@@ -6,6 +6,9 @@
 // (no such key or value), 5 (a key with subkeys cannot be deleted), 6 (not
 // a handle, or a root the registry does not keep), 53 (another computer),
 // 234 (a name or data past the enumeration buffers), 259 (no more items).
+// The users root itself opens no key, yet lists as the system's does: the
+// loaded users' hives, here the current user's (UsersRootSubKey, once that
+// user's root exists), and no values.
 //
 // Key paths come in UTF-8 (AnsiToUtf8); value names come as the script
 // gave them and are held as StoredValueName (ValueName.h) gives them.

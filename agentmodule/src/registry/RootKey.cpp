@@ -38,6 +38,11 @@ std::optional<RootKey> FindRootKey(std::string_view rootText)
     return std::nullopt;
 }
 
+std::string UsersRootSubKey()
+{
+    return secdesc::userSid(::geteuid()).toString();
+}
+
 std::optional<tw::registry::Registry> RootRegistry(RootKey root)
 {
     switch (root) {
@@ -65,7 +70,7 @@ Result<RegistryKey> ResolveKey(RootKey root, std::string_view subkey)
         const std::size_t end = std::min(subkey.find('\\'), subkey.size());
         if (end == 0)
             break;
-        if (!tw::text::EqualsNoCase(subkey.substr(0, end), secdesc::userSid(::geteuid()).toString()))
+        if (!tw::text::EqualsNoCase(subkey.substr(0, end), UsersRootSubKey()))
             return Status::error("no such user", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
         return ResolveKey(RootKey::CurrentUser, subkey.substr(std::min(end + 1, subkey.size())));
     }

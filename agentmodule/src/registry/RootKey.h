@@ -19,9 +19,9 @@
 // the user root under the user's SID text ("S-1-22-1-<uid>"); other users'
 // keys are not found. Opening the Users root itself fails with
 // ERROR_INVALID_HANDLE, as an open under a root handle the system does not
-// have. PerformanceData is empty: no key is found under it, the root itself
-// included (ERROR_FILE_NOT_FOUND), so listings of it find nothing and
-// writes to it fail.
+// have; its one subkey is UsersRootSubKey. PerformanceData is empty: no key
+// is found under it, the root itself included (ERROR_FILE_NOT_FOUND), so
+// listings of it find nothing and writes to it fail.
 //
 // OpenRootKey is the plain open of the scripts' functions; OpenRootKeyReport
 // the open that reports its failure, and the open for reading the key's
@@ -58,6 +58,9 @@ struct RegistryKey {
 
 // The root that the first matching root word selects; nothing when none occurs.
 std::optional<RootKey> FindRootKey(std::string_view rootText);
+
+// The one key below the Users root: the current user's SID text.
+std::string UsersRootSubKey();
 
 // The registry of the machine and user roots; nothing for the other roots.
 std::optional<tw::registry::Registry> RootRegistry(RootKey root);
