@@ -57,14 +57,16 @@ void pause(int ms)
 
 // The user part of the file prefix: blanks become "-", and only letters,
 // digits, "-", "_" and "." stay, so the name can never leave the folder.
+// Each character is tested whole: beyond U+FFFF it is a surrogate pair,
+// neither half of which is a letter.
 QString fileUserName(const QString& userName)
 {
     QString part;
-    for (QChar c : userName) {
-        if (c == QLatin1Char(' '))
-            c = QLatin1Char('-');
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.'))
-            part += c;
+    for (char32_t c : userName.toUcs4()) {
+        if (c == U' ')
+            c = U'-';
+        if (QChar::isLetterOrNumber(c) || c == U'-' || c == U'_' || c == U'.')
+            part += QString::fromUcs4(&c, 1);
     }
     return part;
 }

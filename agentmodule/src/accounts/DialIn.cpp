@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text/StringUtilities.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr std::string_view kLibrary = "rassapi.dll";
 constexpr std::size_t kServerLength = 18;
 constexpr std::size_t kErrorLength = 512;
+constexpr std::size_t kNumberLength = 128;
 constexpr std::uint8_t kNoCallback = 0x1;
 constexpr std::uint8_t kAdminSetCallback = 0x2;
 constexpr std::uint8_t kCallerSetCallback = 0x4;
@@ -93,7 +95,10 @@ bool SetRasUserInfo(
     info.privilege = static_cast<std::uint8_t>((settings.admin ? kAdminSetCallback : 0)
         | (settings.caller ? kCallerSetCallback : 0) | (settings.none ? kNoCallback : 0)
         | (settings.perm ? kDialin : 0));
-    const std::u16string number = codec::utf8ToUtf16(settings.number).substr(0, 128);
+    // The call-back number's room counts UTF-16 units; a character beyond
+    // U+FFFF that would not fit whole is left out, never stored as half a pair.
+    const std::u16string units = codec::utf8ToUtf16(settings.number);
+    const std::u16string_view number = text::cutUtf16(units, kNumberLength);
     std::copy(number.begin(), number.end(), info.phoneNumber);
     const std::u16string user = codec::utf8ToUtf16(account);
     std::uint32_t code = 0;

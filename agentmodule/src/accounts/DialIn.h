@@ -42,7 +42,7 @@ struct RasSettings {
     bool caller = false;
     bool none = false;
     bool perm = false;
-    std::string number; // UTF-8; the first 128 characters are written
+    std::string number; // UTF-8; at most 128 UTF-16 units are written, every character whole
 };
 
 // True when the settings were written. `error` is written only on a failure

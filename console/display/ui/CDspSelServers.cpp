@@ -464,6 +464,7 @@ void CDspSelServers::typeAhead(ui::CColorListCtrl& list, const QString& key)
 {
     const bool left = &list == m_left;
     QString& typed = left ? m_strTypeAheadLeft : m_strTypeAheadRight;
+    const bool firstKey = typed.isEmpty();
     typed += key.toLower();
     (left ? m_leftTypeAheadTimer : m_rightTypeAheadTimer).start();
     const SelEntriesModel& model = left ? *m_leftModel : *m_rightModel;
@@ -471,7 +472,7 @@ void CDspSelServers::typeAhead(ui::CColorListCtrl& list, const QString& key)
     // The first key looks from the entry after the selected one; the keys
     // typed after it go on from the selected entry itself, so an entry
     // found stays selected while it still begins with what was typed.
-    const int start = rows.isEmpty() ? 0 : rows.first() + (typed.size() > 1 ? 0 : 1);
+    const int start = rows.isEmpty() ? 0 : rows.first() + (firstKey ? 1 : 0);
     const int found = TypeAheadMatch(model.Entries(), typed, start);
     if (found < 0)
         return;
@@ -485,8 +486,10 @@ bool CDspSelServers::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_left || watched == m_right)) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // One character, which beyond U+FFFF is a surrogate pair.
         const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace()
+        const QList<uint> characters = text.toUcs4();
+        if (characters.size() == 1 && QChar::isPrint(characters.front()) && !QChar::isSpace(characters.front())
             && (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
             typeAhead(*static_cast<ui::CColorListCtrl*>(watched), text);
             return true;

@@ -177,6 +177,21 @@ TEST_F(PerlRunTest, DataLinesReachTheScriptBesideIt)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+TEST_F(PerlRunTest, TheFileNamesKeepTheUsersLettersBeyondTheBasicPlane)
+{
+    // U+20000 is a letter, U+1F600 none; each is a surrogate pair, whose
+    // halves are neither alone.
+    installLauncher("exec perl \"$@\"\n");
+    const QString letter = QString::fromUcs4(U"\U00020000");
+    t.inputs.userName = letter + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" Li");
+    CPerlRun run(t.context, QStringLiteral("Names"), QString(), { QStringLiteral("print 'ran';") }, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("ran") });
+    EXPECT_TRUE(run.GetScriptFile().endsWith(QStringLiteral("-%1-Li-PERL-Script.pl").arg(letter)))
+        << run.GetScriptFile().toStdString();
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
 TEST_F(PerlRunTest, TracesShowPasswordsMasked)
 {
     installLauncher("exec perl \"$@\"\n");

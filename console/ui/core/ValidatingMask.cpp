@@ -155,6 +155,36 @@ ValidatingMask::Edit ValidatingMask::typeText(const QString& text, int start)
 
 std::optional<ValidatingMask::Edit> ValidatingMask::Update(const QString& shown, int selectionStart, LastKey lastKey)
 {
+    std::optional<Edit> edit = apply(shown, selectionStart, lastKey);
+    if (edit) {
+        if (const std::optional<int> restored = restoreHalvesOfPairs()) {
+            edit->text = m_strText;
+            edit->caret = std::min(edit->caret, *restored);
+        }
+    }
+    return edit;
+}
+
+std::optional<int> ValidatingMask::restoreHalvesOfPairs()
+{
+    // A position takes one UTF-16 unit, so a character beyond U+FFFF takes
+    // two; where an edit kept only one of them (the other refused, past the
+    // end, or taken away by Backspace or Delete) it shows its prompt again.
+    std::optional<int> first;
+    for (int position = 0; position < int(m_strText.size()); ++position) {
+        const QChar c = m_strText[position];
+        if (c.isHighSurrogate() && position + 1 < int(m_strText.size()) && m_strText[position + 1].isLowSurrogate()) {
+            ++position;
+        } else if (c.isSurrogate()) {
+            Restore(position);
+            first = first.value_or(position);
+        }
+    }
+    return first;
+}
+
+std::optional<ValidatingMask::Edit> ValidatingMask::apply(const QString& shown, int selectionStart, LastKey lastKey)
+{
     if (shown == m_strText)
         return std::nullopt;
     const int s = selectionStart;

@@ -58,7 +58,10 @@ public:
     // characters put in at once (a paste, a drop) are taken one after
     // another from where they went in, as typed: each at the next editable
     // position, a refused one left out. Positions taken away by other means
-    // than Backspace and Delete (a cut) show their prompt again.
+    // than Backspace and Delete (a cut) show their prompt again. A position
+    // holds one UTF-16 unit: a character beyond U+FFFF takes two positions,
+    // and where only one of its halves would stay, that position shows its
+    // prompt again (the caret no further than the first such position).
     std::optional<Edit> Update(const QString& shown, int selectionStart, LastKey lastKey);
 
 private:
@@ -74,6 +77,11 @@ private:
     // is no such change.
     std::optional<Insertion> insertionOf(const QString& shown, int caret) const;
     Edit typeText(const QString& text, int start);
+    // Update without the check of surrogate pairs.
+    std::optional<Edit> apply(const QString& shown, int selectionStart, LastKey lastKey);
+    // Restores each position that holds half of a surrogate pair without its
+    // other half; the first one restored, nothing when none was.
+    std::optional<int> restoreHalvesOfPairs();
 
     std::optional<QChar> CheckGridChar(int position, QChar c) const;
 

@@ -4,10 +4,13 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace tw::ui {
 namespace cvalidating_edit_test {
@@ -131,6 +134,41 @@ TEST(CValidatingEdit, ACutTextLeavesItsPromptBehind)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.25").mid(row.from, row.to - row.from));
         EXPECT_EQ(edit.text().toStdString(), row.shown) << row.from;
         EXPECT_EQ(edit.cursorPosition(), row.caret) << row.from;
+    }
+}
+
+TEST(CValidatingEdit, ACharacterBeyondTheBasicPlaneTakesTwoPositionsWholeOrNone)
+{
+    // Such a character is two UTF-16 units, a surrogate pair, and so two
+    // positions of the mask; half of one is never kept.
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    struct Row {
+        const char* mask;
+        QString stored;
+        int caret;
+        int key; // 0: the character is typed
+        QString shown;
+    };
+    const Row rows[] = {
+        { "&&&", QStringLiteral("___"), 0, 0, grin + QStringLiteral("_") },
+        { "&&&", QStringLiteral("___"), 2, 0, QStringLiteral("___") },
+        { "&-&&", QStringLiteral("_-__"), 0, 0, QStringLiteral("_-__") },
+        { "&&&", grin + QStringLiteral("_"), 2, Qt::Key_Backspace, QStringLiteral("___") },
+        { "&&&", grin + QStringLiteral("_"), 0, Qt::Key_Delete, QStringLiteral("___") },
+    };
+    for (const Row& row : rows) {
+        CValidatingEdit edit;
+        edit.SetCharacters(ValidatingMask::Characters::Grid);
+        edit.SetFormat(QString::fromLatin1(row.mask), QString(int(std::strlen(row.mask)), QLatin1Char('_')));
+        edit.SetText(row.stored);
+        edit.setCursorPosition(row.caret);
+        if (row.key == 0) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, grin);
+            QApplication::sendEvent(&edit, &press);
+        } else {
+            QTest::keyClick(&edit, Qt::Key(row.key));
+        }
+        EXPECT_EQ(edit.text(), row.shown) << row.mask << " at " << row.caret << " key " << row.key;
     }
 }
 

@@ -120,4 +120,23 @@ TEST_F(DialInTest, WritesTwiceWithoutPermissionAndChecksTheSecondWrite)
     EXPECT_NE(error.find("entry point"), std::string::npos);
 }
 
+TEST_F(DialInTest, TheCallBackNumberIsCutAtAWholeCharacter)
+{
+    // 128 UTF-16 units; a character beyond U+FFFF takes two of them.
+    const std::string grin = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string number;
+        std::u16string stored;
+    } cases[] = {
+        { std::string(126, '7') + grin, std::u16string(126, u'7') + u"\U0001F600" },
+        { std::string(127, '7') + grin, std::u16string(127, u'7') },
+        { std::string(127, '7') + grin + "9", std::u16string(127, u'7') },
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(SetRasUserInfo(m_loader, "ann", { true, false, false, true, c.number }, error));
+        EXPECT_EQ(std::u16string(m_fake.users[u"ann"].phoneNumber), c.stored) << c.number.size() << " bytes";
+    }
+}
+
 } // namespace dial_in_test

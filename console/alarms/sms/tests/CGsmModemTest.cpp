@@ -141,6 +141,18 @@ TEST_F(CGsmModemTest, NumbersThatAreNotDigitsAreRefused)
     EXPECT_TRUE(modem.Send()) << modem.GetLog().join(u'|').toStdString();
 }
 
+TEST_F(CGsmModemTest, ARefusedNumberIsLoggedWithItsCharactersBeyondTheBasicPlane)
+{
+    // Such a character is a surrogate pair, neither half of which is
+    // printable alone; the pair is.
+    const QString number = QStringLiteral("12") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("3");
+    PtyPhone phone;
+    CGsmModem modem(Access(), QString::fromStdString(phone.Port()), number, QStringLiteral("Hi"));
+    EXPECT_FALSE(modem.Send());
+    EXPECT_TRUE(modem.GetLog().contains(QStringLiteral("Error: not a telephone number: ") + number))
+        << modem.GetLog().join(u'|').toStdString();
+}
+
 struct RefusalCase {
     const char* command;
     const char* answer;

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -439,6 +440,34 @@ TEST_F(CDspSelServersTest, TypingOnKeepsTheEntryFoundWhileItStillMatches)
     QTest::keyClicks(&list, QStringLiteral("w"));
     EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("Web farm") })
         << "a new search starts after the current entry";
+}
+
+TEST_F(CDspSelServersTest, ACharacterBeyondTheBasicPlaneIsTypedAsOneKey)
+{
+    // Such a character comes as one key whose text is a surrogate pair.
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    const QString cjk = QString::fromUcs4(U"\U00020000");
+    for (const QString& title : { grin + QStringLiteral("1"), grin + QStringLiteral("2"), cjk + QStringLiteral("x") })
+        agents.AddAgentFields(
+            title, QStringLiteral("10.0.0.1"), QStringLiteral("7251"), {}, QString(), {}, true, false, 5);
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, false);
+    dialog->SortList(dialog->AvailableList(), 1);
+    ui::CColorListCtrl& list = dialog->AvailableList();
+    const auto type = [&list](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(&list, &press);
+    };
+    Select(list, { QStringLiteral("Odd") });
+    type(cjk);
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { cjk + QStringLiteral("x") });
+    QTest::qWait(600);
+    Select(list, { grin + QStringLiteral("1") });
+    type(grin);
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { grin + QStringLiteral("2") })
+        << "the first key looks from the entry after the selected one";
+    type(QStringLiteral("2"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { grin + QStringLiteral("2") }) << "and the next goes on";
 }
 
 } // namespace cdsp_sel_servers_test
