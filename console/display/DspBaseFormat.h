@@ -223,7 +223,8 @@ public:
     void NotifyChart(CDspEntry* entry, bool flush);
     // Every active entry, then the flush.
     void NotifyChartAll();
-    // The chart keys and their series numbers, as the chart stores them.
+    // The chart keys and their series numbers, as the chart stores them, by
+    // series number (keys of one number by their texts).
     void GetChartKeys(QStringList& keys, QList<std::uint32_t>& series) const;
     void SetChartKeys(const QStringList& keys, const QList<std::uint32_t>& series);
     // The entry's key columns' texts at their ids, joined by ";".

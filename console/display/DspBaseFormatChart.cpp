@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <utility>
+
 namespace tw::display {
 namespace dsp_base_format_chart {
 
@@ -98,11 +101,18 @@ void CDspBaseFormat::NotifyChartAll()
 
 void CDspBaseFormat::GetChartKeys(QStringList& keys, QList<std::uint32_t>& series) const
 {
+    // By series number, the order the rows were picked in: the map's own
+    // order changes from run to run, and the chart file is written in this one.
+    QList<std::pair<std::uint32_t, QString>> numbered;
+    numbered.reserve(m_chartKeys.size());
+    for (auto it = m_chartKeys.constBegin(); it != m_chartKeys.constEnd(); ++it)
+        numbered.append({ it.value(), it.key() });
+    std::sort(numbered.begin(), numbered.end());
     keys.clear();
     series.clear();
-    for (auto it = m_chartKeys.constBegin(); it != m_chartKeys.constEnd(); ++it) {
-        keys.append(it.key());
-        series.append(it.value());
+    for (const auto& [number, key] : std::as_const(numbered)) {
+        keys.append(key);
+        series.append(number);
     }
 }
 

@@ -106,6 +106,43 @@ TEST_F(DspBaseFormatChartTest, ThirtySelectedRowsGiveTwentyFiveSeries)
     EXPECT_EQ(seriesAgain.size(), 25);
 }
 
+// The chart file keeps the keys as they are listed: in the order the rows
+// were picked, the same in every run and after a restore, so saving an
+// unchanged chart writes the same file.
+TEST_F(DspBaseFormatChartTest, ChartKeysAreListedInTheOrderTheRowsWerePicked)
+{
+    Rows(25);
+    QList<int> selected;
+    for (int row = 25; row >= 1; --row)
+        selected.append(row);
+    CChartDataSet set;
+    m_format.CollectSelectedRows(selected, m_format.GetRowCount(), set);
+    QStringList keys;
+    QList<std::uint32_t> series;
+    m_format.GetChartKeys(keys, series);
+    QStringList picked;
+    QList<std::uint32_t> numbers;
+    for (std::uint32_t number = 0; number < 25; ++number) {
+        picked.append(keys.value(series.indexOf(number)));
+        numbers.append(number);
+    }
+    EXPECT_EQ(series, numbers);
+    EXPECT_EQ(keys.join(u' ').toStdString(), picked.join(u' ').toStdString());
+    EXPECT_TRUE(keys.first().contains(QStringLiteral("n24"))) << keys.first().toStdString();
+
+    // Restored from a file that lists them in another order, they are listed
+    // by their series numbers again.
+    QStringList reversedKeys(keys.crbegin(), keys.crend());
+    QList<std::uint32_t> reversedSeries(series.crbegin(), series.crend());
+    CDspGenericFormat restored;
+    restored.SetChartKeys(reversedKeys, reversedSeries);
+    QStringList again;
+    QList<std::uint32_t> seriesAgain;
+    restored.GetChartKeys(again, seriesAgain);
+    EXPECT_EQ(again.join(u' ').toStdString(), keys.join(u' ').toStdString());
+    EXPECT_EQ(seriesAgain, series);
+}
+
 TEST_F(DspBaseFormatChartTest, AllRowsAndNoValueColumn)
 {
     Rows(3);

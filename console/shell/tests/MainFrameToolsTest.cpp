@@ -37,6 +37,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tw::shell {
@@ -305,25 +308,16 @@ protected:
         MainFrameToolsTest::TearDown();
     }
 
-    // Runs the Customize command; once its sheet is up, gives the "&Alarm
-    // Bar" command `key` on the Keyboard page and presses `button`.
-    void GiveAlarmBarKey(const QKeySequence& key, QDialogButtonBox::StandardButton button)
+    // Runs the Customize command; once its sheet is up, lets `edit` change
+    // it and presses `button`.
+    void Customize(const std::function<void(ui::CMyXTPCustomizeSheet&)>& edit, QDialogButtonBox::StandardButton button)
     {
         bool driven = false;
         QTimer::singleShot(0, m_frame.get(), [&] {
             auto* sheet = qobject_cast<ui::CMyXTPCustomizeSheet*>(QApplication::activeModalWidget());
             ASSERT_NE(sheet, nullptr);
             EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Customize"));
-            // The options page, the last, is the restricted one.
-            const auto* large
-                = sheet->findChild<QCheckBox*>(QString::number(ui::CMyXTPCustomizeSheet::IDC_LARGE_ICONS));
-            ASSERT_NE(large, nullptr);
-            EXPECT_FALSE(large->isEnabled());
-            const QList<QListWidgetItem*> rows
-                = sheet->CommandList()->findItems(QStringLiteral("Alarm Bar"), Qt::MatchExactly);
-            ASSERT_EQ(rows.size(), 1);
-            sheet->CommandList()->setCurrentItem(rows.first());
-            sheet->ShortcutEdit()->setKeySequence(key);
+            edit(*sheet);
             sheet->findChild<QDialogButtonBox*>()->button(button)->click();
             driven = true;
         });
@@ -332,6 +326,25 @@ protected:
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         m_frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+
+    // Gives the "&Alarm Bar" command `key` on the Keyboard page.
+    void GiveAlarmBarKey(const QKeySequence& key, QDialogButtonBox::StandardButton button)
+    {
+        Customize(
+            [&](ui::CMyXTPCustomizeSheet& sheet) {
+                // The options page, the last, is the restricted one.
+                const auto* large
+                    = sheet.findChild<QCheckBox*>(QString::number(ui::CMyXTPCustomizeSheet::IDC_LARGE_ICONS));
+                ASSERT_NE(large, nullptr);
+                EXPECT_FALSE(large->isEnabled());
+                const QList<QListWidgetItem*> rows
+                    = sheet.CommandList()->findItems(QStringLiteral("Alarm Bar"), Qt::MatchExactly);
+                ASSERT_EQ(rows.size(), 1);
+                sheet.CommandList()->setCurrentItem(rows.first());
+                sheet.ShortcutEdit()->setKeySequence(key);
+            },
+            button);
     }
 
     const CommandShortcuts& Shortcuts() const { return *m_frame->findChild<CommandShortcuts*>(); }
@@ -371,6 +384,34 @@ TEST_F(CustomizeBarsTest, AKeyOfAnotherCommandMovesToTheOneGivenIt)
     EXPECT_FALSE(after.contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }));
     QTest::keyClick(m_frame.get(), Qt::Key_F9);
     EXPECT_TRUE(m_frame->IsAlarmBarVisible());
+}
+
+// The keys given on the sheet are kept in the order of its command list,
+// so the layout file lists them the same way in every run.
+TEST_F(CustomizeBarsTest, KeysGivenTogetherKeepTheOrderOfTheCommandList)
+{
+    QList<QKeyCombination> given; // by row of the command list
+    Customize(
+        [&](ui::CMyXTPCustomizeSheet& sheet) {
+            ASSERT_GE(sheet.CommandList()->count(), 12);
+            for (int row = 0; row < 12; ++row) {
+                given.append(QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key(Qt::Key_F1 + row)));
+                sheet.CommandList()->setCurrentRow(row);
+                sheet.ShortcutEdit()->setKeySequence(QKeySequence(given.last()));
+            }
+        },
+        QDialogButtonBox::Ok);
+
+    const CCommandTexts::AcceleratorTable after = Shortcuts().Installed();
+    QList<qsizetype> places;
+    for (const QKeyCombination key : std::as_const(given)) {
+        const auto found = std::find_if(
+            after.cbegin(), after.cend(), [&](const CCommandTexts::Accelerator& entry) { return entry.key == key; });
+        ASSERT_NE(found, after.cend()) << QKeySequence(key).toString().toStdString();
+        places.append(found - after.cbegin());
+    }
+    EXPECT_TRUE(std::is_sorted(places.cbegin(), places.cend()))
+        << "the given keys in the table, by row: " << QDebug::toString(places).toStdString();
 }
 
 TEST_F(CustomizeBarsTest, CancelChangesNoKey)

@@ -180,9 +180,12 @@ void CMainFrame::CustomizeCommandBars()
         if (!given.contains(accelerator.command) && !taken.contains(accelerator.key))
             table.append(accelerator);
     }
-    for (auto entry = given.constBegin(); entry != given.constEnd(); ++entry) {
-        if (!entry.value().isEmpty())
-            table.append({ entry.value()[0], entry.key() });
+    // In the sheet's order of the commands, not the hash's, which changes
+    // from run to run: the layout file keeps the keys in this order.
+    for (QAction* action : commands) {
+        const int command = ui::CommandMap::CommandOf(action);
+        if (const QKeySequence key = given.value(command); !key.isEmpty())
+            table.append({ key[0], command });
     }
     installShortcuts(table);
 }
