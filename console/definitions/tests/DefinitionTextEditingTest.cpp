@@ -254,6 +254,19 @@ TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsRes
             QStringLiteral("<body>"), QStringLiteral("<p>Help text goes here...</p>"), QStringLiteral("</body>") }));
 }
 
+// An outside editor that saves with a UTF-8 byte-order mark (as Windows
+// editors and some HTML editors do): the mark does not come back into the
+// edit, where it would stand before the "#!" of the script.
+TEST_F(DefinitionTextEditingTest, AByteOrderMarkTheOutsideEditorSavedDoesNotComeBack)
+{
+    qputenv("VISUAL",
+        Quoted(Script(QStringLiteral("marking editor"),
+            "printf '\\357\\273\\277' > \"$1.new\"; cat \"$1\" >> \"$1.new\"; mv \"$1.new\" \"$1\"\n")));
+    m_edit.setPlainText(QStringLiteral("#!/bin/sh\necho"));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("#!/bin/sh"), QStringLiteral("echo") }));
+}
+
 TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtml)
 {
     const registry::Registry user = registry::Registry::currentUser();
