@@ -211,6 +211,10 @@ Result<AgentConfig> AgentConfig::Load(const std::string& path)
         const int error = errno;
         return Status::error("Cannot read the configuration file " + path + ": " + std::strerror(error), error);
     }
+    // Read as UTF-8, a UTF-16 file fails at its first line with a key of the
+    // mark's bytes, which says nothing of the cause.
+    if (codec::startsWithUtf16Mark(content))
+        return Status::error("Cannot read the configuration file " + path + ": it is UTF-16 text; save it as UTF-8");
     auto config = Parse(content);
     if (!config)
         return Status::error(path + ": " + config.status().message());

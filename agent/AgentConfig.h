@@ -102,7 +102,8 @@ struct AgentConfig {
     std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
 
     // Reads a configuration file over the defaults. Fails with the file name
-    // when it cannot be read, or with the line number and text of a line
+    // when it cannot be read or is UTF-16 text (it begins with that
+    // byte-order mark), or with the line number and text of a line
     // whose key is unknown or whose value does not fit the key. A relative
     // work_folder, perl or module_folder is made whole from the current
     // folder at the call (the scripts run elsewhere); the call fails when

@@ -64,7 +64,7 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
         // Only a missing file leaves the defaults in force: one that is there
         // may hold the lines that keep peers out.
         if (errno != ENOENT)
-            setReadFailure(fileName, errno);
+            setReadFailure(fileName, std::strerror(errno));
         log.TraceText(9, "Can't open configuration file.");
         log.TraceText(9, "");
         return false;
@@ -72,12 +72,19 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
     char buffer[512];
     // An editor on another system may start the file with a byte-order mark;
     // it is no part of the first key.
-    for (bool first = true; std::fgets(buffer, sizeof buffer, file); first = false)
+    for (bool first = true; std::fgets(buffer, sizeof buffer, file); first = false) {
+        // Read as 8-bit text, a UTF-16 file's lines would end at their first
+        // NUL byte and every setting would be dropped without a word.
+        if (first && codec::startsWithUtf16Mark(buffer)) {
+            setReadFailure(fileName, "it is UTF-16 text; save it as UTF-8");
+            break;
+        }
         applyLine(std::string(first ? codec::withoutUtf8Mark(buffer) : std::string_view(buffer)));
+    }
     // A read that failed part way (a folder of that name, a bad disk) is no
     // end of the file.
     if (std::ferror(file))
-        setReadFailure(fileName, errno);
+        setReadFailure(fileName, std::strerror(errno));
     log.TraceText(9, "");
     std::fclose(file);
     Print("After");
@@ -132,10 +139,10 @@ void ServerSettings::applyLine(const std::string& line)
         m_dumpFolder = rest;
 }
 
-void ServerSettings::setReadFailure(const std::string& fileName, int error)
+void ServerSettings::setReadFailure(const std::string& fileName, const std::string& reason)
 {
     m_readFailed = true;
-    m_problems.push_back(fileName + " cannot be read: " + std::strerror(error));
+    m_problems.push_back(fileName + " cannot be read: " + reason);
 }
 
 // A limit read as 0 would turn it off; a value the file gives wrongly keeps

@@ -39,8 +39,8 @@ public:
     // Stores the defaults, sets the dump folder to the program's folder and
     // reads the program's configuration file. False when the file could not be
     // opened (the defaults then stay in force). A file that is there but
-    // cannot be read, or fails part way, is a read failure (ReadFailed, and a
-    // line in Problems).
+    // cannot be read, fails part way, or is UTF-16 text (it begins with that
+    // byte-order mark) is a read failure (ReadFailed, and a line in Problems).
     bool Load(const Defaults& defaults, const std::string& programPath);
 
     // The settings as level-9 trace lines, each starting with `label`.
@@ -77,7 +77,7 @@ public:
 private:
     void applyLine(const std::string& line);
     void applyLimit(const std::string& key, const std::string& value, int& limit);
-    void setReadFailure(const std::string& fileName, int error);
+    void setReadFailure(const std::string& fileName, const std::string& reason);
 
     std::vector<std::string> m_acceptedHosts;
     bool m_append = true;

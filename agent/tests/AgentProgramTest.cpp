@@ -520,5 +520,28 @@ TEST(AgentProgramTest, AConfigurationFileWithAByteOrderMarkAndCrLfLinesIsTaken)
     EXPECT_TRUE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
 }
 
+// The configuration file saved as UTF-16 (Notepad's "Unicode"): the agent
+// says what the file is, where it refused its first line with a key of the
+// mark and the first letter.
+TEST(AgentProgramTest, AUtf16ConfigurationFileIsRefusedAsSuch)
+{
+    AgentProcess agent;
+    std::string littleEndian = "\xFF\xFE";
+    std::string bigEndian = "\xFE\xFF";
+    for (const char c : agent.Folder().read("agent.cfg")) {
+        littleEndian += { c, '\0' };
+        bigEndian += { '\0', c };
+    }
+    for (const std::string& content : { littleEndian, bigEndian }) {
+        SCOPED_TRACE(content[0] == '\xFF' ? "little-endian" : "big-endian");
+        agent.Folder().write("agent.cfg", content);
+        EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 1);
+        EXPECT_NE(agent.Output().find("Cannot read the configuration file " + agent.ConfigFile()
+                      + ": it is UTF-16 text; save it as UTF-8"),
+            std::string::npos)
+            << agent.Output();
+    }
+}
+
 } // namespace agent_program_test
 } // namespace tw::agent::testing

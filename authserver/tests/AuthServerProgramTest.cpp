@@ -313,6 +313,31 @@ TEST(ProgramCommandLineTest, AConfigurationFileThatCannotBeReadStopsTheStart)
     }
 }
 
+// A configuration file saved as UTF-16 (Notepad's "Unicode"): read as 8-bit
+// text every line would be dropped at its first NUL byte, so the server would
+// start on the defaults without the peers its accept_host lines keep out. It
+// says what the file is and ends.
+TEST(ProgramCommandLineTest, AUtf16ConfigurationFileStopsTheStartAndSaysSo)
+{
+    const std::string text = "accept_host 192.0.2.1\r\nlocal_bind 1\r\n";
+    std::string littleEndian = "\xFF\xFE";
+    std::string bigEndian = "\xFE\xFF";
+    for (const char c : text) {
+        littleEndian += { c, '\0' };
+        bigEndian += { '\0', c };
+    }
+    for (const std::string& content : { littleEndian, bigEndian }) {
+        SCOPED_TRACE(content[0] == '\xFF' ? "little-endian" : "big-endian");
+        ServerProcess server;
+        const std::string config = server.ProgramFolder() + "/TarnwellAuthServer.cfg";
+        std::ofstream(config, std::ios::binary | std::ios::trunc) << content;
+        EXPECT_FALSE(server.Start({ "-debug" }));
+        EXPECT_TRUE(contains(server.Output(),
+            "Error: Configuration File\n  " + config + " cannot be read: it is UTF-16 text; save it as UTF-8\n"))
+            << server.Output();
+    }
+}
+
 // A mode that fails with its error block (no service manager to run under,
 // an install or removal refused) ends as a failure, not as a success.
 TEST(ProgramCommandLineTest, WithoutServiceManagerOrDebugTheProgramEnds)

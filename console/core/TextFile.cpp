@@ -136,7 +136,12 @@ CTextFile::CTextFile(QString fileName)
 
 void CTextFile::failed(const QString& logTitle, const QString& boxHead, bool showErrors, int error)
 {
-    m_lastError = SystemErrorText(error);
+    failed(logTitle, boxHead, showErrors, SystemErrorText(error));
+}
+
+void CTextFile::failed(const QString& logTitle, const QString& boxHead, bool showErrors, const QString& reason)
+{
+    m_lastError = reason;
     LogError(logTitle, m_lastError);
     MessageBoxPresenter* boxes = serviceRoot().messageBoxes;
     if (showErrors && boxes)
@@ -314,6 +319,8 @@ bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
         const char* start = begin;
         if (firstChunk && !utf8 && count >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
             start += 3;
+        if (firstChunk)
+            m_utf16Mark = codec::startsWithUtf16Mark(std::string_view(begin, std::size_t(count)));
         firstChunk = false;
         for (const char* at = start; at < end; ++at) {
             if (*at != '\r' && *at != '\n')
@@ -340,7 +347,17 @@ bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
 
 bool CTextFile::ReadWithoutMark(QStringList& lines, bool showErrors)
 {
+    m_utf16Mark = false;
     const bool read = Read(lines, showErrors, true);
+    // Read as UTF-8, a UTF-16 file's lines hold its mark and a NUL in every
+    // other character.
+    if (read && m_utf16Mark) {
+        lines.clear();
+        const QString head = QStringLiteral("Error reading from %1").arg(m_fileName);
+        failed(head + QStringLiteral(" -"), head, showErrors,
+            QStringLiteral("The file is UTF-16 text; save it as UTF-8."));
+        return false;
+    }
     constexpr QChar kMark(0xFEFF);
     if (!lines.isEmpty() && lines.front().startsWith(kMark)) {
         lines.front().remove(0, 1);

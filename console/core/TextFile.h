@@ -62,6 +62,8 @@ public:
     // Read in UTF-8 for a file the user wrote, chose or dropped, which an
     // editor on another system may have begun with a byte-order mark: the
     // mark is no part of the first line (a file of the mark alone has none).
+    // A file saved as UTF-16 (it begins with FF FE or FE FF) is refused as
+    // such: no lines, false, "The file is UTF-16 text; save it as UTF-8.".
     bool ReadWithoutMark(QStringList& lines, bool showErrors);
     // Deletes the file when it exists; nothing is reported.
     void Delete();
@@ -97,12 +99,14 @@ private:
     int openForReading(bool showErrors);
     bool readLines(int fd, QStringList& lines, bool utf8);
     void failed(const QString& logTitle, const QString& boxFormat, bool showErrors, int error);
+    void failed(const QString& logTitle, const QString& boxFormat, bool showErrors, const QString& reason);
     void waitUntilClosed() const;
 
     QString m_fileName;
     QString m_lastError;
     RetryPause m_retryPause;
     bool m_private = false;
+    bool m_utf16Mark = false; // the last read file began with a UTF-16 byte-order mark
 };
 
 } // namespace tw

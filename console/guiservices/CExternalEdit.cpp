@@ -87,8 +87,9 @@ bool CExternalEdit::Run()
 
     if (statusOf(path) == before)
         return false;
+    // The editor may have saved the file with a UTF-8 byte-order mark.
     QStringList edited;
-    if (!workingFile.Read(edited, true, true))
+    if (!workingFile.ReadWithoutMark(edited, true))
         return false;
     workingFile.Delete();
     m_lines = edited;

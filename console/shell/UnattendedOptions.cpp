@@ -126,7 +126,8 @@ QStringList CUnattendedOptions::MaskedLines(const QStringList& lines)
 CUnattendedOptions::CUnattendedOptions(const QString& path, const QString& codecKey)
 {
     QStringList lines;
-    CTextFile(path).Read(lines, true, true);
+    // A file written by hand may begin with a UTF-8 byte-order mark.
+    CTextFile(path).ReadWithoutMark(lines, true);
     LogLines(QStringLiteral("Unattended Options"), MaskedLines(lines), kLogGeneral, kStatusInformation);
     for (const QString& line : lines)
         takeLine(line, codecKey);

@@ -256,6 +256,11 @@ std::string_view withoutUtf8Mark(std::string_view text)
     return text;
 }
 
+bool startsWithUtf16Mark(std::string_view text)
+{
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
 std::u16string utf8OrLatin1ToUtf16(std::string_view bytes)
 {
     return convertRuns<std::u16string>(bytes, [](std::string_view in, size_t& pos, std::u16string& out) {

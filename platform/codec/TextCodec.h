@@ -32,6 +32,10 @@ std::string utf8ToUtf16LeBytes(std::string_view utf8);
 // `text` without the UTF-8 byte-order mark (EF BB BF) that editors on other
 // systems put at the start of a text file; `text` itself when it has none.
 std::string_view withoutUtf8Mark(std::string_view text);
+// Whether `text` begins with a UTF-16 byte-order mark, little-endian (FF FE)
+// or big-endian (FE FF): a file saved as UTF-16, which a reader of UTF-8 or
+// 8-bit text cannot take.
+bool startsWithUtf16Mark(std::string_view text);
 
 std::string utf8ToWindows1252(std::string_view utf8);
 std::string windows1252ToUtf8(std::string_view bytes);

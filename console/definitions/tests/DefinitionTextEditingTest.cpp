@@ -211,6 +211,32 @@ TEST_F(DefinitionTextEditingTest, AnImportedOrInsertedFileKeepsNoByteOrderMark)
     EXPECT_EQ(GetEditLines(&m_edit), script + QStringList { QStringLiteral("last") });
 }
 
+// A script saved as UTF-16 (Notepad's "Unicode"): read as UTF-8 its bytes
+// would go into the script as "\u00ff\u00fe" and NUL characters. It is
+// refused with the cause, and the edit is kept.
+TEST_F(DefinitionTextEditingTest, AUtf16FileIsRefusedWithItsCauseAndTheEditKept)
+{
+    const ServiceRootRegistration withBoxes { { .programFolders = &m_programFolders, .messageBoxes = &m_boxes } };
+    QByteArray littleEndian("\xFF\xFE", 2);
+    QByteArray bigEndian("\xFE\xFF", 2);
+    for (const char c : QByteArray("use strict;\r\nprint 1;")) {
+        littleEndian.append(c).append('\0');
+        bigEndian.append('\0').append(c);
+    }
+    for (const QByteArray& content : { littleEndian, bigEndian }) {
+        WriteFile(QStringLiteral("unicode.pl"), content);
+        m_chosenFile = Path(QStringLiteral("unicode.pl"));
+        m_edit.setPlainText(QStringLiteral("kept"));
+        EXPECT_FALSE(ImportTextIntoEdit(nullptr, &m_edit, QString(), m_hooks));
+        EXPECT_FALSE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("kept"));
+        const QString box = QStringLiteral("Error|Error reading from ") + m_chosenFile
+            + QStringLiteral(" -\n \nThe file is UTF-16 text; save it as UTF-8.");
+        EXPECT_EQ(m_boxes.boxes(), (QStringList { box, box }));
+        m_boxes.Clear();
+    }
+}
+
 TEST_F(DefinitionTextEditingTest, AChosenFolderDeviceOrPipeIsRefusedAndTheEditKept)
 {
     const ServiceRootRegistration withBoxes { { .programFolders = &m_programFolders, .messageBoxes = &m_boxes } };
@@ -252,6 +278,19 @@ TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsRes
     EXPECT_EQ(SeenLines(),
         (QStringList {
             QStringLiteral("<body>"), QStringLiteral("<p>Help text goes here...</p>"), QStringLiteral("</body>") }));
+}
+
+// An outside editor that saves with a UTF-8 byte-order mark (as Windows
+// editors and some HTML editors do): the mark does not come back into the
+// edit, where it would stand before the "#!" of the script.
+TEST_F(DefinitionTextEditingTest, AByteOrderMarkTheOutsideEditorSavedDoesNotComeBack)
+{
+    qputenv("VISUAL",
+        Quoted(Script(QStringLiteral("marking editor"),
+            "printf '\\357\\273\\277' > \"$1.new\"; cat \"$1\" >> \"$1.new\"; mv \"$1.new\" \"$1\"\n")));
+    m_edit.setPlainText(QStringLiteral("#!/bin/sh\necho"));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("#!/bin/sh"), QStringLiteral("echo") }));
 }
 
 TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtml)

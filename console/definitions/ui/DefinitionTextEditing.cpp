@@ -199,8 +199,9 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& bo
 
     const EditorCommand command = htmlEditor.isEmpty() ? TextEditorCommand(workingFile.GetFileName())
                                                        : EditorCommand { htmlEditor, { workingFile.GetFileName() } };
+    // The editor may have saved the file with a UTF-8 byte-order mark.
     QStringList edited;
-    if (!RunOutsideEditor(parent, opener, command, hooks) || !workingFile.Read(edited, true, true))
+    if (!RunOutsideEditor(parent, opener, command, hooks) || !workingFile.ReadWithoutMark(edited, true))
         return false;
     workingFile.Delete();
     replaceEditLines(edit, edited);

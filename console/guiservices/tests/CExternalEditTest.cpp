@@ -141,6 +141,20 @@ TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
+// An editor that saves with a UTF-8 byte-order mark (as Windows editors and
+// some HTML editors do): the mark is no part of the first line read back, so
+// a script still begins with "#!".
+TEST_F(CExternalEditTest, AByteOrderMarkTheEditorSavedIsNoPartOfTheFirstLine)
+{
+    m_prefs.SetText(settings::kTextEditor,
+        Quoted(RecordingEditor(QStringLiteral("editor"),
+            "printf '\\357\\273\\277' > \"$f.new\"; cat \"$f\" >> \"$f.new\"; mv \"$f.new\" \"$f\"\n")));
+    const QStringList lines { QStringLiteral("#!/bin/sh"), QStringLiteral("echo") };
+    CExternalEdit edit(lines, false, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
+    ASSERT_TRUE(edit.Run());
+    EXPECT_EQ(edit.GetLines(), lines);
+}
+
 TEST_F(CExternalEditTest, OnlyAChangedFileIsReadBackAndTouchingCounts)
 {
     const struct {

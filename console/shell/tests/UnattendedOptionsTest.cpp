@@ -126,6 +126,19 @@ TEST_F(UnattendedOptionsTest, ReadingRules)
     EXPECT_EQ(read.GetLogFolder(), QStringLiteral("/logs"));
 }
 
+// A file written by hand on another system, saved with a UTF-8 byte-order
+// mark: the mark is no part of the first line, so its value is taken.
+TEST_F(UnattendedOptionsTest, AByteOrderMarkBeforeTheFirstValueLineIsNoPartOfIt)
+{
+    put("marked.txt",
+        "\xEF\xBB\xBF"
+        "10=operator # Username\r\n12=auth.example # Authorization Server Address");
+    const CUnattendedOptions read(path("marked.txt"), QStringLiteral("codec"));
+    EXPECT_EQ(read.GetUserName(), QStringLiteral("operator"));
+    EXPECT_EQ(read.GetServerAddress(), QStringLiteral("auth.example"));
+    EXPECT_EQ(read.GetLines().front(), QStringLiteral("10=operator # Username"));
+}
+
 TEST_F(UnattendedOptionsTest, ValuesHoldingACommentMarkReadBackWhole)
 {
     CUnattendedOptions written;
