@@ -206,7 +206,7 @@ ServiceInstaller::ServiceInstaller(UnitControl control)
 {
 }
 
-InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
+InstallResult ServiceInstaller::install(const ServiceUnit& unit, Existing existing) const
 {
     InstallResult result;
     const std::string unitName = unitNameFor(unit.serviceName);
@@ -215,7 +215,8 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
     std::error_code error;
     std::filesystem::create_directories(m_control.unitFolder, error);
     result.unitFile = m_control.unitFolder / unitName;
-    if (result.status = tw::writeFileAtomically(result.unitFile, unitText(unit, m_control.wantedBy), 0644);
+    if (result.status = tw::writeFileAtomically(
+            result.unitFile, unitText(unit, m_control.wantedBy), 0644, Durability::Flushed, existing);
         !result.status)
         return result;
     if (!m_control.callSystemctl) {

@@ -4,9 +4,8 @@
 #include "common/text/CommandLineWords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -222,25 +221,22 @@ Status SystemdServices::Create(const NewService& service)
     const service::ServiceInstaller installer(control);
     const std::filesystem::path unitFile = control.unitFolder / unitOf(service.name);
     // A service of that name is never replaced: neither a unit file here nor
-    // a unit that systemd has loaded from another folder.
+    // a unit that systemd has loaded from another folder. The unit file is
+    // put in place only where none is, as another script may create the
+    // same service meanwhile.
     std::error_code ignored;
     const Result<std::map<std::string, std::string>> known = show(service.name, "Description");
     if (std::filesystem::symlink_status(unitFile, ignored).type() != std::filesystem::file_type::not_found
         || (known && !known->at("LoadState").empty()))
         return Status::error("the service already exists", kServiceExists);
-    std::optional<std::string> replaced;
-    if (std::ifstream before(unitFile, std::ios::binary); before)
-        replaced = std::string(std::istreambuf_iterator<char>(before), {});
-    const auto replacedMode = std::filesystem::status(unitFile, ignored).permissions();
-    const service::InstallResult installed = installer.install(unit);
+    const service::InstallResult installed = installer.install(unit, Existing::Keep);
+    if (installed.status.code() == EEXIST)
+        return Status::error("the service already exists", kServiceExists);
     // With systemctl called, each note is a call that failed: systemd has not
     // loaded the unit, or not enabled it for automatic start. The failed call
-    // puts back the unit it replaced, or takes its own away.
+    // takes its own unit away.
     if (installed.status.isOk() && control.callSystemctl && !installed.notes.empty()) {
-        if (!replaced)
-            (void)installer.remove(service.name);
-        else if (writeFileAtomically(unitFile, *replaced, static_cast<mode_t>(replacedMode) & 07777))
-            (void)service::runSystemctl(control, { "daemon-reload" });
+        (void)installer.remove(service.name);
         return Status::error(installed.notes.front(), kGenFailure);
     }
     if (installed.status.isOk())

@@ -2,7 +2,12 @@
 
 #include "agentmodule/src/services/ServiceFunctions.h"
 
+#include <array>
+#include <barrier>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -194,6 +199,46 @@ TEST_F(SystemdStandInTest, CreateRefusesANameInUse)
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/cron.service")));
     EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
     EXPECT_EQ(m_folder.read("calls"), "");
+}
+
+// Two scripts creating a service of the same name at once: one creates it,
+// the other is told that it exists, and the unit is the creator's.
+TEST_F(SystemdStandInTest, OfTwoCreatingOneNameOnlyOneCreates)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.makeFolder("units");
+    constexpr int kRounds = 40;
+    constexpr int kCreators = 2;
+    std::array<std::array<Status, kRounds>, kCreators> created;
+    std::barrier start(kCreators);
+    std::vector<std::thread> creators;
+    for (int creator = 0; creator < kCreators; ++creator) {
+        creators.emplace_back([&, creator] {
+            SystemdServices services;
+            for (int round = 0; round < kRounds; ++round) {
+                start.arrive_and_wait();
+                created[creator][round] = services.Create(
+                    { "svc" + std::to_string(round), "Creator " + std::to_string(creator), false, "/bin/true", "" });
+            }
+        });
+    }
+    for (std::thread& creator : creators)
+        creator.join();
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string unit = m_folder.read("units/svc" + std::to_string(round) + ".service");
+        int made = 0;
+        for (int creator = 0; creator < kCreators; ++creator) {
+            const Status& status = created[creator][round];
+            if (status.isOk()) {
+                ++made;
+                EXPECT_NE(unit.find("Description=Creator " + std::to_string(creator) + "\n"), std::string::npos)
+                    << unit;
+            } else {
+                EXPECT_EQ(status.code(), 1073) << status.message();
+            }
+        }
+        EXPECT_EQ(made, 1) << "round " << round;
+    }
 }
 
 // A creation that systemctl refuses takes its unit away again, or puts back
