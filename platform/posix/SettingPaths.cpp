@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
+#include <cstdlib>
 #include <system_error>
 
 namespace tw {
@@ -22,7 +22,21 @@ bool namesAPlace(std::string_view name, std::string_view value)
     return std::find(kPathSettings.begin(), kPathSettings.end(), name) != kPathSettings.end();
 }
 
+// `value` made whole from the current folder; as given when it cannot be.
+std::filesystem::path whole(std::string_view value)
+{
+    std::error_code unnamed;
+    std::filesystem::path made = std::filesystem::absolute(std::filesystem::path(value), unnamed);
+    return unnamed ? std::filesystem::path(value) : made;
+}
+
 } // namespace setting_paths
+
+std::filesystem::path wholeSettingPath(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? setting_paths::whole(value) : std::filesystem::path();
+}
 
 std::string wholeSettingEntry(std::string_view entry)
 {
@@ -33,9 +47,7 @@ std::string wholeSettingEntry(std::string_view entry)
     const std::string_view value = entry.substr(equals + 1);
     if (value.empty() || value.front() == '/' || !setting_paths::namesAPlace(name, value))
         return std::string(entry);
-    std::error_code unnamed;
-    const std::filesystem::path whole = std::filesystem::absolute(std::filesystem::path(value), unnamed);
-    return unnamed ? std::string(entry) : std::string(name) + "=" + whole.string();
+    return std::string(name) + "=" + setting_paths::whole(value).string();
 }
 
 } // namespace tw
