@@ -6,7 +6,8 @@
 // (systemctl would read them as options), fail with ERROR_INVALID_NAME
 // (123) before systemctl runs; the unit follows "--" in every call. States
 // come from the active and sub states; a running unit accepts stop and
-// shutdown. There are no drivers, and no
+// shutdown. A "show" that leaves out the active state, the sub state or the
+// main process's status fails with ERROR_GEN_FAILURE (31), naming systemctl. There are no drivers, and no
 // pause or continue (1052). CreateService writes a unit through the
 // service installer, for names that are unit names already (lower-case
 // letters, digits, "-"; else 123, as for control characters in the display
