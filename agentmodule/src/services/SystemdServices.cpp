@@ -30,10 +30,12 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
-// A name that begins with "-" would read as an option of systemctl.
+// A name that begins with "-" would read as an option of systemctl, and one
+// holding "*", "?" or "[" as a pattern that names every loaded unit it
+// matches: "stop *" would stop them all. No unit name holds those three.
 bool validName(std::string_view name)
 {
-    return !name.empty() && name.front() != '-' && name.find('/') == std::string_view::npos
+    return !name.empty() && name.front() != '-' && name.find_first_of("/*?[") == std::string_view::npos
         && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
 }
 
