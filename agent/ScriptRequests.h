@@ -18,7 +18,8 @@
 //      among them made whole: SettingPaths.h); "DOS errors" says
 //      why a run could not start.
 // A refused file name, and in unix mode a run that cannot start, are answered
-// with 17 "Agent error". A run is bounded by the run-time limit and the
+// with 17 "Agent error"; when the program of a script's "#!" line is missing
+// or cannot run, the error names that program. A run is bounded by the run-time limit and the
 // output limit; Script errors then end with a line that says so. A run also
 // ends once the console has closed the connection, as its reply has no
 // reader left.

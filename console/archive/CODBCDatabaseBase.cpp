@@ -215,8 +215,13 @@ bool CODBCDatabaseBase::reopenLost()
         return false;
     }
     // The statements prepared on the lost connection cannot run on any
-    // other; they go with it, and the new connection prepares its own.
+    // other; they go with it, and the new connection prepares its own. The
+    // table and column lists hold statements of it too: the new open frees
+    // the old connection's handles, and freeing theirs again later freed
+    // whatever handle had since taken the same place.
     releaseStatements();
+    m_pColumns.reset();
+    m_pTables.reset();
     const std::string connect = m_database->connectString();
     return m_database->open(connect, m_database->cursorLibrary()).isOk();
 }

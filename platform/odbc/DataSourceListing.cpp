@@ -2,9 +2,11 @@
 
 #include "platform/odbc/OdbcText.h"
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -56,16 +58,21 @@ bool growBoth(
     return firstGrew || secondGrew;
 }
 
-// The text of a filled buffer: the configuration files' bytes, UTF-8 where
-// they are well-formed.
-std::string textOf(const std::vector<SQLCHAR>& buffer)
+// The configuration files' bytes as text: UTF-8 where they are well-formed.
+std::string textOf(std::string_view bytes)
 {
     std::string text;
-    assignFromNarrow(text, reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    assignFromNarrow(text, bytes, bytes.size());
     return text;
 }
 
-// Reads an enumeration (SQLDataSources, SQLDrivers) into `entries` until
+// The text of a filled buffer.
+std::string textOf(const std::vector<SQLCHAR>& buffer)
+{
+    return textOf(std::string_view(reinterpret_cast<const char*>(buffer.data())));
+}
+
+// Reads an enumeration (SQLDrivers) into `entries` until
 // `enough` says stop or a call fails; returns the last code. The enumeration
 // only goes forward, so a value longer than its buffer grows the buffer and
 // starts the enumeration again past the entries already read.
@@ -102,6 +109,56 @@ SQLRETURN readWhole(SQLUSMALLINT firstDirection, Call call, Entries& entries, En
     }
 }
 
+// What the installer reads for `section` and `key` of odbc.ini in the current
+// configuration mode (no section: the sections' names, each ended by a NUL),
+// read whole: a read that may have been cut is read again into a buffer
+// twice as large until two reads agree, since the installer drops, without
+// a word, the names that do not fit.
+std::string profileText(const char* section, const char* key)
+{
+    std::vector<char> buffer(16384);
+    int length = -1;
+    for (;;) {
+        const int read
+            = SQLGetPrivateProfileString(section, key, "", buffer.data(), static_cast<int>(buffer.size()), "odbc.ini");
+        if (read < 0) {
+            return {};
+        }
+        if (read == length || static_cast<size_t>(read) + 1 < buffer.size() / 2) {
+            return std::string(buffer.data(), std::min(static_cast<size_t>(read), buffer.size() - 1));
+        }
+        length = read;
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
+// The data sources of odbc.ini in `mode`, each with its driver, or its
+// description where it names no driver, as SQLDataSources gives them. The
+// names come from the installer itself: SQLDataSources reads them into a
+// fixed 4 KB buffer and ends the listing, as if complete, where it is full,
+// so a source further down the file was missing from every list and a
+// caller took it for undefined.
+Entries dataSources(UWORD mode)
+{
+    SQLSetConfigMode(mode);
+    const std::string names = profileText(nullptr, nullptr);
+    Entries entries;
+    for (size_t start = 0; start < names.size();) {
+        const size_t end = std::min(names.find('\0', start), names.size());
+        if (end > start) {
+            const std::string name = names.substr(start, end - start);
+            std::string description = profileText(name.c_str(), "Driver");
+            if (description.empty()) {
+                description = profileText(name.c_str(), "Description");
+            }
+            entries.emplace_back(textOf(name), textOf(description));
+        }
+        start = end + 1;
+    }
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    return entries;
+}
+
 } // namespace
 
 DataSourceListing listDataSources(DataSourceScope scope)
@@ -112,31 +169,23 @@ DataSourceListing listDataSources(DataSourceScope scope)
         listing.error = "Cannot allocate handle via ::SQLAllocHandle()";
         return listing;
     }
-    SQLRETURN rc
+    const SQLRETURN rc
         = SQLSetEnvAttr(environment.handle(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!SQL_SUCCEEDED(rc)) {
         listing.error = "::SQLSetEnvAttr() error " + std::to_string(rc);
         return listing;
     }
     listing.started = true;
-    Entries entries;
-    const SQLUSMALLINT first = scope == DataSourceScope::User ? SQL_FETCH_FIRST_USER
-        : scope == DataSourceScope::System                    ? SQL_FETCH_FIRST_SYSTEM
-                                                              : SQL_FETCH_FIRST;
-    const SQLHENV handle = environment.handle();
-    rc = readWhole(
-        first,
-        [handle](SQLUSMALLINT direction, std::vector<SQLCHAR>& name, SQLSMALLINT& nameLength,
-            std::vector<SQLCHAR>& description, SQLSMALLINT& descriptionLength) {
-            return SQLDataSources(handle, direction, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength,
-                description.data(), static_cast<SQLSMALLINT>(description.size()), &descriptionLength);
-        },
-        entries, [](const auto&) { return false; });
+    const UWORD mode = scope == DataSourceScope::User ? ODBC_USER_DSN
+        : scope == DataSourceScope::System            ? ODBC_SYSTEM_DSN
+                                                      : ODBC_BOTH_DSN;
+    Entries entries = dataSources(mode);
     for (auto& [name, description] : entries) {
         listing.names.push_back(std::move(name));
         listing.descriptions.push_back(std::move(description));
     }
-    listing.error = "::SQLDataSources() error " + std::to_string(rc);
+    // The text a complete listing has always ended with.
+    listing.error = "::SQLDataSources() error " + std::to_string(SQL_NO_DATA);
     return listing;
 }
 

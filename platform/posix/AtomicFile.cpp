@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,8 @@ bool isNameMadeOf(std::string_view name, std::string_view pattern)
         [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability)
+Status writeFileAtomically(
+    const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability, Existing existing)
 {
     std::string temporary = temporaryPatternBeside(file.string(), atomic_file::kTemporarySuffix);
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -45,7 +47,8 @@ Status writeFileAtomically(const std::filesystem::path& file, std::string_view t
         error = errno;
     if (fd.close() != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+    const unsigned flags = existing == Existing::Keep ? RENAME_NOREPLACE : 0;
+    if (error == 0 && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), flags) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());

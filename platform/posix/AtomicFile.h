@@ -20,8 +20,13 @@ namespace tw {
 // leave an empty one.
 enum class Durability { Flushed, Unflushed };
 
-Status writeFileAtomically(
-    const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability = Durability::Flushed);
+// Keep is for a caller that makes a file that must be new: a file the name
+// leads to when the new one is put in place (made by another writer since
+// the caller looked) stays, and the write fails with EEXIST.
+enum class Existing { Replace, Keep };
+
+Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode,
+    Durability durability = Durability::Flushed, Existing existing = Existing::Replace);
 
 // A temporary of writeFileAtomically's this old is a killed writer's: a
 // live writer renames or removes its own within moments.

@@ -206,7 +206,7 @@ ServiceInstaller::ServiceInstaller(UnitControl control)
 {
 }
 
-InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
+InstallResult ServiceInstaller::install(const ServiceUnit& unit, Existing existing) const
 {
     InstallResult result;
     const std::string unitName = unitNameFor(unit.serviceName);
@@ -217,7 +217,8 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
     result.unitFile = m_control.unitFolder / unitName;
     // What an install killed before its rename left beside the unit.
     removeStaleTemporaries(result.unitFile);
-    if (result.status = tw::writeFileAtomically(result.unitFile, unitText(unit, m_control.wantedBy), 0644);
+    if (result.status = tw::writeFileAtomically(
+            result.unitFile, unitText(unit, m_control.wantedBy), 0644, Durability::Flushed, existing);
         !result.status)
         return result;
     if (!m_control.callSystemctl) {

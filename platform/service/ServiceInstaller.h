@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/posix/AtomicFile.h"
 
 namespace tw::service {
 
@@ -98,12 +99,13 @@ class ServiceInstaller {
 public:
     explicit ServiceInstaller(UnitControl control = UnitControl::fromEnvironment());
 
-    // Writes the unit (replacing an older one) and, for automatic start, enables it.
+    // Writes the unit (replacing an older one, or with Existing::Keep failing
+    // with EEXIST and leaving it) and, for automatic start, enables it.
     // Fails with ERROR_INVALID_PARAMETER (87) and a text naming the problem
     // for an empty unit name, a relative executable or one holding a
     // character of kRefusedInProgramPath, an account name that is not a
     // plain user name or control characters; with an errno for a failed write.
-    InstallResult install(const ServiceUnit& unit) const;
+    InstallResult install(const ServiceUnit& unit, Existing existing = Existing::Replace) const;
     // Stops and disables the service, then deletes its unit file.
     RemoveResult remove(std::string_view serviceName) const;
 

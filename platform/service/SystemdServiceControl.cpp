@@ -1,7 +1,9 @@
 #include "platform/service/SystemdServiceControl.h"
 
+#include "platform/posix/AtomicFile.h"
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <cerrno>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -11,6 +13,11 @@ namespace {
 Status serviceError(const std::string& text, std::uint32_t code)
 {
     return Status::error(text, static_cast<int>(code));
+}
+
+Status serviceExists()
+{
+    return serviceError("the service already exists", winerror::ERROR_SERVICE_EXISTS);
 }
 
 // "Key=Value" lines of "systemctl show".
@@ -61,8 +68,11 @@ Status SystemdServiceControl::Open(std::string_view serviceName)
 Status SystemdServiceControl::Create(const ServiceUnit& unit)
 {
     if (installedUnit(unit.serviceName))
-        return serviceError("the service already exists", winerror::ERROR_SERVICE_EXISTS);
-    const InstallResult installed = m_installer.install(unit);
+        return serviceExists();
+    // Another caller may create the service meanwhile: its unit stays.
+    const InstallResult installed = m_installer.install(unit, Existing::Keep);
+    if (installed.status.code() == EEXIST)
+        return serviceExists();
     if (!installed.status)
         return installed.status;
     // A unit that systemd has not loaded or enabled is not a working service.

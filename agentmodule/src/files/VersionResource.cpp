@@ -1,21 +1,23 @@
 #include "agentmodule/src/files/VersionResource.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "agentmodule/src/core/PathText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/security/ByteOrder.h"
 
 namespace tw::quenra::files {
-namespace {
+namespace version_resource {
 
 constexpr std::uint32_t kVersionType = 16;
 constexpr int kDirectoryDepth = 3; // type, name, language
@@ -28,10 +30,48 @@ std::optional<std::uint32_t> field(std::string_view bytes, std::uint64_t at, std
     return secdesc::readLe(bytes, static_cast<std::size_t>(at), width);
 }
 
+// An image's bytes, read where they are asked for: from memory, or from an
+// open file with each read checked, as the file may be cut short while it
+// is read (a mapping of it would then end the process with SIGBUS).
+struct Image {
+    std::uint64_t size = 0;
+    // Fills `into` with `length` bytes from `at`, which lie inside `size`;
+    // false when they cannot all be read.
+    std::function<bool(std::uint64_t at, char* into, std::size_t length)> read;
+};
+
+// The bytes from `at` (inside the image) on, at most `length` of them.
+std::optional<std::string> bytesOf(const Image& image, std::uint64_t at, std::uint64_t length)
+{
+    std::string bytes(static_cast<std::size_t>(std::min(length, image.size - at)), '\0');
+    if (!image.read(at, bytes.data(), bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::uint32_t> field(const Image& image, std::uint64_t at, std::size_t width)
+{
+    if (at > image.size || image.size - at < width)
+        return std::nullopt;
+    std::array<char, 4> bytes {};
+    if (width > bytes.size() || !image.read(at, bytes.data(), width))
+        return std::nullopt;
+    return secdesc::readLe(std::string_view(bytes.data(), width), 0, width);
+}
+
+// A field inside the `length` bytes from `base`, which lie inside the image.
+std::optional<std::uint32_t> fieldIn(
+    const Image& image, std::uint64_t base, std::uint64_t length, std::uint64_t at, std::size_t width)
+{
+    if (at > length || length - at < width)
+        return std::nullopt;
+    return field(image, base + at, width);
+}
+
 // The file offset of an RVA inside one section's raw data, with `size`
 // bytes available there.
 std::optional<std::uint64_t> fileOffset(
-    std::string_view image, std::uint64_t sections, std::uint32_t count, std::uint32_t rva, std::uint32_t size)
+    const Image& image, std::uint64_t sections, std::uint32_t count, std::uint32_t rva, std::uint32_t size)
 {
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint64_t header = sections + std::uint64_t { index } * 40;
@@ -107,9 +147,8 @@ std::optional<Block> findChild(std::string_view bytes, const Block& parent, std:
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<VersionResource> VersionResource::FromImage(std::string_view image)
+// The VS_VERSIONINFO block of an image.
+std::optional<std::string> versionBlock(const Image& image)
 {
     if (field(image, 0, 2) != 0x5A4DU) // "MZ"
         return std::nullopt;
@@ -133,22 +172,24 @@ std::optional<VersionResource> VersionResource::FromImage(std::string_view image
     if (!resourceRva || !resourceSize || *resourceRva == 0)
         return std::nullopt;
     const auto resourceAt = fileOffset(image, sections, *sectionCount, *resourceRva, *resourceSize);
-    if (!resourceAt || *resourceAt > image.size())
+    if (!resourceAt || *resourceAt > image.size)
         return std::nullopt;
-    const std::string_view resources = image.substr(static_cast<std::size_t>(*resourceAt), *resourceSize);
+    const std::uint64_t resourceLength = std::min<std::uint64_t>(*resourceSize, image.size - *resourceAt);
+    const auto resourceField
+        = [&](std::uint64_t at, std::size_t width) { return fieldIn(image, *resourceAt, resourceLength, at, width); };
 
     // Type 16, then the first name, then the first language.
     std::uint32_t directory = 0;
     for (int level = 0; level < kDirectoryDepth; ++level) {
-        const auto named = field(resources, std::uint64_t { directory } + 12, 2);
-        const auto ids = field(resources, std::uint64_t { directory } + 14, 2);
+        const auto named = resourceField(std::uint64_t { directory } + 12, 2);
+        const auto ids = resourceField(std::uint64_t { directory } + 14, 2);
         if (!named || !ids)
             return std::nullopt;
         std::optional<std::uint32_t> chosen;
         for (std::uint32_t index = 0; index < *named + *ids; ++index) {
             const std::uint64_t entry = std::uint64_t { directory } + 16 + std::uint64_t { index } * 8;
-            const auto id = field(resources, entry, 4);
-            const auto offset = field(resources, entry + 4, 4);
+            const auto id = resourceField(entry, 4);
+            const auto offset = resourceField(entry + 4, 4);
             if (!id || !offset)
                 return std::nullopt;
             if (level > 0 || *id == kVersionType) {
@@ -161,18 +202,32 @@ std::optional<VersionResource> VersionResource::FromImage(std::string_view image
             return std::nullopt;
         directory = *chosen & 0x7FFFFFFFU;
     }
-    const auto dataRva = field(resources, directory, 4);
-    const auto dataSize = field(resources, std::uint64_t { directory } + 4, 4);
+    const auto dataRva = resourceField(directory, 4);
+    const auto dataSize = resourceField(std::uint64_t { directory } + 4, 4);
     if (!dataRva || !dataSize)
         return std::nullopt;
     const auto dataAt = fileOffset(image, sections, *sectionCount, *dataRva, *dataSize);
-    if (!dataAt || *dataAt > image.size())
+    if (!dataAt || *dataAt > image.size)
         return std::nullopt;
-    const std::string_view block = image.substr(static_cast<std::size_t>(*dataAt), *dataSize);
-    const std::optional<Block> root = readBlock(block, 0, block.size());
+    std::optional<std::string> block = bytesOf(image, *dataAt, *dataSize);
+    if (!block)
+        return std::nullopt;
+    const std::optional<Block> root = readBlock(*block, 0, block->size());
     if (!root || root->key != u"VS_VERSION_INFO")
         return std::nullopt;
-    return VersionResource(std::string(block));
+    return block;
+}
+
+} // namespace version_resource
+
+std::optional<VersionResource> VersionResource::FromImage(std::string_view image)
+{
+    std::optional<std::string> block
+        = version_resource::versionBlock({ image.size(), [image](std::uint64_t at, char* into, std::size_t length) {
+                                              image.copy(into, length, static_cast<std::size_t>(at));
+                                              return true;
+                                          } });
+    return block ? std::optional(VersionResource(std::move(*block))) : std::nullopt;
 }
 
 std::optional<VersionResource> VersionResource::FromFile(const std::string& path)
@@ -184,17 +239,20 @@ std::optional<VersionResource> VersionResource::FromFile(const std::string& path
     struct stat facts { };
     if (!file.isValid() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size == 0)
         return std::nullopt;
-    const auto size = static_cast<std::size_t>(facts.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
-    if (mapped == MAP_FAILED)
-        return std::nullopt;
-    std::optional<VersionResource> resource = FromImage(std::string_view(static_cast<const char*>(mapped), size));
-    ::munmap(mapped, size);
-    return resource;
+    // A read that comes back short is of a file cut meanwhile: no resource.
+    const int fd = file.get();
+    std::optional<std::string> block = version_resource::versionBlock(
+        { static_cast<std::uint64_t>(facts.st_size), [fd](std::uint64_t at, char* into, std::size_t length) {
+             return readFullAt(fd, into, length, at) == static_cast<ssize_t>(length);
+         } });
+    return block ? std::optional(VersionResource(std::move(*block))) : std::nullopt;
 }
 
 std::string VersionResource::Value(std::string_view name) const
 {
+    using version_resource::Block;
+    using version_resource::findChild;
+    using version_resource::readBlock;
     const std::string_view bytes = m_block;
     const std::optional<Block> root = readBlock(bytes, 0, bytes.size());
     if (!root)

@@ -32,7 +32,8 @@ class VersionResource {
 public:
     // The resource of an image in memory; nothing when it has none or is malformed.
     static std::optional<VersionResource> FromImage(std::string_view image);
-    // The same for a file; nothing also when it cannot be read.
+    // The same for a file, read where the image's offsets lead; nothing also
+    // when it cannot be read, or is cut short while it is read.
     static std::optional<VersionResource> FromFile(const std::string& path);
 
     // The value of a standard name ("FileVersion") in the first translation

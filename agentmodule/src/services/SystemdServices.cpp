@@ -4,9 +4,8 @@
 #include "common/text/CommandLineWords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -31,10 +30,12 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
-// A name that begins with "-" would read as an option of systemctl.
+// A name that begins with "-" would read as an option of systemctl, and one
+// holding "*", "?" or "[" as a pattern that names every loaded unit it
+// matches: "stop *" would stop them all. No unit name holds those three.
 bool validName(std::string_view name)
 {
-    return !name.empty() && name.front() != '-' && name.find('/') == std::string_view::npos
+    return !name.empty() && name.front() != '-' && name.find_first_of("/*?[") == std::string_view::npos
         && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
 }
 
@@ -160,19 +161,25 @@ Result<std::vector<ServiceStatus>> SystemdServices::List(bool, bool win32)
 
 Result<ServiceStatus> SystemdServices::Query(std::string_view name)
 {
-    const auto values = show(name, "Description,ActiveState,SubState,ExecMainCode,ExecMainStatus");
+    auto values = show(name, "Description,ActiveState,SubState,ExecMainCode,ExecMainStatus");
     if (!values)
         return values.status();
+    // The map holds what systemctl printed: another systemctl may leave out
+    // what the state is read from.
+    std::string missing;
+    for (const char* key : { "ActiveState", "SubState", "ExecMainStatus" })
+        if (!values->contains(key))
+            missing += (missing.empty() ? "" : ", ") + std::string(key);
+    if (!missing.empty())
+        return Status::error(systemctl() + " show gave no " + missing + " for " + unitOf(name), kGenFailure);
+    auto& properties = *values;
     ServiceStatus status;
     status.name = std::string(name);
-    status.displayName = values->at("Description");
-    status.state = StateOf(values->at("ActiveState"), values->at("SubState"));
+    status.displayName = properties["Description"];
+    status.state = StateOf(properties["ActiveState"], properties["SubState"]);
     status.controlsAccepted = status.state == 4 ? kAcceptStopAndShutdown : 0;
-    // The map holds what systemctl printed; without ExecMainCode the status
-    // is an exit code.
-    const auto code = values->find("ExecMainCode");
-    status.specificExitCode
-        = mainExitCode(code == values->end() ? std::string() : code->second, values->at("ExecMainStatus"));
+    // Without ExecMainCode the status is an exit code.
+    status.specificExitCode = mainExitCode(properties["ExecMainCode"], properties["ExecMainStatus"]);
     return status;
 }
 
@@ -222,25 +229,22 @@ Status SystemdServices::Create(const NewService& service)
     const service::ServiceInstaller installer(control);
     const std::filesystem::path unitFile = control.unitFolder / unitOf(service.name);
     // A service of that name is never replaced: neither a unit file here nor
-    // a unit that systemd has loaded from another folder.
+    // a unit that systemd has loaded from another folder. The unit file is
+    // put in place only where none is, as another script may create the
+    // same service meanwhile.
     std::error_code ignored;
     const Result<std::map<std::string, std::string>> known = show(service.name, "Description");
     if (std::filesystem::symlink_status(unitFile, ignored).type() != std::filesystem::file_type::not_found
         || (known && !known->at("LoadState").empty()))
         return Status::error("the service already exists", kServiceExists);
-    std::optional<std::string> replaced;
-    if (std::ifstream before(unitFile, std::ios::binary); before)
-        replaced = std::string(std::istreambuf_iterator<char>(before), {});
-    const auto replacedMode = std::filesystem::status(unitFile, ignored).permissions();
-    const service::InstallResult installed = installer.install(unit);
+    const service::InstallResult installed = installer.install(unit, Existing::Keep);
+    if (installed.status.code() == EEXIST)
+        return Status::error("the service already exists", kServiceExists);
     // With systemctl called, each note is a call that failed: systemd has not
     // loaded the unit, or not enabled it for automatic start. The failed call
-    // puts back the unit it replaced, or takes its own away.
+    // takes its own unit away.
     if (installed.status.isOk() && control.callSystemctl && !installed.notes.empty()) {
-        if (!replaced)
-            (void)installer.remove(service.name);
-        else if (writeFileAtomically(unitFile, *replaced, static_cast<mode_t>(replacedMode) & 07777))
-            (void)service::runSystemctl(control, { "daemon-reload" });
+        (void)installer.remove(service.name);
         return Status::error(installed.notes.front(), kGenFailure);
     }
     if (installed.status.isOk())

@@ -57,6 +57,23 @@ TEST_F(DataSourceListFixture, ALongNameIsListedWholeAndDoesNotEndTheListing)
     EXPECT_TRUE(list.m_astrNames.contains(u"list_z_after_long"_s));
 }
 
+// The driver manager's own enumeration ends where its 4 KB of names ends.
+TEST_F(DataSourceListFixture, ListsEverySourcePastTheFirstFourKilobytesOfNames)
+{
+    const test::KeptDataSources kept;
+    for (int source = 0; source < 300; ++source) {
+        test::addDataSource(test::systemDataSourcesFile(), "list_crowd_" + std::to_string(source), "Driver=SQLite3\n");
+    }
+    test::addDataSource(test::systemDataSourcesFile(), "list_past_crowd", "Description=Last one\n");
+    const CODBCDataSourceList list(true, false);
+    EXPECT_EQ(list.m_strError, u"::SQLDataSources() error 100"_s);
+    const qsizetype last = list.m_astrNames.indexOf(u"list_past_crowd"_s);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(list.m_astrDescriptions[last], u"Last one"_s);
+    EXPECT_TRUE(list.m_astrNames.contains(u"list_crowd_299"_s));
+    EXPECT_TRUE(list.m_astrNames.contains(u"list_b"_s));
+}
+
 TEST_F(DataSourceListFixture, ListsUserSourcesAloneAndBothTogether)
 {
     const CODBCDataSourceList user(false, true);

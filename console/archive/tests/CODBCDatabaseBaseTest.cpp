@@ -167,6 +167,28 @@ TEST_F(DatabaseBaseFixture, AConnectStringEndingWithTheSourceNameOpensThatSource
     EXPECT_TRUE(allText(m_log).indexOf(u"Defining ODBC data source"_s) < 0) << allText(m_log).toStdString();
 }
 
+// A data source whose name comes after the first 4 KB of names in odbc.ini
+// is the user's: the open finds it and leaves it as it stands, rather than
+// writing a SQLite source over it.
+TEST_F(DatabaseBaseFixture, ASourcePastManyOthersIsFoundAndKept)
+{
+    for (int source = 0; source < 300; ++source) {
+        test::addDataSource(test::systemDataSourcesFile(), "crowding_source_" + std::to_string(source),
+            "Driver=SQLite3\nDatabase=/nonexistent.db\n");
+    }
+    const std::string name = addSqliteSource("past_crowd_test");
+    EXPECT_TRUE(CODBCDatabaseBase::IsDataSourceDefined(QString::fromStdString(name)));
+    TestDatabase database(m_lookup, m_folders);
+    QString error;
+    ASSERT_TRUE(database.Open(QString::fromStdString(name), u"Archive"_s, 0, error, true)) << error.toStdString();
+    EXPECT_TRUE(allText(m_log).indexOf(u"Defining ODBC data source"_s) < 0) << allText(m_log).toStdString();
+    const std::string file = testsupport::readFile(test::systemDataSourcesFile());
+    const std::string section = file.substr(file.find("[" + name + "]"));
+    EXPECT_TRUE(section.starts_with("[" + name + "]\nDriver=SQLite3\nDescription=Archive test\n")) << section;
+    EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
+    EXPECT_FALSE(QFile::exists(m_folders.GetCommonWorkFolder() + u"/past_crowd_test.db"_s));
+}
+
 TEST_F(DatabaseBaseFixture, AFailedOpenIsReportedWithoutThePassword)
 {
     test::addDataSource(test::systemDataSourcesFile(), "broken_test", "Driver=/nonexistent/driver.so\n");

@@ -7,6 +7,12 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <barrier>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tw::service {
@@ -91,6 +97,38 @@ TEST(SystemdServiceControlTest, WithoutSystemctlOnlyTheUnitFileIsHandled)
     EXPECT_EQ(control.Query("KOR Autostart").status().message(), "systemctl was not called (no systemd here)");
     EXPECT_TRUE(control.Delete("KOR Autostart"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "kor-autostart.service"));
+}
+
+// Two callers creating one service at once: one writes its unit, the other
+// is told that the service exists.
+TEST(SystemdServiceControlTest, OfTwoCreatingOneServiceOneIsToldItExists)
+{
+    const testsupport::TempFolder folder("tw-units");
+    UnitControl unitControl;
+    unitControl.unitFolder = folder.path();
+    unitControl.whyNotCalled = "no systemd here";
+    constexpr int kRounds = 100;
+    constexpr int kCreators = 2;
+    std::array<std::array<int, kRounds>, kCreators> codes {};
+    std::barrier start(kCreators);
+    std::vector<std::thread> creators;
+    for (int creator = 0; creator < kCreators; ++creator) {
+        creators.emplace_back([&, creator] {
+            SystemdServiceControl control(unitControl);
+            for (int round = 0; round < kRounds; ++round) {
+                start.arrive_and_wait();
+                codes[creator][round] = control.Create(sleeper("Service " + std::to_string(round))).code();
+            }
+        });
+    }
+    for (std::thread& creator : creators)
+        creator.join();
+    for (int round = 0; round < kRounds; ++round) {
+        int told = 0;
+        for (const auto& creatorCodes : codes)
+            told += creatorCodes[round] == kExists ? 1 : 0;
+        EXPECT_EQ(told, 1) << "round " << round;
+    }
 }
 
 TEST(SystemdServiceControlTest, RunsTheLifecycleInTheUserInstance)

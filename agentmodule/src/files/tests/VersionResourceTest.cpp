@@ -1,8 +1,13 @@
 #include "agentmodule/src/files/VersionResource.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/security/ByteOrder.h"
 #include "testing/TempFolder.h"
 #include "testing/WriterlessFifo.h"
@@ -179,6 +184,33 @@ TEST(VersionResourceTest, FilesWithoutAResource)
     EXPECT_FALSE(VersionResource::FromFile(folder.file("text")).has_value());
     EXPECT_FALSE(VersionResource::FromFile(folder.file("missing")).has_value());
     EXPECT_FALSE(VersionResource::FromFile(folder.path().string()).has_value());
+}
+
+// A file cut short and written again while another process reads its
+// version: the reader gets the version or none, and is never killed.
+TEST(VersionResourceTest, AFileCutWhileReadLeavesTheReaderRunning)
+{
+    testsupport::TempFolder folder;
+    const std::string whole = image(versionInfo(0x0409, 0x04B0, "040904B0"));
+    folder.write("pe.exe", whole);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        constexpr int kReads = 20000;
+        for (int read = 0; read < kReads; ++read)
+            (void)VersionResource::FromFile(folder.file("pe.exe"));
+        ::_exit(0);
+    }
+    const UniqueFd file(::open(folder.file("pe.exe").c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(file.isValid());
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(reader, &status, WNOHANG)) == 0) {
+        ASSERT_EQ(::ftruncate(file.get(), 0), 0);
+        ASSERT_EQ(::pwrite(file.get(), whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+    }
+    ASSERT_EQ(ended, reader);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 TEST(VersionResourceTest, AFifoIsRefusedWithoutWaitingForAWriter)

@@ -2,7 +2,12 @@
 
 #include "agentmodule/src/services/ServiceFunctions.h"
 
+#include <array>
+#include <barrier>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -107,6 +112,27 @@ TEST_F(SystemdStandInTest, AServiceEndedByASignalGivesItsCodeAsAShellDoes)
     }
 }
 
+// A systemctl that answers "show" without the properties asked for (another
+// version, a stand-in for systemd) fails the call with a text naming it.
+TEST_F(SystemdStandInTest, AShowWithoutTheStatePropertiesFailsNamingSystemctl)
+{
+    m_folder.write("show-terse", "LoadState=loaded\nDescription=Terse\n");
+    m_folder.write("show-nameless", "LoadState=loaded\nActiveState=active\nSubState=running\nExecMainStatus=0\n");
+    const Result<ServiceStatus> terse = m_services.Query("terse");
+    ASSERT_FALSE(terse.isOk());
+    EXPECT_EQ(terse.status().code(), 31);
+    EXPECT_EQ(terse.status().message(),
+        m_folder.file("systemctl") + " show gave no ActiveState, SubState, ExecMainStatus for terse.service");
+    EXPECT_EQ(m_services.Start("terse").code(), 31);
+    EXPECT_EQ(m_folder.read("calls"), "");
+
+    // Without a description the service is still known, by its name.
+    const Result<ServiceStatus> nameless = m_services.Query("nameless");
+    ASSERT_TRUE(nameless.isOk()) << nameless.status().message();
+    EXPECT_EQ(nameless->displayName, "");
+    EXPECT_EQ(nameless->state, 4U);
+}
+
 TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
 {
     for (const char* name : { "../etc", "a/b", "line\nbreak", "", "-h", "-Hother.example" }) {
@@ -194,6 +220,46 @@ TEST_F(SystemdStandInTest, CreateRefusesANameInUse)
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/cron.service")));
     EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
     EXPECT_EQ(m_folder.read("calls"), "");
+}
+
+// Two scripts creating a service of the same name at once: one creates it,
+// the other is told that it exists, and the unit is the creator's.
+TEST_F(SystemdStandInTest, OfTwoCreatingOneNameOnlyOneCreates)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.makeFolder("units");
+    constexpr int kRounds = 40;
+    constexpr int kCreators = 2;
+    std::array<std::array<Status, kRounds>, kCreators> created;
+    std::barrier start(kCreators);
+    std::vector<std::thread> creators;
+    for (int creator = 0; creator < kCreators; ++creator) {
+        creators.emplace_back([&, creator] {
+            SystemdServices services;
+            for (int round = 0; round < kRounds; ++round) {
+                start.arrive_and_wait();
+                created[creator][round] = services.Create(
+                    { "svc" + std::to_string(round), "Creator " + std::to_string(creator), false, "/bin/true", "" });
+            }
+        });
+    }
+    for (std::thread& creator : creators)
+        creator.join();
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string unit = m_folder.read("units/svc" + std::to_string(round) + ".service");
+        int made = 0;
+        for (int creator = 0; creator < kCreators; ++creator) {
+            const Status& status = created[creator][round];
+            if (status.isOk()) {
+                ++made;
+                EXPECT_NE(unit.find("Description=Creator " + std::to_string(creator) + "\n"), std::string::npos)
+                    << unit;
+            } else {
+                EXPECT_EQ(status.code(), 1073) << status.message();
+            }
+        }
+        EXPECT_EQ(made, 1) << "round " << round;
+    }
 }
 
 // A creation that systemctl refuses takes its unit away again, or puts back
