@@ -9,6 +9,7 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/text/Format.h"
+#include "platform/posix/SettingPaths.h"
 #include "platform/posix/SignalText.h"
 
 #include <unistd.h>
@@ -182,10 +183,12 @@ std::vector<std::string> ScriptRequests::environment(bool perl) const
         entries.push_back("PERL5LIB=" + m_context.config.moduleFolder);
     if (perl) {
         // The module's platform layers (registry, service units) read their
-        // folders from the same variables as the agent's.
+        // folders from the same variables as the agent's; the script runs in
+        // its connection folder, so a relative one is handed on as the place
+        // it names here.
         for (char** entry = environ; *entry != nullptr; ++entry) {
             if (std::string_view(*entry).starts_with("TARNWELL_"))
-                entries.emplace_back(*entry);
+                entries.push_back(wholeSettingEntry(*entry));
         }
     }
     return entries;
