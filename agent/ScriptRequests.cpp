@@ -9,9 +9,16 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/text/Format.h"
+#include "platform/posix/SettingPaths.h"
 #include "platform/posix/SignalText.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 extern char** environ;
@@ -23,6 +30,29 @@ using namespace net::agent;
 namespace script_requests {
 
 constexpr const char* kAbandonedLine = "The script was stopped: the console closed the connection.";
+
+// The kernel reads at most this much of a "#!" line.
+constexpr std::size_t kInterpreterLineLimit = 256;
+
+// Why the program of a script's "#!" line cannot run ("its interpreter
+// /bin/ksh: No such file or directory"), or nothing when it can. A start that
+// fails on it fails with ENOENT or EACCES, which would otherwise read as if
+// the script itself were missing. A relative program is the run folder's.
+std::optional<std::string> unusableInterpreter(std::string_view head, const std::string& runFolder)
+{
+    head.remove_prefix(std::min<std::size_t>(2, head.size()));
+    const std::size_t start = head.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    head.remove_prefix(start);
+    const std::string program(head.substr(0, head.find_first_of(" \t\n")));
+    if (program.empty())
+        return std::nullopt;
+    const std::string path = program.front() == '/' ? program : runFolder + "/" + program;
+    if (::access(path.c_str(), X_OK) == 0)
+        return std::nullopt;
+    return "its interpreter " + program + ": " + std::strerror(errno);
+}
 
 } // namespace script_requests
 
@@ -153,10 +183,12 @@ std::vector<std::string> ScriptRequests::environment(bool perl) const
         entries.push_back("PERL5LIB=" + m_context.config.moduleFolder);
     if (perl) {
         // The module's platform layers (registry, service units) read their
-        // folders from the same variables as the agent's.
+        // folders from the same variables as the agent's; the script runs in
+        // its connection folder, so a relative one is handed on as the place
+        // it names here.
         for (char** entry = environ; *entry != nullptr; ++entry) {
             if (std::string_view(*entry).starts_with("TARNWELL_"))
-                entries.emplace_back(*entry);
+                entries.push_back(wholeSettingEntry(*entry));
         }
     }
     return entries;
@@ -208,10 +240,10 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
     if (!error.empty())
         return agentError(message, "The script could not start", error);
     bool truncated = false;
-    const auto head = files->ReadBytes(names.scriptInput, 2, truncated);
+    const auto head = files->ReadBytes(names.scriptInput, script_requests::kInterpreterLineLimit, truncated);
     if (!head)
         return agentError(message, "The script could not start", head.status().message());
-    const bool direct = head.value() == "#!";
+    const bool direct = head.value().starts_with("#!");
     const std::string script = files->FilePath(names.scriptInput);
     if (direct) {
         if (const Status made = files->MakeExecutable(names.scriptInput); !made)
@@ -219,8 +251,12 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
     }
     const ProcessOutcome outcome = run(
         *files, direct ? std::vector<std::string> { script } : std::vector<std::string> { "/bin/sh", script }, false);
-    if (!outcome.started)
-        return agentError(message, "The script could not start", names.scriptInput + ": " + outcome.startError);
+    if (!outcome.started) {
+        const std::optional<std::string> interpreter
+            = direct ? script_requests::unusableInterpreter(head.value(), files->Path()) : std::nullopt;
+        return agentError(
+            message, "The script could not start", names.scriptInput + ": " + interpreter.value_or(outcome.startError));
+    }
 
     logUnwritten(files->WriteBytes(names.scriptOutput, outcome.output));
     logUnwritten(files->WriteBytes(names.scriptErrors, outcome.errors));

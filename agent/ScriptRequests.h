@@ -14,10 +14,12 @@
 //    - windows: the "QuenraPerl" line of the command file (PerlCommand.h),
 //      whose file names must equal the request's, is run by the configured
 //      Perl with PERL5LIB set to the module folder alone and the agent's own
-//      TARNWELL_* variables (the platform layers' settings); "DOS errors" says
+//      TARNWELL_* variables (the platform layers' settings, a relative path
+//      among them made whole: SettingPaths.h); "DOS errors" says
 //      why a run could not start.
 // A refused file name, and in unix mode a run that cannot start, are answered
-// with 17 "Agent error". A run is bounded by the run-time limit and the
+// with 17 "Agent error"; when the program of a script's "#!" line is missing
+// or cannot run, the error names that program. A run is bounded by the run-time limit and the
 // output limit; Script errors then end with a line that says so. A run also
 // ends once the console has closed the connection, as its reply has no
 // reader left.

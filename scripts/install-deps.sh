@@ -13,6 +13,7 @@ packages=(
   libssl-dev openssl zlib1g-dev libpng-dev libacl1-dev acl libcurl4-openssl-dev libminizip-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev python3-pyftpdlib clang-format
   libsystemd-dev cups-daemon  # logind sessions over sd-bus; a private scheduler for the printer tests
+  xdg-utils  # the real xdg-email, which the mail client's tests hand mails to
   clang libclang-rt-14-dev  # libFuzzer, for builds with -DTARNWELL_FUZZ=ON
 )
 

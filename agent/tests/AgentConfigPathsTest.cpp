@@ -1,12 +1,15 @@
-// Relative paths of the configuration file on the real agent program: each
-// case starts the agent in its test folder with one path given relative to
-// it, and runs a script, which runs in a connection folder of its own.
+// Relative paths of the configuration file and of the TARNWELL_* settings on
+// the real agent program: each case starts the agent in its test folder with
+// one path given relative to it, and runs a script, which runs in a
+// connection folder of its own.
 
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/ScriptRequestsClient.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -100,6 +103,60 @@ TEST(AgentDefaultWorkFolderTest, ARelativeTmpdirIsTakenFromTheFolderTheAgentStar
     EXPECT_TRUE(std::filesystem::is_directory(
         agent.Folder().path() / "relative-tmp" / ("tarnwell-agent-" + std::to_string(::getuid()))));
 }
+
+// The platform layers' TARNWELL_* settings reach a script as the agent takes
+// them: one that names a file or folder relative to the folder the agent
+// started in names the same place from the script's connection folder.
+TEST(AgentScriptSettingsTest, ARelativeRegistryFolderIsTheAgentsOwnInTheScript)
+{
+    AgentProcess agent(
+        { "mode windows", "module_folder " + AgentProcess::ModuleFolder() }, { "TARNWELL_REGISTRY_MACHINE=machine" });
+    const ScriptRun run = RunInTestFolder(agent, true,
+        { "use Quenra;", "my $e; Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', '', 'Tarnwell', $e);",
+            "Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Tarnwell', 'Run', 'REG_DWORD', '7', $e);",
+            "print \"set\\n\";" });
+    EXPECT_EQ(run.output, Lines { "set" }) << ErrorText(run);
+    const registry::Registry machine(agent.Folder().path() / "machine");
+    const Result<std::uint32_t> value = machine.getDword("Tarnwell", "Run");
+    ASSERT_TRUE(value) << value.status().message();
+    EXPECT_EQ(*value, 7u);
+}
+
+struct SettingCase {
+    const char* name;
+    std::string variable;
+    std::string value; // as the agent is given it
+    std::string inTestFolder; // the script's value, with "{}" for the agent's start folder
+};
+
+void PrintTo(const SettingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AgentScriptSettingTest : public ::testing::TestWithParam<SettingCase> { };
+
+TEST_P(AgentScriptSettingTest, TheScriptGetsTheSettingAsTheAgentTakesIt)
+{
+    const SettingCase& c = GetParam();
+    AgentProcess agent(
+        { "mode windows", "module_folder " + AgentProcess::ModuleFolder() }, { c.variable + "=" + c.value });
+    const ScriptRun run = RunInTestFolder(agent, true, { "print \"$ENV{" + c.variable + "}\\n\";" });
+    std::string expected = c.inTestFolder;
+    if (const std::size_t at = expected.find("{}"); at != std::string::npos)
+        expected.replace(at, 2, agent.Folder().path().string());
+    EXPECT_EQ(run.output, Lines { expected }) << ErrorText(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, AgentScriptSettingTest,
+    ::testing::Values(SettingCase { "RelativeFolder", "TARNWELL_EVENTLOG_FOLDER", "logs/events", "{}/logs/events" },
+        SettingCase { "AbsoluteFolder", "TARNWELL_TASKS_ROOT", "/var/tmp/tasks", "/var/tmp/tasks" },
+        SettingCase { "RelativeFile", "TARNWELL_SAMBA_CONFIG", "smb.conf", "{}/smb.conf" },
+        // A program named without a folder is looked up through PATH.
+        SettingCase { "ProgramOnPath", "TARNWELL_SYSTEMCTL", "systemctl", "systemctl" },
+        SettingCase { "ProgramInAFolder", "TARNWELL_SYSTEMCTL", "bin/systemctl", "{}/bin/systemctl" },
+        SettingCase { "NoPath", "TARNWELL_AUTHSVR_REPLY_LIMIT", "4096", "4096" }),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
 
 } // namespace agent_config_paths_test
 } // namespace tw::agent::testing

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -57,6 +58,24 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
     EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
     ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
+}
+
+// An install killed between writing its unit and renaming it left the
+// temporary in the unit folder; the next install removes it, and leaves a
+// fresh one, which an install going on now may still rename.
+TEST(AgentProgramTest, AnInstallRemovesTheOldTemporaryOfAKilledUnitWrite)
+{
+    using namespace std::chrono_literals;
+    AgentProcess agent;
+    agent.Folder().makeFolder("units");
+    const std::string killed = "units/kor-agent-for-windows.service.partial-Ab3dE9";
+    const std::string fresh = "units/kor-agent-for-windows.service.partial-Fresh1";
+    agent.Folder().write(killed, "[Unit]\n");
+    ASSERT_TRUE(agent.Folder().setAge(killed, 11min));
+    agent.Folder().write(fresh, "[Unit]\n");
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
+    EXPECT_FALSE(std::filesystem::exists(agent.Folder().file(killed)));
+    EXPECT_TRUE(std::filesystem::exists(agent.Folder().file(fresh)));
 }
 
 // The words of a unit's ExecStart line, each written in double quotes.

@@ -12,6 +12,7 @@
 #include "common/net/AgentOpcodes.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/SlapdServer.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,30 @@ TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ExpectAgentError("The script could not start");
+}
+
+// The script is there: what is missing or cannot run is the program of its
+// "#!" line, and the error names that program, not the script.
+TEST_F(UnixAgentTest, AScriptWhoseInterpreterCannotRunNamesTheInterpreter)
+{
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    const testsupport::TempFolder folder("tw-interpreter");
+    folder.write("not-executable", "");
+    const std::pair<std::string, std::string> rows[] = {
+        { "#!/bin/ksh-missing -ph", "interpreter /bin/ksh-missing: No such file or directory" },
+        { "#! \t/no/such/perl -w", "interpreter /no/such/perl: No such file or directory" },
+        { "#!" + folder.file("not-executable"),
+            "interpreter " + folder.file("not-executable") + ": Permission denied" },
+    };
+    for (const auto& [line, named] : rows) {
+        PutScript(client, names, { line, "echo never" }, {}, false);
+        ASSERT_TRUE(client.SendOnly());
+        PutResultsRequest(client, names);
+        ASSERT_TRUE(client.Transact());
+        ExpectAgentError("The script could not start");
+        ExpectAgentError(names.scriptInput + ": its " + named);
+    }
 }
 
 TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAnswered)

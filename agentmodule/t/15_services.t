@@ -42,7 +42,13 @@ done
 for word; do unit=\${word%.service}; done
 case "\$1" in
 list-units) cat "\$folder/list" ;;
-show) cat "\$folder/show-\$unit" 2>/dev/null || cat "\$folder/show-gone" ;;
+# Like systemctl, show takes a unit name with *, ? or [ as a pattern over the
+# loaded units: the properties of every unit it matches, a block each.
+show) found=
+      for file in "\$folder"/show-\$unit; do
+          grep -q '^LoadState=loaded' "\$file" 2>/dev/null && { cat "\$file"; echo; found=1; }
+      done
+      [ -n "\$found" ] || cat "\$folder/show-gone" ;;
 *) echo "\$*" >> "\$folder/calls"
    if [ "\$1" = stop ]; then
        [ -f "\$folder/show-\$unit" ] && sed -i 's/^ActiveState=active/ActiveState=inactive/' "\$folder/show-\$unit"; fi ;;
@@ -102,6 +108,19 @@ ok(!Quenra::SetServiceStatus('', '', '-h', 'start'), 'not started either');
 ok(!Quenra::CreateService('-h', 'x', 'demand', '/usr/bin/sleep', '', $error), 'nor created');
 like($error, qr/^CreateService\(\): .*\(123\)$/, 'with the same error');
 is(calls(), '', 'systemctl never ran for them');
+
+# systemctl reads *, ? and [ in a unit name as a pattern over the loaded
+# units, so a name holding one would act on every service it matches:
+# refused before systemctl runs.
+for my $pattern ('*', 'cro?', '[c]ron', 'c*n') {
+    my %pattern_config;
+    ok(!Quenra::QueryServiceConfig('', '', $pattern, \%pattern_config), "'$pattern': no configuration");
+    is(scalar(keys %pattern_config), 0, "'$pattern': none of another service");
+    ok(!Quenra::SetServiceStatusEx('', '', $pattern, 'start', $error), "'$pattern': not started");
+    like($error, qr/\(123\)$/, "'$pattern': an invalid name");
+    ok(!Quenra::SetServiceStatus('', '', $pattern, 'stop'), "'$pattern': not stopped");
+    is(calls(), '', "'$pattern': systemctl started and stopped nothing");
+}
 
 ok(Quenra::CreateService('mysvc', 'My service', 'AUTO', '/usr/bin/sleep 1000', '', $error), 'created');
 is($error, '', 'no error');

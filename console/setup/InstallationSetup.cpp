@@ -128,6 +128,9 @@ bool InstallationSetup::WriteAccounts(const SetupOptions& options, QStringList& 
         const QString text = QStringLiteral("# The passwords of the default accounts, one \"<account>: <password>\" a "
                                             "line.\n")
             + m_passwordLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        // A run killed while it wrote them left passwords in a temporary
+        // file beside it: an old one is removed, a live run's stays.
+        removeStaleTemporaries(pending.toStdString());
         const Status status = writeFileAtomically(pending.toStdString(), text.toStdString(), S_IRUSR | S_IWUSR);
         if (!status) {
             error = QStringLiteral("Cannot write the password file \"%1\": %2")

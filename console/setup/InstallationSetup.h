@@ -10,7 +10,9 @@
 // ask to overwrite them; the accounts and profiles go together, so that
 // either both are written or neither. Generated passwords are written to the
 // password file (mode 0600) before anything reaches the server: a password
-// file that cannot be written stops the run with nothing changed.
+// file that cannot be written stops the run with nothing changed. The old
+// temporaries a killed run's write left beside it are removed first
+// (removeStaleTemporaries).
 //
 // The report lines say what was written and what was left; the generated
 // passwords appear only in the password file and in PasswordLines, for the

@@ -156,6 +156,17 @@ void CColorListCtrl::SortByColumn(int column, bool noToggle, bool imageOrder)
     header()->setSortIndicator(column, order);
 }
 
+bool CColorListCtrl::IsSorted() const
+{
+    return m_sorted->sortColumn() >= 0;
+}
+
+void CColorListCtrl::ClearSort()
+{
+    m_sorted->sort(-1);
+    header()->setSortIndicatorShown(false);
+}
+
 void CColorListCtrl::SortByImageOrder(int column, const QList<int>& order, bool noToggle)
 {
     m_imageOrder = order;
@@ -215,7 +226,7 @@ void CColorListCtrl::SetImageList(const QList<QIcon>& images)
 bool CColorListCtrl::SwapItems(int rowA, int rowB)
 {
     const int rows = m_sorted->rowCount();
-    if (m_sorted->sortColumn() >= 0 || rowA < 0 || rowB < 0 || rowA >= rows || rowB >= rows)
+    if (IsSorted() || rowA < 0 || rowB < 0 || rowA >= rows || rowB >= rows)
         return false;
     static constexpr int kRoles[]
         = { Qt::DisplayRole, RawValueRole, ImageIndexRole, Qt::DecorationRole, Qt::CheckStateRole };

@@ -77,6 +77,10 @@ public:
     void SortByFirstColumn() { SortByColumn(0, true); }
     // What a click on a column heading does.
     void OnColumnClick(int column) { SortByColumn(column, false); }
+    // Whether a sort decides the order shown; ClearSort shows the model's
+    // order again, without a sort indicator.
+    bool IsSorted() const;
+    void ClearSort();
     // Sorts in the image-order mode by the image indices in order; rows
     // whose image is not among them come last.
     void SortByImageOrder(int column, const QList<int>& order, bool noToggle);

@@ -15,6 +15,7 @@
 #include "platform/eventlog/LockedLog.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/PrivateFolders.h"
+#include "platform/posix/SettingPaths.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -77,8 +78,9 @@ Status checkName(std::string_view name, std::size_t maxBytes)
 
 std::filesystem::path EventLogFolder()
 {
-    const char* value = std::getenv("TARNWELL_EVENTLOG_FOLDER");
-    return value != nullptr && *value != '\0' ? std::filesystem::path(value) : "/var/lib/tarnwell/eventlog";
+    // Whole at once: a program that keeps it may enter another folder later.
+    std::filesystem::path folder = wholeSettingPath("TARNWELL_EVENTLOG_FOLDER");
+    return folder.empty() ? "/var/lib/tarnwell/eventlog" : folder;
 }
 
 Status CheckLogName(std::string_view logName)

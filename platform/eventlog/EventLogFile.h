@@ -57,7 +57,8 @@ namespace tw::eventlog {
 inline constexpr std::string_view kFileMagic = "TWEVTLOG";
 inline constexpr std::size_t kFileHeaderSize = 16;
 
-// The event-log folder of the machine area.
+// The event-log folder of the machine area; a relative one made whole from
+// the folder current at the call.
 std::filesystem::path EventLogFolder();
 
 // Ok for a name that can be a log's, else ERROR_INVALID_NAME.

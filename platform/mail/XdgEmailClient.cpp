@@ -13,9 +13,19 @@ namespace tw::mail {
 Status XdgEmailClient::Send(const MailMessage& message)
 {
     const auto option = [](const QString& address) { return address.isEmpty() || address.startsWith(u'-'); };
-    for (const QStringList* list : { &message.to, &message.cc })
-        if (const auto wrong = std::find_if(list->begin(), list->end(), option); wrong != list->end())
-            return Status::error("Not an e-mail address: \"" + wrong->toStdString() + "\"", EINVAL);
+    // xdg-email takes a recipient that begins with "mailto:" as the whole
+    // mailto address, its "?attach=" or "&bcc=" included, and stops at one
+    // without "@" once the program has been started, which is too late to
+    // tell the caller. Copies reach it escaped, after "--cc".
+    const auto notRecipient = [&option](const QString& address) {
+        return option(address) || address.startsWith(QLatin1StringView("mailto:")) || !address.contains(u'@');
+    };
+    const auto wrong = std::find_if(message.to.begin(), message.to.end(), notRecipient);
+    const auto wrongCopy = std::find_if(message.cc.begin(), message.cc.end(), option);
+    if (wrong != message.to.end() || wrongCopy != message.cc.end())
+        return Status::error(
+            "Not an e-mail address: \"" + (wrong != message.to.end() ? *wrong : *wrongCopy).toStdString() + "\"",
+            EINVAL);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
         return Status::error("xdg-email is not installed", ENOENT);

@@ -24,8 +24,10 @@ public:
 
     // Fails with ENOENT when "xdg-email" is not on PATH, with EINVAL for a
     // recipient or copy that is empty or starts with "-" (the program would
-    // read it as one of its options), or with the system's error when the
-    // program cannot be started.
+    // read it as one of its options) and for a recipient without "@" or
+    // that starts with "mailto:" (the program would refuse it, or read it as
+    // the whole mail address with its own copies and attachments), or with
+    // the system's error when the program cannot be started.
     Status Send(const MailMessage& message) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "common/text/HostPortText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/posix/PipeSignalBlock.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -177,6 +178,25 @@ ipp_t* request(ipp_op_t operation, const std::string& printerUri)
     return ipp;
 }
 
+// The print server finds a job by its id alone, whatever queue the request
+// names, so a job is checked to be the queue's before it is changed. Queue
+// names are compared as the server compares them, ASCII letters in any case;
+// both URIs spell the name with the same escapes.
+Status checkJobOfPrinter(http_t* http, const std::string& printerUri, std::int32_t jobId)
+{
+    ipp_t* ipp = request(IPP_OP_GET_JOB_ATTRIBUTES, printerUri);
+    ippAddInteger(ipp, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(ipp, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-printer-uri");
+    auto response = send(http, ipp, "/jobs", true);
+    if (!response)
+        return response.status();
+    const std::vector<Group> jobs = groups(response->get(), IPP_TAG_JOB);
+    if (jobs.empty()
+        || !text::EqualsNoCaseAscii(lastSegment(text(jobs.front().Find("job-printer-uri"))), lastSegment(printerUri)))
+        return Status::error("print server: the job is another queue's", int(winerror::ERROR_INVALID_PARAMETER));
+    return Status::ok();
+}
+
 // A connection to the print server, with the endpoint its URIs name.
 struct Connection {
     Endpoint endpoint;
@@ -305,7 +325,10 @@ Status PrintServer::Job(const std::string& printer, std::int32_t jobId, JobComma
         return connection.status();
     static constexpr ipp_op_t kOperations[]
         = { IPP_OP_HOLD_JOB, IPP_OP_RELEASE_JOB, IPP_OP_CANCEL_JOB, IPP_OP_RESTART_JOB };
-    ipp_t* ipp = request(kOperations[static_cast<int>(command)], uriFor(connection->endpoint, "printers", printer));
+    const std::string uri = uriFor(connection->endpoint, "printers", printer);
+    if (Status own = checkJobOfPrinter(connection->http.get(), uri, jobId); !own)
+        return own;
+    ipp_t* ipp = request(kOperations[static_cast<int>(command)], uri);
     ippAddInteger(ipp, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     auto response = send(connection->http.get(), ipp, "/jobs", true);
     return response ? Status::ok() : response.status();

@@ -72,6 +72,7 @@ public:
     Result<std::vector<PrinterInfo>> Printers() const;
     // The jobs not yet completed, in queue order.
     Result<std::vector<JobInfo>> Jobs(const std::string& printer) const;
+    // A job of another queue is ERROR_INVALID_PARAMETER, as one that is not.
     Status Job(const std::string& printer, std::int32_t jobId, JobCommand command) const;
     Status Printer(const std::string& printer, PrinterCommand command) const;
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/posix/AccountHome.h"
+#include "platform/posix/SettingPaths.h"
 #include "platform/registry/KeyFile.h"
 #include "platform/registry/KeyLeftovers.h"
 #include "platform/registry/KeyName.h"
@@ -251,13 +252,14 @@ Registry::Registry(std::filesystem::path root)
 
 Registry Registry::localMachine()
 {
-    auto folder = environmentFolder("TARNWELL_REGISTRY_MACHINE");
+    // Whole at once: the console enters its data folder after taking it.
+    auto folder = wholeSettingPath("TARNWELL_REGISTRY_MACHINE");
     return Registry(folder.empty() ? std::filesystem::path("/var/lib/tarnwell/registry") : folder);
 }
 
 Registry Registry::currentUser()
 {
-    if (auto folder = environmentFolder("TARNWELL_REGISTRY_USER"); !folder.empty())
+    if (auto folder = wholeSettingPath("TARNWELL_REGISTRY_USER"); !folder.empty())
         return Registry(folder);
     auto config = environmentFolder("XDG_CONFIG_HOME");
     if (!config.is_absolute())

@@ -17,6 +17,8 @@
 //   TARNWELL_REGISTRY_MACHINE  default /var/lib/tarnwell/registry
 //   TARNWELL_REGISTRY_USER     default $XDG_CONFIG_HOME/tarnwell/registry,
 //                              else $HOME/.config/tarnwell/registry
+// A relative folder is made whole from the folder current when the root is
+// taken, so a root kept across a change of folder stays where it was.
 //
 // On disk (one folder per key, one file per key's values):
 //   <root>/.lock          empty file; flock(2) shared for reads, exclusive for writes

@@ -215,6 +215,8 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit, Existing existi
     std::error_code error;
     std::filesystem::create_directories(m_control.unitFolder, error);
     result.unitFile = m_control.unitFolder / unitName;
+    // What an install killed before its rename left beside the unit.
+    removeStaleTemporaries(result.unitFile);
     if (result.status = tw::writeFileAtomically(
             result.unitFile, unitText(unit, m_control.wantedBy), 0644, Durability::Flushed, existing);
         !result.status)

@@ -21,7 +21,9 @@
 // is set. Each call that is skipped or fails leaves a note in the result, so
 // the caller can say plainly what was and was not done.
 //
-// Not thread-safe against another install or removal of the same unit.
+// An install first removes the old temporaries that a killed install left
+// beside the unit (removeStaleTemporaries). Not thread-safe against another
+// install or removal of the same unit.
 
 #include <filesystem>
 #include <string>

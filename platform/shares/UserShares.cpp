@@ -110,8 +110,11 @@ Result<UserShare> UserShares::info(std::string_view name) const
     Result<ProgramRun> found = run({ "info", std::string(name) });
     if (!found)
         return found.status();
+    // net answers a share it does not have with nothing and status 0.
+    if (found->exitCode != 0)
+        return Status::error(firstLine(found->errors), winerror::ERROR_GEN_FAILURE);
     std::vector<UserShare> shares = parseShareInfo(found->output);
-    if (found->exitCode != 0 || shares.empty())
+    if (shares.empty())
         return Status::error("no such share", kNetNameNotFound);
     return shares.front();
 }

@@ -21,6 +21,7 @@
 #include "platform/posix/ExitStatus.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/FileText.h"
+#include "platform/posix/SettingPaths.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -407,9 +408,15 @@ Status JobStore::Run(const std::string& name) const
     // caller's; a relative one is taken from there too, as the caller's
     // folder (a script's own) differs from one run to the next.
     const SpawnSettings settings((std::filesystem::path("/") / job.workDir).string());
+    // The run starts in another folder: a relative setting of the platform
+    // layers is handed on as the place it names here.
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        entries.push_back(wholeSettingEntry(*entry));
+    const std::vector<char*> envp = SpawnPointers(entries);
     pid_t pid = 0;
     const int failed
-        = posix_spawn(&pid, job.appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);
+        = posix_spawn(&pid, job.appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), envp.data());
     if (failed != 0)
         return errnoStatus("cannot start " + job.appName, failed);
     state.pid = pid;

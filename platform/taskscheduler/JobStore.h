@@ -17,8 +17,10 @@
 // the run's parent, has collected it; a run that a signal ended has 128 +
 // the signal, as a shell gives it (Terminate's SIGTERM: 143). A run without
 // a working folder starts in "/", and a relative one is taken from "/"
-// (never from the caller's folder). Terminate ends the run's process group. Runs are started one at
-// a time, across processes too, under the lock file ".run.lock" in the root,
+// (never from the caller's folder); it gets the caller's environment, a
+// relative path setting made whole (SettingPaths.h). Terminate ends the
+// run's process group. Runs are started one at a time, across processes
+// too, under the lock file ".run.lock" in the root,
 // so that a job started twice at once runs once. The end of a run is
 // collected and recorded under the same lock, so that it never writes over
 // a run that another thread has just started; a state's temporaries that a

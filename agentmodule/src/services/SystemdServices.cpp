@@ -30,10 +30,12 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
-// A name that begins with "-" would read as an option of systemctl.
+// A name that begins with "-" would read as an option of systemctl, and one
+// holding "*", "?" or "[" as a pattern that names every loaded unit it
+// matches: "stop *" would stop them all. No unit name holds those three.
 bool validName(std::string_view name)
 {
-    return !name.empty() && name.front() != '-' && name.find('/') == std::string_view::npos
+    return !name.empty() && name.front() != '-' && name.find_first_of("/*?[") == std::string_view::npos
         && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
 }
 
@@ -159,19 +161,25 @@ Result<std::vector<ServiceStatus>> SystemdServices::List(bool, bool win32)
 
 Result<ServiceStatus> SystemdServices::Query(std::string_view name)
 {
-    const auto values = show(name, "Description,ActiveState,SubState,ExecMainCode,ExecMainStatus");
+    auto values = show(name, "Description,ActiveState,SubState,ExecMainCode,ExecMainStatus");
     if (!values)
         return values.status();
+    // The map holds what systemctl printed: another systemctl may leave out
+    // what the state is read from.
+    std::string missing;
+    for (const char* key : { "ActiveState", "SubState", "ExecMainStatus" })
+        if (!values->contains(key))
+            missing += (missing.empty() ? "" : ", ") + std::string(key);
+    if (!missing.empty())
+        return Status::error(systemctl() + " show gave no " + missing + " for " + unitOf(name), kGenFailure);
+    auto& properties = *values;
     ServiceStatus status;
     status.name = std::string(name);
-    status.displayName = values->at("Description");
-    status.state = StateOf(values->at("ActiveState"), values->at("SubState"));
+    status.displayName = properties["Description"];
+    status.state = StateOf(properties["ActiveState"], properties["SubState"]);
     status.controlsAccepted = status.state == 4 ? kAcceptStopAndShutdown : 0;
-    // The map holds what systemctl printed; without ExecMainCode the status
-    // is an exit code.
-    const auto code = values->find("ExecMainCode");
-    status.specificExitCode
-        = mainExitCode(code == values->end() ? std::string() : code->second, values->at("ExecMainStatus"));
+    // Without ExecMainCode the status is an exit code.
+    status.specificExitCode = mainExitCode(properties["ExecMainCode"], properties["ExecMainStatus"]);
     return status;
 }
 

@@ -2,11 +2,14 @@
 // The service manager of this computer: systemd's service units, through
 // systemctl run from argument vectors (TARNWELL_SYSTEMCTL names another
 // program). A service's name is its unit without ".service"; names holding
-// "/", "..", control characters or nothing, and names that begin with "-"
-// (systemctl would read them as options), fail with ERROR_INVALID_NAME
-// (123) before systemctl runs; the unit follows "--" in every call. States
+// "/", "..", control characters or nothing, names that begin with "-"
+// (systemctl would read them as options) and names holding "*", "?" or "["
+// (systemctl would read them as patterns over every loaded unit) fail with
+// ERROR_INVALID_NAME (123) before systemctl runs; the unit follows "--" in
+// every call. States
 // come from the active and sub states; a running unit accepts stop and
-// shutdown. There are no drivers, and no
+// shutdown. A "show" that leaves out the active state, the sub state or the
+// main process's status fails with ERROR_GEN_FAILURE (31), naming systemctl. There are no drivers, and no
 // pause or continue (1052). CreateService writes a unit through the
 // service installer, for names that are unit names already (lower-case
 // letters, digits, "-"; else 123, as for control characters in the display

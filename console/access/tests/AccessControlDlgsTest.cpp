@@ -169,5 +169,40 @@ TEST_F(CAccessControlListDlgTest, ModOnASortedListEditsTheSelectedEntry)
     EXPECT_EQ(dialog.GetLines(), QStringList({ abe, bob, cat, dev }));
 }
 
+// Up and Down on a list sorted by a heading click move the rows as they are
+// shown: that order becomes the list's own, the one its lines are stored
+// and evaluated in. Their states follow the selected row to where the sort
+// put it.
+TEST_F(CAccessControlListDlgTest, UpAndDownOnASortedListMoveTheShownRows)
+{
+    const auto user = [](const char* name) {
+        return CAccessControlEntry(CAccessControlEntry::kUser, QString::fromLatin1(name), QStringLiteral("Execute"))
+            .GetText();
+    };
+    CAccessControlListDlg dialog(nullptr, { user("cat"), user("ann"), user("bob") }, m_boxes, {});
+    dialog.show();
+    ui::CColorListCtrl& list = *dialog.List();
+    QAbstractButton* up = Button(dialog, CAccessControlListDlg::IDC_UP);
+    QAbstractButton* down = Button(dialog, CAccessControlListDlg::IDC_DOWN);
+    list.SelectItem(1, true);
+    ASSERT_TRUE(up->isEnabled());
+    list.OnColumnClick(0);
+    ASSERT_EQ(
+        list.GetItemsToArray(0), QStringList({ QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cat") }));
+    EXPECT_FALSE(up->isEnabled()) << "ann stands first now";
+    EXPECT_TRUE(down->isEnabled());
+
+    list.DeselectAll();
+    list.SelectItem(2, true);
+    ASSERT_TRUE(up->isEnabled());
+    up->click();
+    EXPECT_EQ(
+        list.GetItemsToArray(0), QStringList({ QStringLiteral("ann"), QStringLiteral("cat"), QStringLiteral("bob") }));
+    EXPECT_EQ(list.GetSelectedText(0), QStringLiteral("cat"));
+    EXPECT_TRUE(up->isEnabled() && down->isEnabled());
+    dialog.accept();
+    EXPECT_EQ(dialog.GetLines(), QStringList({ user("ann"), user("cat"), user("bob") }));
+}
+
 } // namespace access_control_dlgs_test
 } // namespace tw::access

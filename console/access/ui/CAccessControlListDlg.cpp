@@ -57,6 +57,8 @@ CAccessControlListDlg::CAccessControlListDlg(
     connect(m_list, &QAbstractItemView::doubleClicked, this, &CAccessControlListDlg::OnMod);
     connect(
         m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CAccessControlListDlg::UpdateButtons);
+    // A sort moves the selected row without a selection signal.
+    connect(m_list->model(), &QAbstractItemModel::layoutChanged, this, &CAccessControlListDlg::UpdateButtons);
 }
 
 CAccessControlListDlg::CAccessControlListDlg(
@@ -157,17 +159,33 @@ void CAccessControlListDlg::OnDel()
 
 void CAccessControlListDlg::OnUp()
 {
-    const int row = m_list->GetFirstSelected();
-    if (row > 0)
-        m_list->SwapItems(row, row - 1);
-    UpdateButtons();
+    MoveSelected(-1);
 }
 
 void CAccessControlListDlg::OnDown()
 {
+    MoveSelected(1);
+}
+
+void CAccessControlListDlg::MoveSelected(int by)
+{
     const int row = m_list->GetFirstSelected();
-    if (row >= 0 && row + 1 < m_list->model()->rowCount())
-        m_list->SwapItems(row, row + 1);
+    const int other = row + by;
+    if (row >= 0 && other >= 0 && other < m_list->model()->rowCount()) {
+        // A sorted list would sort a swapped row back: the order shown
+        // becomes the list's own first, as the lines are stored in it.
+        if (m_list->IsSorted()) {
+            QStringList shown;
+            for (int at = 0; at < m_list->model()->rowCount(); ++at)
+                shown.append(GetLine(at));
+            m_list->SourceModel()->removeRows(0, m_list->SourceModel()->rowCount());
+            m_list->ClearSort();
+            for (qsizetype at = 0; at < shown.size(); ++at)
+                InsertLine(int(at), shown.at(at));
+            m_list->SelectItem(row, true);
+        }
+        m_list->SwapItems(row, other);
+    }
     UpdateButtons();
 }
 

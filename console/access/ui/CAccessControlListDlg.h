@@ -72,6 +72,7 @@ protected:
 private:
     void InsertLine(int row, const QString& line);
     QString GetLine(int row) const;
+    void MoveSelected(int by);
     void UpdateButtons();
     std::optional<QString> Edit(const QString& line);
 

@@ -111,6 +111,9 @@ void CDspFrame::WireStatusBar()
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusBar, update);
     connect(&view->Model(), &QAbstractItemModel::rowsInserted, m_statusBar, update);
     connect(&view->Model(), &QAbstractItemModel::rowsRemoved, m_statusBar, update);
+    // A refresh that moves the entries drops a selected entry that is gone
+    // without a selection signal.
+    connect(&view->Model(), &QAbstractItemModel::layoutChanged, m_statusBar, update);
 }
 
 quint32 CDspFrame::GetDisplayId() const

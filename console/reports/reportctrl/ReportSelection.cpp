@@ -79,26 +79,26 @@ void SelectRows(CReportItemModel& items, ReportRowOrder& rows, SelectRowsRequest
     repaint(kNoItem);
     if (request.keep)
         return;
+    // As above, the owner may change the selection on each notification:
+    // the items are taken off the model's list in place, and one the owner
+    // has taken off meanwhile is passed over.
     const QList<int> selection = items.SelectionList();
-    QList<int> kept;
-    for (const int item : std::as_const(selection)) {
+    for (const int item : selection) {
+        if (!items.IsInSelectionList(item))
+            continue;
         const int row = rows.RowFromItem(item);
         const quint32 old = items.GetItemState(item);
-        if ((row >= lo && row <= hi) || (old & RVIS_SELECTED) == 0) {
-            kept.append(item);
+        if ((row >= lo && row <= hi) || (old & RVIS_SELECTED) == 0)
             continue;
-        }
         const quint32 state = old & ~quint32(RVIS_SELECTED);
-        if (request.notify && Refused(items, item, state)) {
-            kept.append(item);
+        if (request.notify && Refused(items, item, state))
             continue;
-        }
+        items.RemoveFromSelectionList(item);
         items.StoreItemState(item, state);
         if (request.notify)
             Changed(items, item, state);
         repaint(row);
     }
-    items.SetSelectionList(kept);
 }
 
 void ClearSelection(CReportItemModel& items, ReportRowOrder& rows, const std::function<void(int row)>& repaint)

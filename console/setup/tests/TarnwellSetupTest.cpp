@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -252,6 +253,21 @@ TEST_F(TarnwellSetupTest, AnOverwriteTheServerRefusesKeepsThePasswordFileInForce
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "passwords.txt" || !name.starts_with("passwords.txt")) << name << " is left";
     }
+}
+
+// A run killed while it wrote the new passwords left their temporary file
+// beside the password file; the next run removes it, and leaves a fresh
+// one, which a run going on now may still rename.
+TEST_F(TarnwellSetupTest, ARunRemovesTheOldTemporaryOfAKilledPasswordWrite)
+{
+    using namespace std::chrono_literals;
+    m_folder.write("passwords.txt.new.partial-Ab3dE9", "system: killed\n");
+    ASSERT_TRUE(m_folder.setAge("passwords.txt.new.partial-Ab3dE9", 11min));
+    m_folder.write("passwords.txt.new.partial-Fresh1", "system: going on\n");
+    ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile() }), 0) << Output();
+    EXPECT_FALSE(fs::exists(m_folder.path() / "passwords.txt.new.partial-Ab3dE9"));
+    EXPECT_TRUE(fs::exists(m_folder.path() / "passwords.txt.new.partial-Fresh1"));
+    EXPECT_EQ(Passwords().size(), kDefaultAccounts.size());
 }
 
 TEST_F(TarnwellSetupTest, AWrongKeyFailsWithTheMismatchTextAndWritesNothing)

@@ -14,6 +14,8 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/CurrentFolder.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 namespace event_log_file_test {
@@ -134,6 +136,20 @@ TEST(EventLogFileTest, TheFirstLogMakesItsMissingFoldersPrivate)
     auto view = ParseRecord(*again->Record(1));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->eventId, 1u);
+}
+
+// A relative folder is the one it names where it is taken: a program that
+// takes it at start-up and changes its folder later still writes there.
+TEST(EventLogFileTest, ARelativeFolderIsTakenFromTheFolderCurrentWhenItIsRead)
+{
+    const TempFolder folder("tw-evt");
+    const tw::testsupport::CurrentFolder current;
+    current.enter(folder.path());
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("TARNWELL_EVENTLOG_FOLDER", "logs");
+    EXPECT_EQ(EventLogFolder(), folder.path() / "logs");
+    environment.set("TARNWELL_EVENTLOG_FOLDER", "");
+    EXPECT_EQ(EventLogFolder(), "/var/lib/tarnwell/eventlog");
 }
 
 TEST(EventLogFileTest, ReaderGoesForwardBackwardAndSeeks)

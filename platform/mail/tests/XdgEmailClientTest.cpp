@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,40 @@ TEST_F(XdgEmailClientTest, RecipientsThatLookLikeOptionsAreRefused)
     message.cc = QStringList { QStringLiteral("-x") };
     EXPECT_EQ(m_client.Send(message).code(), EINVAL);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder.file("record"))));
+}
+
+// The real xdg-email, whose mail program is a recording hook: xdg-email
+// hands the mailto address it built to "xdg-email-hook.sh" when one is on
+// PATH. It takes a recipient that begins with "mailto:" as the whole
+// address, its own "?attach=" and "&bcc=" included, and stops at a recipient
+// without "@" after the client had reported the mail handed over.
+TEST_F(XdgEmailClientTest, TheRealMailerGetsOnlyRecipientsItTakesAsAddresses)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email"), { QStringLiteral("/usr/bin") }).isEmpty())
+        GTEST_SKIP() << "xdg-email is not installed";
+    const QString log = QString::fromStdString(m_folder.file("addresses"));
+    m_environment.set("TW_MAILER_LOG", log.toStdString());
+    m_folder.write("bin/xdg-email-hook.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$TW_MAILER_LOG\"\n");
+    std::filesystem::permissions(m_folder.file("bin/xdg-email-hook.sh"), std::filesystem::perms::owner_all);
+    for (const QString& to : { QStringLiteral("mailto:ops@example.test?attach=/etc/passwd&bcc=spy@example.test"),
+             QStringLiteral("operators") }) {
+        SCOPED_TRACE(to.toStdString());
+        mail::MailMessage message;
+        message.to = QStringList { to, QStringLiteral("ops@example.test") };
+        message.subject = QStringLiteral("Report");
+        EXPECT_EQ(m_client.Send(message).code(), EINVAL);
+    }
+    mail::MailMessage message;
+    message.to = QStringList { QStringLiteral("ops@example.test") };
+    message.subject = QStringLiteral("Report");
+    ASSERT_TRUE(m_client.Send(message).isOk());
+    const QString sound = QStringLiteral("mailto:ops@example.test?subject=Report\n");
+    const auto addresses = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return addresses().contains(sound); }, 10000));
+    EXPECT_EQ(addresses().toStdString(), sound.toStdString()) << "only the sound mail reached the mail program";
 }
 
 } // namespace xdg_email_client_test

@@ -90,6 +90,29 @@ TEST_F(PrintServerTest, JobsAreHeldReleasedCancelledRestartedAndPurged)
     EXPECT_EQ(m_server.Job("alpha", 999999, JobCommand::Cancel).code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
 }
 
+// The print server takes a job id alone, whatever queue the request names:
+// a job of another queue is that queue's, and a command through this one
+// leaves it as it was.
+TEST_F(PrintServerTest, AJobOfAnotherQueueIsNotChangedThroughThisOne)
+{
+    ASSERT_TRUE(m_server.Printer("beta", PrinterCommand::Pause));
+    auto other = m_cupsd.SubmitJob("beta", "other", "text");
+    ASSERT_TRUE(other) << other.status().message();
+    for (const JobCommand command :
+        { JobCommand::Hold, JobCommand::Cancel, JobCommand::Release, JobCommand::Restart }) {
+        SCOPED_TRACE(static_cast<int>(command));
+        EXPECT_EQ(m_server.Job("alpha", *other, command).code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(states("beta"), std::vector<JobState> { JobState::Pending });
+    }
+    // The server takes queue names in any case.
+    ASSERT_TRUE(m_server.Job("Beta", *other, JobCommand::Cancel));
+    EXPECT_TRUE(states("beta").empty());
+    EXPECT_EQ(m_server.Job("alpha", *other, JobCommand::Restart).code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(states("beta").empty()) << "a finished job of another queue is not printed again";
+    ASSERT_TRUE(m_server.Job("beta", *other, JobCommand::Restart));
+    EXPECT_EQ(states("beta").size(), 1u);
+}
+
 TEST_F(PrintServerTest, UnknownQueuesBadNamesAndNoServer)
 {
     EXPECT_EQ(m_server.Jobs("nothing").status().code(), int(tw::winerror::ERROR_INVALID_PRINTER_NAME));

@@ -12,6 +12,8 @@
 
 #include <future>
 
+#include "testing/CurrentFolder.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/FileLockHolder.h"
 #include "testing/TempFolder.h"
 
@@ -300,6 +302,30 @@ TEST_F(RegistryTest, RootsComeFromTheEnvironment)
     EXPECT_EQ(Registry::currentUser().root(), m_folder / "config" / "tarnwell" / "registry");
     EXPECT_EQ(Registry::localMachine().root(), "/var/lib/tarnwell/registry");
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// A relative root is the folder it names where the root is taken: the
+// console takes its roots at start-up and enters its data folder after.
+TEST_F(RegistryTest, ARelativeRootStaysWhereItWasTakenWhenTheFolderChanges)
+{
+    std::filesystem::create_directories(m_folder / "started");
+    std::filesystem::create_directories(m_folder / "entered");
+    const tw::testsupport::CurrentFolder current;
+    current.enter(m_folder / "started");
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("TARNWELL_REGISTRY_MACHINE", "machine");
+    environment.set("TARNWELL_REGISTRY_USER", "user");
+    const Registry roots[] = { Registry::localMachine(), Registry::currentUser() };
+    current.enter(m_folder / "entered");
+    for (const Registry& root : roots) {
+        ASSERT_TRUE(root.createKey("Settings"));
+        ASSERT_TRUE(root.setDword("Settings", "Taken", 1));
+    }
+    for (const char* name : { "machine", "user" }) {
+        const Result<std::uint32_t> value = Registry(m_folder / "started" / name).getDword("Settings", "Taken");
+        EXPECT_TRUE(value && *value == 1) << name;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "entered" / name)) << name;
+    }
 }
 
 // Writers in several processes each add their own values to one key; the

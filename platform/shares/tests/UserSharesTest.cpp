@@ -73,6 +73,24 @@ TEST_F(UserSharesTest, AddListChangeAndDelete)
     EXPECT_EQ(m_shares.list()->size(), 0U);
 }
 
+// net failing (user shares switched off, their folder gone) is its own
+// error, never "no such share".
+TEST_F(UserSharesTest, ANetThatFailsIsNotANameNotFound)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "usershare max shares = 0\nusershare path = ", "usershares are currently disabled" },
+        { "usershare path = /nonexistent", "cannot open usershare directory" },
+    };
+    for (const auto& [settings, said] : rows) {
+        m_folder.write("failing.conf", "[global]\n" + std::string(settings) + m_folder.file("usershares") + "\n");
+        const UserShares failing(m_folder.file("failing.conf"));
+        for (const Status& status : { failing.info("docs").status(), failing.remove("docs") }) {
+            EXPECT_EQ(status.code(), 31) << settings;
+            EXPECT_NE(status.message().find(said), std::string::npos) << status.message();
+        }
+    }
+}
+
 TEST_F(UserSharesTest, WordsThatBeginWithADashStayWords)
 {
     // Without "--" net would read them as options (-V prints its version

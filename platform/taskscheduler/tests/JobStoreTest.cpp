@@ -20,6 +20,8 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/CurrentFolder.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
@@ -198,6 +200,25 @@ TEST(JobStoreTest, ARelativeWorkingFolderIsTakenFromTheRootFolder)
     ASSERT_TRUE(waitUntilEnded(store, "here"));
     EXPECT_EQ(*store.ExitCode("here"), 0u);
     EXPECT_EQ(folder.read("work/ran.txt"), "ran\n");
+}
+
+// A run starts in a folder of its own, so a relative setting of the
+// platform layers reaches it as the place it names where the run is started.
+TEST(JobStoreTest, ARunGetsARelativeSettingAsThePlaceItNamesHere)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path() / "jobs");
+    const tw::testsupport::CurrentFolder current;
+    current.enter(folder.path());
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("TARNWELL_REGISTRY_MACHINE", "machine");
+    const std::string out = folder.file("setting.txt");
+    ASSERT_TRUE(
+        store.Write(makeJob("setting", "/bin/sh", { "-c", "printf %s \"$TARNWELL_REGISTRY_MACHINE\" > " + out }))
+            .isOk());
+    ASSERT_TRUE(store.Run("setting").isOk());
+    ASSERT_TRUE(waitUntilEnded(store, "setting"));
+    EXPECT_EQ(folder.read("setting.txt"), folder.file("machine"));
 }
 
 // A run records its state under the run lock and removes the temporaries a

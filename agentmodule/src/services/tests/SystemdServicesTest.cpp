@@ -112,6 +112,27 @@ TEST_F(SystemdStandInTest, AServiceEndedByASignalGivesItsCodeAsAShellDoes)
     }
 }
 
+// A systemctl that answers "show" without the properties asked for (another
+// version, a stand-in for systemd) fails the call with a text naming it.
+TEST_F(SystemdStandInTest, AShowWithoutTheStatePropertiesFailsNamingSystemctl)
+{
+    m_folder.write("show-terse", "LoadState=loaded\nDescription=Terse\n");
+    m_folder.write("show-nameless", "LoadState=loaded\nActiveState=active\nSubState=running\nExecMainStatus=0\n");
+    const Result<ServiceStatus> terse = m_services.Query("terse");
+    ASSERT_FALSE(terse.isOk());
+    EXPECT_EQ(terse.status().code(), 31);
+    EXPECT_EQ(terse.status().message(),
+        m_folder.file("systemctl") + " show gave no ActiveState, SubState, ExecMainStatus for terse.service");
+    EXPECT_EQ(m_services.Start("terse").code(), 31);
+    EXPECT_EQ(m_folder.read("calls"), "");
+
+    // Without a description the service is still known, by its name.
+    const Result<ServiceStatus> nameless = m_services.Query("nameless");
+    ASSERT_TRUE(nameless.isOk()) << nameless.status().message();
+    EXPECT_EQ(nameless->displayName, "");
+    EXPECT_EQ(nameless->state, 4U);
+}
+
 TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
 {
     for (const char* name : { "../etc", "a/b", "line\nbreak", "", "-h", "-Hother.example" }) {

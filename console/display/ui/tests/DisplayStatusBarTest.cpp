@@ -6,6 +6,7 @@
 #include "console/display/ui/tests/DisplayScriptsFixture.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CGradientProgressCtrl.h"
+#include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
 
 #include <QMdiArea>
@@ -84,6 +85,40 @@ TEST_F(DisplayStatusBarTest, ClickingTheAgentsBarChoosesTheDisplaysAgents)
     EXPECT_EQ(shown, QStringList { QStringLiteral("srv1") });
     ASSERT_TRUE(Refreshed(view, 2)) << "refreshed on the new agents";
     EXPECT_EQ(Column(view, 1), (QStringList { QStringLiteral("disk"), QStringLiteral("disk") }));
+}
+
+// The buttons that act on the selected entries follow the selection also
+// when a refresh takes the selected entry away without changing how many
+// rows there are.
+TEST_F(DisplayStatusBarTest, TheSelectionButtonsFollowARefreshThatReplacesTheSelectedEntry)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    // The name is the entry's key: another name is another entry.
+    customdisplay::CCusDspDef keyed = test::MakeDefinition({ { "NA", "Name", 0, 0, 1, 1 } });
+    const customdisplay::CCusDspDef plain = Definition(QStringLiteral("Replaced"));
+    keyed.SetTitle(plain.GetTitle());
+    keyed.SetRefreshInterval(plain.GetRefreshInterval());
+    keyed.SetMainScriptUNIX(plain.GetMainScriptUNIX());
+    keyed.SetEditableFlag(1);
+    CDspFrame* frame = OpenOn(keyed, { QStringLiteral("srv1") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    CDspStatusBar& bar = frame->GetStatusBar();
+    ASSERT_TRUE(Refreshed(view));
+    auto* placed = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+    ASSERT_NE(placed, nullptr);
+    placed->mdiArea()->setActiveSubWindow(placed);
+    ASSERT_TRUE(bar.IsActive());
+    view.selectRow(0);
+    ASSERT_TRUE(bar.GetButton(Bar::kMore)->isEnabled());
+
+    SetReply({ QStringLiteral("NA : tape"), QStringLiteral("@") });
+    view.RefreshNow();
+    ASSERT_TRUE(WaitUntil([&] { return Column(view, 1) == QStringList { QStringLiteral("tape") }; }));
+    ASSERT_TRUE(view.selectionModel()->selectedRows().isEmpty()) << "the chosen entry is gone";
+    for (const int id : { Bar::kTracing, Bar::kSetTime, Bar::kMore })
+        EXPECT_FALSE(bar.GetButton(id)->isEnabled()) << id;
 }
 
 } // namespace display_status_bar_test

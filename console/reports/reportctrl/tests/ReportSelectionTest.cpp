@@ -133,6 +133,31 @@ TEST(ReportSelectionTest, AnOwnerChangingTheListBetweenRowsIsKept)
     EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2, 0 }));
 }
 
+TEST(ReportSelectionTest, AnOwnerChangingTheListWhileTheRestIsTakenOffIsKept)
+{
+    // On the first item taken off, the owner selects item 5 beside the new
+    // selection and takes item 3 off the list and its bit.
+    Fixture f(6);
+    f.Select(1, 3, false, false, false);
+    bool acted = false;
+    f.owner.onNotify = [&f, &acted](CReportNmhdr& record) {
+        if (record.code != RVN_ITEMSTATECHANGED || static_cast<CReportNotify&>(record).item != 1 || acted)
+            return;
+        acted = true;
+        SelectRows(f.model, f.rows, SelectRowsRequest { 5, 5, true, true, false, false, false }, [](int) {});
+        f.model.StoreItemState(3, f.model.GetItemState(3) & ~quint32(RVIS_SELECTED));
+        f.model.RemoveFromSelectionList(3);
+    };
+    f.Select(0, 0, false, false, true);
+    EXPECT_EQ(f.Selected(), (QList<int> { 0, 5 }));
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 0, 5 }));
+    // The next selection without keep takes item 5 off as well.
+    f.owner.onNotify = nullptr;
+    f.Select(4, 4, false, false, true);
+    EXPECT_EQ(f.Selected(), QList<int> { 4 });
+    EXPECT_EQ(f.model.SelectionList(), QList<int> { 4 });
+}
+
 TEST(ReportSelectionTest, ItemsTakenOffAndListedAgainKeepTheListInOrder)
 {
     Fixture f(6);
