@@ -2,6 +2,7 @@
 
 #include "common/text/StringUtilities.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
+#include "platform/odbc/DataSourceListing.h"
 
 #include <odbcinst.h>
 
@@ -60,15 +61,6 @@ std::vector<std::string> registeredDataSources()
         ODBCFreeString(descriptions);
     }
     return names;
-}
-
-std::vector<std::string> registeredDrivers()
-{
-    std::vector<char> buffer(64 * 1024, '\0');
-    WORD used = 0;
-    if (!SQLGetInstalledDrivers(buffer.data(), static_cast<WORD>(buffer.size() - 2), &used))
-        return {};
-    return splitList(buffer.data());
 }
 
 struct Attribute {
@@ -181,7 +173,7 @@ std::vector<std::string> OdbcConfigurationFiles()
         addExistingFile(files, systemIni);
     if (_odbcinst_UserINI(userIni, 0))
         addExistingFile(files, userIni);
-    for (const std::string& driver : registeredDrivers())
+    for (const std::string& driver : odbc::installedDrivers())
         for (const char* key : { "Driver", "Setup" })
             addExistingFile(files, profileValue(driver, key, "odbcinst.ini"));
     for (const std::string& dsn : registeredDataSources())
@@ -222,7 +214,7 @@ std::string CheckDataSource(std::string_view dsn, std::string_view connect)
             || attribute.key.find_first_of("/\\") != std::string::npos;
         const bool fileKey = is(attribute.key, "FILEDSN") || is(attribute.key, "SAVEFILE");
         const bool badDriver
-            = is(attribute.key, "DRIVER") && !containsIgnoringCase(registeredDrivers(), attribute.value);
+            = is(attribute.key, "DRIVER") && !containsIgnoringCase(odbc::installedDrivers(), attribute.value);
         const bool badSource
             = is(attribute.key, "DSN") && !containsIgnoringCase(registeredDataSources(), attribute.value);
         if (path || fileKey || badDriver || badSource)

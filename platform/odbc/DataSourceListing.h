@@ -25,9 +25,11 @@ struct DataSourceListing {
 
 DataSourceListing listDataSources(DataSourceScope scope);
 
-// The description of the first installed driver whose description holds
-// `fragment` (ASCII letters without regard to case); nullopt when none does
-// or no environment can be allocated.
+// The drivers of odbcinst.ini by name, in the file's order, however many.
+std::vector<std::string> installedDrivers();
+
+// The name of the first installed driver whose name holds `fragment` (ASCII
+// letters without regard to case); nullopt when none does.
 std::optional<std::string> findDriver(std::string_view fragment);
 
 } // namespace tw::odbc

@@ -462,6 +462,20 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
     EXPECT_EQ(own.result, 1) << own.text;
 }
 
+// A registered driver is one however many drivers come before it: the
+// installer's list of drivers ends, as if complete, at 64 KB of names.
+TEST_F(OdbcProxyTest, ADriverPastManyOthersIsRegistered)
+{
+    std::string crowded;
+    for (int driver = 0; driver < 1200; ++driver) {
+        crowded += "[crowding driver " + std::to_string(driver) + std::string(48, 'x')
+            + "]\nDriver=/nonexistent/driver.so\n\n";
+    }
+    m_server.Folder().write("odbc/odbcinst.ini", crowded + m_server.Folder().read("odbc/odbcinst.ini"));
+    const OdbcAnswer own = CallOdbc(7, { "", "DRIVER={SQLite3};Database=" + DatabaseFile(), "SELECT 1" });
+    EXPECT_EQ(own.result, 1) << own.text;
+}
+
 TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
 {
     CreatePeople();

@@ -174,6 +174,26 @@ TEST_F(QuenraOdbcDataSourceTest, CreatesASystemDataSourceOnTheSqliteDriver)
     EXPECT_EQ(names.entries(), (std::vector<std::string> { kDsn, "created" }));
 }
 
+// The SQLite driver is found however many drivers odbcinst.ini names before
+// it: the driver manager's own enumeration ends after its first 1 KB of names.
+TEST_F(QuenraOdbcDataSourceTest, CreatesASystemDataSourceWithManyDriversBeforeTheSqliteOne)
+{
+    const testsupport::KeptDataSources kept(folder());
+    const std::string drivers = folder().path() + "/odbcinst.ini";
+    const std::string installed = testsupport::readFile(drivers);
+    std::string crowded;
+    for (int driver = 0; driver < 300; ++driver) {
+        crowded += "[crowding_driver_" + std::to_string(driver) + "]\nDriver=/nonexistent/driver.so\n\n";
+    }
+    testsupport::writeFile(drivers, crowded + installed);
+    const std::string file = folder().path() + "/crowded.db";
+    fs::remove(file); // as an earlier run of the program left it
+    EXPECT_EQ(api().createAccessSystemDsn("crowded", "Made by a test", file.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(api().executeSql("crowded", "", "CREATE TABLE T (A INTEGER)", m_error), 1) << m_error;
+    EXPECT_TRUE(fs::exists(file));
+    testsupport::writeFile(drivers, installed);
+}
+
 // The driver manager writes odbc.ini in place and tells nothing of a write
 // that fails (a full disk): a data source that was not stored is not
 // reported as created.
