@@ -247,6 +247,69 @@ TEST_F(QuenraSnmpTest, AnObjectNumberPastThirtyTwoBitsNamesNoObjectOfItsLowBits)
         std::vector<std::string> { "SnmpMgrRequest(): The requested operation identified an unknown variable." });
 }
 
+// The data text of the bytes a raw text of "%u" numbers names: a NUL is
+// written as a blank in the list, a tab, line feed or carriage return is one
+// in the value text.
+std::string bytesOfRaw(const std::string& raw)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t end = raw.find(' ', at);
+        end = end == std::string::npos ? raw.size() : end;
+        const int number = std::stoi(raw.substr(at, end - at));
+        const bool blank = number == 0 || number == '\t' || number == '\n' || number == '\r';
+        bytes.push_back(blank ? ' ' : static_cast<char>(number));
+        at = end + 1;
+    }
+    return bytes;
+}
+
+TEST_F(QuenraSnmpTest, ReadsEveryValueTypeAsTheAgentSentIt)
+{
+    ASSERT_TRUE(m_server.start());
+    std::string levels;
+    for (int level = 1; level <= 128; ++level)
+        levels += (level > 1 ? ", " : "") + std::to_string(level);
+    struct Case {
+        int object;
+        std::string data; // empty: the bytes of the raw text
+        std::string raw;
+    };
+    const Case cases[] = {
+        { 1, "-2147483648", "-2147483648" },
+        { 2, "-1", "-1" },
+        { 3, "4294967295", "4294967295" },
+        { 4, "4294967295", "4294967295" },
+        { 5, "4294967295", "4294967295" },
+        { 6, "A B", "65 0 66" },
+        { 7, "\xFF\xFE\xC3", "255 254 195" },
+        { 8, " ", " " },
+        { 9, "10.255.0.1", "10.255.0.1" },
+        { 10, "1, 3, 4294967295, 4294967295", "1, 3, 4294967295, 4294967295" },
+        { 11, levels, levels },
+        { 12, "", "0 1 2" },
+        // Opaque values that wrap a float, a double and 64-bit numbers are
+        // still Opaque values, their bytes as sent.
+        { 13, "", "159 120 4 65 132 210 0" },
+        { 14, "", "159 121 8 64 9 33 251 84 68 45 24" },
+        { 15, "", "159 118 9 0 128 0 0 0 0 0 0 1" },
+        { 16, "", "159 122 1 255" },
+        { 17, "", "159 123 1 5" },
+    };
+    for (const Case& c : cases) {
+        const std::string object = "1.3.6.1.4.1.99999." + std::to_string(c.object);
+        Lists lists;
+        bool set = false;
+        std::string error;
+        EXPECT_EQ(Read(m_server.address(), "values", { object }, 0, lists, set, error), 1);
+        ASSERT_TRUE(set) << c.object << ": " << error;
+        EXPECT_EQ(lists.data, std::vector<std::string> { c.data.empty() ? bytesOfRaw(c.raw) : c.data }) << c.object;
+        EXPECT_EQ(lists.raw, std::vector<std::string> { c.raw }) << c.object;
+        EXPECT_EQ(lists.oids, std::vector<std::string> { object }) << c.object;
+        EXPECT_TRUE(lists.errors.empty()) << c.object;
+    }
+}
+
 TEST_F(QuenraSnmpTest, WalksTableColumnsRowByRow)
 {
     ASSERT_TRUE(m_server.start());
