@@ -113,6 +113,12 @@ SnmpValue valueOf(const netsnmp_variable_list& variable)
     return value;
 }
 
+// noSuchObject, noSuchInstance and endOfMibView: no value, but the reason there is none.
+bool isException(u_char type)
+{
+    return type == SNMP_NOSUCHOBJECT || type == SNMP_NOSUCHINSTANCE || type == SNMP_ENDOFMIBVIEW;
+}
+
 void addBinding(netsnmp_pdu* pdu, const Binding& binding)
 {
     const std::vector<oid> name = toOid(binding.oid);
@@ -188,6 +194,10 @@ Answer SnmpSession::Request(PduType type, const std::vector<Binding>& bindings)
             binding.oid.push_back(static_cast<std::uint32_t>(variable->name[i]));
         binding.value = valueOf(*variable);
         answer.bindings.push_back(std::move(binding));
+        // A version 1 answer carries no exceptions: an agent that sends one
+        // all the same has no such object, which version 1 says as noSuchName.
+        if (answer.status == SNMP_ERR_NOERROR && isException(variable->type))
+            answer.status = SNMP_ERR_NOSUCHNAME;
     }
     snmp_free_pdu(response);
     return answer;
