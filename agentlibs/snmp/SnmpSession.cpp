@@ -46,10 +46,48 @@ std::uint32_t failureCode(int systemError, int snmpError)
     return static_cast<std::uint32_t>(net::wsaErrorFromErrno(systemError != 0 ? systemError : EIO));
 }
 
+// net-snmp decodes the float, double and 64-bit numbers an agent wraps in an
+// Opaque and hands them on under types of its own, which are no SNMP types:
+// the Opaque's bytes are built again from the decoded number, as the agent
+// encodes them. Nothing for any other type, or when it cannot be built.
+std::optional<std::string> wrappedOpaque(const netsnmp_variable_list& variable)
+{
+    u_char element[32];
+    std::size_t left = sizeof element;
+    const u_char* end = nullptr;
+    switch (variable.type) {
+    case ASN_OPAQUE_FLOAT:
+        end = asn_build_float(element, &left, variable.type, variable.val.floatVal, sizeof(float));
+        break;
+    case ASN_OPAQUE_DOUBLE:
+        end = asn_build_double(element, &left, variable.type, variable.val.doubleVal, sizeof(double));
+        break;
+    case ASN_OPAQUE_COUNTER64:
+    case ASN_OPAQUE_U64:
+        end = asn_build_unsigned_int64(element, &left, variable.type, variable.val.counter64, sizeof(counter64));
+        break;
+    case ASN_OPAQUE_I64:
+        end = asn_build_signed_int64(element, &left, variable.type, variable.val.counter64, sizeof(counter64));
+        break;
+    default:
+        return std::nullopt;
+    }
+    // The element is the Opaque's tag, a one-byte length and the bytes.
+    const std::size_t built = sizeof element - left;
+    if (end == nullptr || built < 2 || element[0] != ASN_OPAQUE || element[1] != built - 2)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(element) + 2, built - 2);
+}
+
 SnmpValue valueOf(const netsnmp_variable_list& variable)
 {
     SnmpValue value;
     value.type = variable.type;
+    if (auto opaque = wrappedOpaque(variable)) {
+        value.type = ASN_OPAQUE;
+        value.bytes = std::move(*opaque);
+        return value;
+    }
     switch (variable.type) {
     case ASN_INTEGER:
     case ASN_COUNTER:
@@ -73,6 +111,12 @@ SnmpValue valueOf(const netsnmp_variable_list& variable)
         break;
     }
     return value;
+}
+
+// noSuchObject, noSuchInstance and endOfMibView: no value, but the reason there is none.
+bool isException(u_char type)
+{
+    return type == SNMP_NOSUCHOBJECT || type == SNMP_NOSUCHINSTANCE || type == SNMP_ENDOFMIBVIEW;
 }
 
 void addBinding(netsnmp_pdu* pdu, const Binding& binding)
@@ -150,6 +194,10 @@ Answer SnmpSession::Request(PduType type, const std::vector<Binding>& bindings)
             binding.oid.push_back(static_cast<std::uint32_t>(variable->name[i]));
         binding.value = valueOf(*variable);
         answer.bindings.push_back(std::move(binding));
+        // A version 1 answer carries no exceptions: an agent that sends one
+        // all the same has no such object, which version 1 says as noSuchName.
+        if (answer.status == SNMP_ERR_NOERROR && isException(variable->type))
+            answer.status = SNMP_ERR_NOSUCHNAME;
     }
     snmp_free_pdu(response);
     return answer;

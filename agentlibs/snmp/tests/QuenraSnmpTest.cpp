@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -47,12 +48,32 @@ std::size_t nextElement(const std::string& bytes, std::size_t at)
     return contents + length;
 }
 
+// Gives the value of every binding of the PDU whose tag is at `pdu` (each a
+// NULL in a request) the tag `tag`; its length stays.
+void setValueTags(std::string& packet, std::size_t pdu, char tag)
+{
+    // The PDU: request identifier, error status, error index, bindings.
+    std::size_t list = contentsAt(packet, pdu);
+    for (int field = 0; field < 3 && list < packet.size(); ++field)
+        list = nextElement(packet, list);
+    if (list >= packet.size())
+        return;
+    const std::size_t end = std::min(nextElement(packet, list), packet.size());
+    for (std::size_t binding = contentsAt(packet, list); binding < end; binding = nextElement(packet, binding)) {
+        const std::size_t name = contentsAt(packet, binding);
+        const std::size_t value = name < end ? nextElement(packet, name) : std::string::npos;
+        if (value < end)
+            packet[value] = tag;
+    }
+}
+
 // An SNMPv1 agent on a UDP port of 127.0.0.1 that answers every request with
-// the request's own bindings: a GET-NEXT that never moves on. It answers at
-// most `answers` requests, then stays silent.
+// the request's own bindings: a GET-NEXT that never moves on. Their values
+// keep the request's NULL, or take the tag `valueTag`. It answers at most
+// `answers` requests, then stays silent.
 class StandingAgent {
 public:
-    explicit StandingAgent(int answers)
+    explicit StandingAgent(int answers, char valueTag = 0x05)
         : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_in address = tw::testsupport::loopbackAddress(0);
@@ -61,7 +82,7 @@ public:
             || ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
             return;
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, answers] { answer(answers); });
+        m_thread = std::thread([this, answers, valueTag] { answer(answers, valueTag); });
     }
     ~StandingAgent()
     {
@@ -76,7 +97,7 @@ public:
     int requests() const { return m_requests; }
 
 private:
-    void answer(int answers)
+    void answer(int answers, char valueTag)
     {
         while (!m_stop) {
             pollfd ready { m_socket.get(), POLLIN, 0 };
@@ -99,6 +120,7 @@ private:
             if (pdu >= packet.size() || m_requests > answers)
                 continue;
             packet[pdu] = static_cast<char>(0xA2);
+            setValueTags(packet, pdu, valueTag);
             ::sendto(m_socket.get(), packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&sender), size);
         }
     }
@@ -247,6 +269,69 @@ TEST_F(QuenraSnmpTest, AnObjectNumberPastThirtyTwoBitsNamesNoObjectOfItsLowBits)
         std::vector<std::string> { "SnmpMgrRequest(): The requested operation identified an unknown variable." });
 }
 
+// The data text of the bytes a raw text of "%u" numbers names: a NUL is
+// written as a blank in the list, a tab, line feed or carriage return is one
+// in the value text.
+std::string bytesOfRaw(const std::string& raw)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t end = raw.find(' ', at);
+        end = end == std::string::npos ? raw.size() : end;
+        const int number = std::stoi(raw.substr(at, end - at));
+        const bool blank = number == 0 || number == '\t' || number == '\n' || number == '\r';
+        bytes.push_back(blank ? ' ' : static_cast<char>(number));
+        at = end + 1;
+    }
+    return bytes;
+}
+
+TEST_F(QuenraSnmpTest, ReadsEveryValueTypeAsTheAgentSentIt)
+{
+    ASSERT_TRUE(m_server.start());
+    std::string levels;
+    for (int level = 1; level <= 128; ++level)
+        levels += (level > 1 ? ", " : "") + std::to_string(level);
+    struct Case {
+        int object;
+        std::string data; // empty: the bytes of the raw text
+        std::string raw;
+    };
+    const Case cases[] = {
+        { 1, "-2147483648", "-2147483648" },
+        { 2, "-1", "-1" },
+        { 3, "4294967295", "4294967295" },
+        { 4, "4294967295", "4294967295" },
+        { 5, "4294967295", "4294967295" },
+        { 6, "A B", "65 0 66" },
+        { 7, "\xFF\xFE\xC3", "255 254 195" },
+        { 8, " ", " " },
+        { 9, "10.255.0.1", "10.255.0.1" },
+        { 10, "1, 3, 4294967295, 4294967295", "1, 3, 4294967295, 4294967295" },
+        { 11, levels, levels },
+        { 12, "", "0 1 2" },
+        // Opaque values that wrap a float, a double and 64-bit numbers are
+        // still Opaque values, their bytes as sent.
+        { 13, "", "159 120 4 65 132 210 0" },
+        { 14, "", "159 121 8 64 9 33 251 84 68 45 24" },
+        { 15, "", "159 118 9 0 128 0 0 0 0 0 0 1" },
+        { 16, "", "159 122 1 255" },
+        { 17, "", "159 123 1 5" },
+    };
+    for (const Case& c : cases) {
+        const std::string object = "1.3.6.1.4.1.99999." + std::to_string(c.object);
+        Lists lists;
+        bool set = false;
+        std::string error;
+        EXPECT_EQ(Read(m_server.address(), "values", { object }, 0, lists, set, error), 1);
+        ASSERT_TRUE(set) << c.object << ": " << error;
+        EXPECT_EQ(lists.data, std::vector<std::string> { c.data.empty() ? bytesOfRaw(c.raw) : c.data }) << c.object;
+        EXPECT_EQ(lists.raw, std::vector<std::string> { c.raw }) << c.object;
+        EXPECT_EQ(lists.oids, std::vector<std::string> { object }) << c.object;
+        EXPECT_TRUE(lists.errors.empty()) << c.object;
+    }
+}
+
 TEST_F(QuenraSnmpTest, WalksTableColumnsRowByRow)
 {
     ASSERT_TRUE(m_server.start());
@@ -323,6 +408,42 @@ TEST_F(QuenraSnmpTest, AWalkOfAnAgentThatDoesNotMoveOnFails)
     EXPECT_FALSE(set);
     EXPECT_EQ(error, "The agent returned an object out of order: " + kLaNames);
     EXPECT_EQ(agent.requests(), 1);
+}
+
+// A version 1 answer has no exceptions; an agent that sends noSuchObject,
+// noSuchInstance or endOfMibView all the same has no such object, as
+// noSuchName says: the object's error, the end of a table walk or of a walk
+// of everything, never a value.
+TEST_F(QuenraSnmpTest, AnExceptionInAnAnswerIsNoSuchName)
+{
+    configure(1000, 1);
+    const std::string unknown = "SnmpMgrRequest(): The requested operation identified an unknown variable.";
+    for (const char exception : { '\x80', '\x81', '\x82' }) {
+        const StandingAgent agent(20, exception);
+        Lists lists;
+        bool set = false;
+        std::string error;
+        EXPECT_EQ(Read(agent.address(), "public", { kSysName }, 0, lists, set, error), 1);
+        ASSERT_TRUE(set) << error;
+        EXPECT_EQ(lists.data, std::vector<std::string> { " " }) << int(exception);
+        EXPECT_EQ(lists.errors, std::vector<std::string> { unknown }) << int(exception);
+
+        EXPECT_EQ(Read(agent.address(), "public", { kLaNames }, 1, lists, set, error), 1);
+        EXPECT_FALSE(set);
+        EXPECT_EQ(error, unknown);
+
+        char* oids = nullptr;
+        char* names = nullptr;
+        char* data = nullptr;
+        char* raw = nullptr;
+        char buffer[1024] = "";
+        EXPECT_EQ(allMibs(agent.address().c_str(), "public", "private", &oids, &names, &data, &raw, buffer), 1);
+        EXPECT_EQ(std::string(buffer), "OK");
+        EXPECT_TRUE(take(oids).empty());
+        EXPECT_TRUE(take(data).empty());
+        freeString(names);
+        freeString(raw);
+    }
 }
 
 TEST_F(QuenraSnmpTest, WalksEverythingBySelection)

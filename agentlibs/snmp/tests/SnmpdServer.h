@@ -10,7 +10,9 @@
 // second laNames "Load-1", "Load-5", "Load-15"), so a walk of everything is
 // short and reaches the last object. "gauges" reads and writes only
 // nlmConfigGlobalEntryLimit (1.3.6.1.2.1.92.1.1.1.0), a Gauge32 outside the
-// others' view.
+// others' view. "values" reads only 1.3.6.1.4.1.99999, objects .1 to .17 of
+// fixed values of every type and edge that SNMP version 1 carries (see
+// the pass program in SnmpdServer.cpp).
 
 #include <cstdint>
 #include <string>
