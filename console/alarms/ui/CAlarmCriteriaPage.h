@@ -10,7 +10,10 @@
 // A test's match options are taken from the two lists when another test is
 // shown or the page is saved; a pair of flags with neither bit leaves its
 // list as it was, or, when the list has no choice yet, shows the pair's
-// new-test choice ("Do", "All"). New and Edit (also a double click) run the
+// new-test choice ("Do", "All"). A test loaded with criteria keeps its
+// flags word as loaded while its lists stay as they were shown and its
+// criteria unchanged, so a pair with both bits or neither survives a look;
+// any other test stores one bit of each pair as the lists read. New and Edit (also a double click) run the
 // criteria dialog, Copy appends a copy of the chosen criterion, Delete asks
 // and removes the chosen ones, Clone copies the test's criteria to the
 // first empty test and shows it. The raise mode is one of the 21 rows of
@@ -23,6 +26,8 @@
 #include "console/ui/CBaseJockWizardPage.h"
 #include "console/ui/CGfxOutBarCtrl.h"
 #include "console/ui/OutBarSharedState.h"
+
+#include <bitset>
 
 class QComboBox;
 class QLabel;
@@ -104,6 +109,10 @@ private:
     const AlarmEditorContext& m_context;
     CAlarmDefinition m_working;
     int m_currentTest = -1;
+    // Per test: its flags word stands as loaded until its criteria change.
+    std::bitset<CAlarmDefinition::kTestCount> m_flagsAsLoaded;
+    // The options the lists showed for the current test.
+    std::uint32_t m_shownFlags = 0;
     CriteriaListModel m_rows;
     ui::OutBarSharedState m_barState;
     ui::OutBarImageList m_largeImages;
