@@ -177,6 +177,8 @@ void CAlarmCriteriaPage::LoadDefinition(const CAlarmDefinition& alarm)
     const int row = m_raiseMode->findData(int(alarm.GetRaiseMode()));
     if (row >= 0)
         m_raiseMode->setCurrentIndex(row);
+    m_loadedRaiseMode = alarm.GetRaiseMode();
+    m_shownRaiseRow = m_raiseMode->currentIndex();
     m_currentTest = -1;
     ShowTest(0);
     UpdateTestIcons();
@@ -185,7 +187,9 @@ void CAlarmCriteriaPage::LoadDefinition(const CAlarmDefinition& alarm)
 void CAlarmCriteriaPage::SaveDefinition(CAlarmDefinition& alarm)
 {
     ShowTest(std::max(m_currentTest, 0));
-    alarm.SetRaiseMode(std::uint32_t(m_raiseMode->currentData().toInt()));
+    alarm.SetRaiseMode(m_raiseMode->currentIndex() == m_shownRaiseRow
+            ? m_loadedRaiseMode
+            : std::uint32_t(m_raiseMode->currentData().toInt()));
     alarm.CopyTests(m_working);
 }
 

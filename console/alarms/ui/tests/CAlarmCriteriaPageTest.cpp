@@ -101,6 +101,20 @@ TEST_F(CAlarmCriteriaPageTest, TheRaiseModeRowsAndTheirSeparators)
     EXPECT_EQ(Open(alarm)->RaiseModes()->currentIndex(), 0) << "a mode of no row leaves the first";
 }
 
+TEST_F(CAlarmCriteriaPageTest, ARaiseModeOfNoRowIsStoredAsLoadedUntilARowIsChosen)
+{
+    // Such a mode raises nothing; the first row it shows raises on each entry.
+    for (const std::uint32_t mode : { 17U, 99U, 0xFFFFFFFFU }) {
+        CAlarmDefinition alarm;
+        alarm.SetRaiseMode(mode);
+        const auto page = Open(alarm);
+        EXPECT_EQ(SavedBy(*page).GetRaiseMode(), mode);
+        page->RaiseModes()->setCurrentIndex(2);
+        page->OnRaiseModeChosen(2);
+        EXPECT_EQ(SavedBy(*page).GetRaiseMode(), 1U) << mode;
+    }
+}
+
 TEST_F(CAlarmCriteriaPageTest, FlagsSelectTheMatchOptions)
 {
     struct Row {
