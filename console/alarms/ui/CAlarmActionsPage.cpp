@@ -206,6 +206,10 @@ void CAlarmActionsPage::LoadDefinition(const CAlarmDefinition& alarm)
         : (repeats & CAlarmDefinition::kRepeatOnce) != 0                  ? kOnceOnly
                                                                           : kEveryTime;
     m_repeats->button(choice)->setChecked(true);
+    m_loadedExpiration
+        = { expiration & kExpirationMinutes, m_expirationMinutes->text(), box(IDC_EXPIRATION)->isChecked() ? 1 : 0 };
+    m_loadedRepeats = { repeats & ~(CAlarmDefinition::kRepeatInterval | CAlarmDefinition::kRepeatOnce),
+        m_repeatMinutes->text(), choice };
     ApplyEnableRules();
 }
 
@@ -219,10 +223,11 @@ void CAlarmActionsPage::SaveDefinition(CAlarmDefinition& alarm) const
         const auto set = kSwitches[i].set;
         (alarm.*set)(m_switches[i]->isChecked());
     }
-    std::uint32_t expiration = typedMinutes(m_expirationMinutes->text(), kExpirationMinutes);
+    std::uint32_t expiration = StoredMinutes(
+        m_loadedExpiration, m_expirationMinutes, box(IDC_EXPIRATION)->isChecked() ? 1 : 0, kExpirationMinutes);
     if (box(IDC_EXPIRATION)->isChecked())
         expiration |= CAlarmDefinition::kExpires;
-    std::uint32_t repeats = typedMinutes(m_repeatMinutes->text(), kRepeatMinutes);
+    std::uint32_t repeats = StoredMinutes(m_loadedRepeats, m_repeatMinutes, m_repeats->checkedId(), kRepeatMinutes);
     if (m_repeats->checkedId() == kNotMoreThan)
         repeats |= CAlarmDefinition::kRepeatInterval;
     else if (m_repeats->checkedId() == kOnceOnly)
@@ -231,6 +236,14 @@ void CAlarmActionsPage::SaveDefinition(CAlarmDefinition& alarm) const
     alarm.SetRepeats(repeats);
     alarm.SetSoundFile(m_soundFile);
     alarm.SetSmsAddress(m_recipient->currentText());
+}
+
+std::uint32_t CAlarmActionsPage::StoredMinutes(
+    const LoadedMinutes& loaded, const QLineEdit* edit, int choice, std::uint32_t maximum)
+{
+    if (edit->text() == loaded.shown && choice == loaded.choice)
+        return loaded.word;
+    return alarm_actions_page::typedMinutes(edit->text(), maximum);
 }
 
 bool CAlarmActionsPage::Validate()

@@ -9,18 +9,20 @@
 // and a loaded count shows within that range, while a typed count is kept:
 // saving writes it clamped to what its word holds (expiration 0 to
 // 0x7FFFFFFF, repeats 0 to 0x0FFFFFFF), so no count sets a switch bit; an
-// empty count saves 0. The repeats choice writes bit 31 ("Not more than
-// once every") or bit 30 ("Never - runs once only"), a word with both loads
-// as the first.
+// empty count saves 0. A count whose field, and whose switch or choice,
+// stay as loaded saves the word's other bits as they were, so a count the
+// arrows do not reach survives a look. The repeats choice writes bit 31
+// ("Not more than once every") or bit 30 ("Never - runs once only"), a word
+// with both loads as the first.
 //
 // A sound file chosen with "..." is played once, without waiting. The
 // recipient is typed or chosen from the page's own GSM address book,
 // loaded when the page opens and again after the "GSM Addresses" dialog,
 // which keeps a typed recipient in the list. Validation refuses SMS without
 // a recipient, and a minute count in use (expiration on, "Not more than
-// once every") outside 1 to 9999. In the simple interface the SMTP, SMS, MAPI and both script
-// switches stay disabled, their values loaded and saved as they were.
-// UI thread only.
+// once every") outside 1 to 9999. In the simple interface the SMTP, SMS,
+// MAPI and both script switches stay disabled, their values loaded and
+// saved as they were. UI thread only.
 
 #include "console/alarms/sms/CGsmAddressBook.h"
 #include "console/alarms/ui/AlarmEditorContext.h"
@@ -98,6 +100,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A minute count as loaded: its word without the switch bits, the text
+    // its field showed and its switch (1 on) or repeats choice.
+    struct LoadedMinutes {
+        std::uint32_t word = 0;
+        QString shown;
+        int choice = -1;
+    };
+    // The loaded word while `edit` and `choice` are as loaded, else the
+    // typed count up to `maximum`.
+    static std::uint32_t StoredMinutes(
+        const LoadedMinutes& loaded, const QLineEdit* edit, int choice, std::uint32_t maximum);
+
     QCheckBox* check(int id, const QString& text, const QRect& units);
     QCheckBox* box(int id) const;
     void ApplyEnableRules();
@@ -114,6 +128,8 @@ private:
     ui::CSpinButtonCtrl* m_expirationSpin;
     ui::CSpinButtonCtrl* m_repeatSpin;
     QButtonGroup* m_repeats;
+    LoadedMinutes m_loadedExpiration;
+    LoadedMinutes m_loadedRepeats;
     QLabel* m_soundLabel;
     QGroupBox* m_soundGroup;
     ui::CMyXTButton* m_soundButton;

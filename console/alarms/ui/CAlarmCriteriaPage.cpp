@@ -1,5 +1,6 @@
 #include "console/alarms/ui/CAlarmCriteriaPage.h"
 
+#include "console/alarms/FlagPairChoice.h"
 #include "console/alarms/RaiseModeRows.h"
 #include "console/alarms/ui/AlarmWizardArt.h"
 #include "console/alarms/ui/CCriteriaDlg.h"
@@ -29,6 +30,8 @@ struct FlagPair {
 
 const FlagPair kMatch { { kTestDo, QStringLiteral("Do") }, { kTestDoNot, QStringLiteral("Do not") }, kTestDo };
 const FlagPair kAnyAll { { kTestAll, QStringLiteral("All") }, { kTestAny, QStringLiteral("Any") }, kTestAll };
+
+constexpr std::uint32_t kPairBits = kTestDo | kTestDoNot | kTestAll | kTestAny;
 
 void fill(QComboBox* combo, const FlagPair& pair)
 {
@@ -169,9 +172,13 @@ void CAlarmCriteriaPage::resizeEvent(QResizeEvent* event)
 void CAlarmCriteriaPage::LoadDefinition(const CAlarmDefinition& alarm)
 {
     m_working = alarm;
+    for (int test = 0; test < CAlarmDefinition::kTestCount; ++test)
+        m_flagsAsLoaded[std::size_t(test)] = alarm.GetCriteriaCount(test) > 0;
     const int row = m_raiseMode->findData(int(alarm.GetRaiseMode()));
     if (row >= 0)
         m_raiseMode->setCurrentIndex(row);
+    m_loadedRaiseMode = alarm.GetRaiseMode();
+    m_shownRaiseRow = m_raiseMode->currentIndex();
     m_currentTest = -1;
     ShowTest(0);
     UpdateTestIcons();
@@ -180,7 +187,9 @@ void CAlarmCriteriaPage::LoadDefinition(const CAlarmDefinition& alarm)
 void CAlarmCriteriaPage::SaveDefinition(CAlarmDefinition& alarm)
 {
     ShowTest(std::max(m_currentTest, 0));
-    alarm.SetRaiseMode(std::uint32_t(m_raiseMode->currentData().toInt()));
+    alarm.SetRaiseMode(m_raiseMode->currentIndex() == m_shownRaiseRow
+            ? m_loadedRaiseMode
+            : std::uint32_t(m_raiseMode->currentData().toInt()));
     alarm.CopyTests(m_working);
 }
 
@@ -189,8 +198,13 @@ void CAlarmCriteriaPage::ShowTest(int test)
     using namespace alarm_criteria_page;
     if (test < 0 || test >= CAlarmDefinition::kTestCount)
         return;
-    if (m_currentTest >= 0)
-        m_working.SetTestFlags(m_currentTest, chosen(m_match) | chosen(m_anyAll));
+    if (m_currentTest >= 0) {
+        const std::uint32_t options = chosen(m_match) | chosen(m_anyAll);
+        m_working.SetTestFlags(m_currentTest,
+            m_flagsAsLoaded[std::size_t(m_currentTest)]
+                ? StoredPairFlags(m_working.GetTestFlags(m_currentTest), kPairBits, m_shownFlags, options)
+                : options);
+    }
     // The list keeps its selection over a refill: rows chosen in one test
     // are not rows of another.
     if (test != m_currentTest)
@@ -198,6 +212,7 @@ void CAlarmCriteriaPage::ShowTest(int test)
     m_currentTest = test;
     m_testLabel->setText(QStringLiteral("Test %1").arg(test + 1));
     SelectFlags(m_working.GetTestFlags(test));
+    m_shownFlags = chosen(m_match) | chosen(m_anyAll);
     FillCriteriaList();
     UpdateDescription();
 }
@@ -286,6 +301,7 @@ void CAlarmCriteriaPage::OnNew()
     if (!EditCriterion(criterion))
         return;
     m_working.AddCriterion(m_currentTest, criterion);
+    m_flagsAsLoaded.reset(std::size_t(m_currentTest));
     FillCriteriaList();
     UpdateTestIcons();
 }
@@ -300,6 +316,7 @@ void CAlarmCriteriaPage::OnEdit()
     if (!EditCriterion(criterion))
         return;
     m_working.GetCriterion(m_currentTest, selected.front()) = criterion;
+    m_flagsAsLoaded.reset(std::size_t(m_currentTest));
     FillCriteriaList();
     UpdateTestIcons();
 }
@@ -310,6 +327,7 @@ void CAlarmCriteriaPage::OnCopy()
     if (selected.isEmpty())
         return;
     m_working.AddCriterion(m_currentTest, CCriterion(m_working.GetCriterion(m_currentTest, selected.front())));
+    m_flagsAsLoaded.reset(std::size_t(m_currentTest));
     FillCriteriaList();
     const int last = m_working.GetCriteriaCount(m_currentTest) - 1;
     for (int row = 0; row < m_list->model()->rowCount(); ++row) {
@@ -334,6 +352,7 @@ void CAlarmCriteriaPage::OnDelete()
     const ui::CBusyCursor busy;
     for (auto it = selected.crbegin(); it != selected.crend(); ++it)
         m_working.RemoveCriterion(m_currentTest, *it);
+    m_flagsAsLoaded.reset(std::size_t(m_currentTest));
     // The rows that stay take the places of the deleted ones: a selection
     // kept over the refill would name criteria nobody chose.
     m_list->DeselectAll();
@@ -360,6 +379,7 @@ void CAlarmCriteriaPage::OnClone()
     const std::vector<CCriterion> criteria = m_working.GetCriteria(m_currentTest);
     for (const CCriterion& criterion : criteria)
         m_working.AddCriterion(free, criterion);
+    m_flagsAsLoaded.reset(std::size_t(free));
     UpdateTestIcons();
     ShowTest(free);
 }

@@ -10,12 +10,16 @@
 // A test's match options are taken from the two lists when another test is
 // shown or the page is saved; a pair of flags with neither bit leaves its
 // list as it was, or, when the list has no choice yet, shows the pair's
-// new-test choice ("Do", "All"). New and Edit (also a double click) run the
-// criteria dialog, Copy appends a copy of the chosen criterion, Delete asks
-// and removes the chosen ones, Clone copies the test's criteria to the
-// first empty test and shows it. The raise mode is one of the 21 rows of
-// RaiseModeRows.h; choosing a "---" row takes the row above it. UI thread
-// only.
+// new-test choice ("Do", "All"). A test loaded with criteria keeps its
+// flags word as loaded while its lists stay as they were shown and its
+// criteria unchanged, so a pair with both bits or neither survives a look;
+// any other test stores one bit of each pair as the lists read. New and
+// Edit (also a double click) run the criteria dialog, Copy appends a copy
+// of the chosen criterion, Delete asks and removes the chosen ones, Clone
+// copies the test's criteria to the first empty test and shows it. The
+// raise mode is one of the 21 rows of RaiseModeRows.h; choosing a "---" row
+// takes the row above it. A raise mode of no row shows the first and is
+// stored as loaded until another row is chosen. UI thread only.
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/CriteriaListModel.h"
@@ -23,6 +27,8 @@
 #include "console/ui/CBaseJockWizardPage.h"
 #include "console/ui/CGfxOutBarCtrl.h"
 #include "console/ui/OutBarSharedState.h"
+
+#include <bitset>
 
 class QComboBox;
 class QLabel;
@@ -104,6 +110,14 @@ private:
     const AlarmEditorContext& m_context;
     CAlarmDefinition m_working;
     int m_currentTest = -1;
+    // Per test: its flags word stands as loaded until its criteria change.
+    std::bitset<CAlarmDefinition::kTestCount> m_flagsAsLoaded;
+    // The options the lists showed for the current test.
+    std::uint32_t m_shownFlags = 0;
+    // The raise mode as loaded and the row then shown (the first for a mode
+    // of no row): while that row stays, the mode is stored as loaded.
+    std::uint32_t m_loadedRaiseMode = 0;
+    int m_shownRaiseRow = 0;
     CriteriaListModel m_rows;
     ui::OutBarSharedState m_barState;
     ui::OutBarImageList m_largeImages;

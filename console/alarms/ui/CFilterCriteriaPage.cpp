@@ -1,5 +1,6 @@
 #include "console/alarms/ui/CFilterCriteriaPage.h"
 
+#include "console/alarms/FlagPairChoice.h"
 #include "console/alarms/ui/CCriteriaDlg.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/CColorListCtrl.h"
@@ -27,6 +28,8 @@ const std::array<FlagPair, 3> kPairs { {
     { { kFilterDo, QStringLiteral("Do") }, { kFilterDoNot, QStringLiteral("Do not") }, kFilterDo },
     { { kFilterAny, QStringLiteral("Any") }, { kFilterAll, QStringLiteral("All") }, kFilterAll },
 } };
+
+const quint32 kPairBits = kFilterShow | kFilterHide | kFilterDo | kFilterDoNot | kFilterAll | kFilterAny;
 
 // The pair's entry the flags select: the second when its bit is set (also
 // when both are), else the first when its bit is set, else the fallback.
@@ -99,20 +102,27 @@ CFilterCriteriaPage::CFilterCriteriaPage(QWidget* parent, const FilterEditorCont
 void CFilterCriteriaPage::Load(const CFilterDefinition& filter)
 {
     m_working = filter;
+    m_loadedFlags = filter.GetFlags();
     for (auto [combo, pair] : { std::pair { m_show, 0 }, std::pair { m_do, 1 }, std::pair { m_any, 2 } }) {
         const quint32 bit
-            = filter_criteria_page::shownBit(filter_criteria_page::kPairs[std::size_t(pair)], filter.GetFlags());
+            = filter_criteria_page::shownBit(filter_criteria_page::kPairs[std::size_t(pair)], m_loadedFlags);
         combo->setCurrentIndex(combo->findData(bit));
     }
+    m_shownFlags = ChosenFlags();
     Refill();
 }
 
 void CFilterCriteriaPage::Save(CFilterDefinition& filter)
 {
     TakeCheckMarks();
-    filter.SetFlags(m_show->currentData().toUInt() | m_do->currentData().toUInt() | m_any->currentData().toUInt());
+    filter.SetFlags(StoredPairFlags(m_loadedFlags, filter_criteria_page::kPairBits, m_shownFlags, ChosenFlags()));
     for (int i = 0; i < m_working.GetCriteriaCount(); ++i)
         filter.AddCriterion(m_working.GetCriterion(i));
+}
+
+quint32 CFilterCriteriaPage::ChosenFlags() const
+{
+    return m_show->currentData().toUInt() | m_do->currentData().toUInt() | m_any->currentData().toUInt();
 }
 
 void CFilterCriteriaPage::TakeCheckMarks()

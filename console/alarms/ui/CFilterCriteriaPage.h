@@ -10,8 +10,8 @@
 // when the session may define filters, Edit and Copy for exactly one
 // selected row, Delete for at least one; the sentence and the check marks
 // stay free. A pair of flags with neither bit set shows the pair's default
-// (Show, Do, All), so saving always stores one bit of each pair. UI thread
-// only.
+// (Show, Do, All), one with both bits its second entry; a sentence left as
+// it was shown stores the flags as they were loaded. UI thread only.
 
 #include "console/alarms/FilterDefinition.h"
 #include "console/alarms/ui/FilterEditorContext.h"
@@ -48,7 +48,8 @@ public:
     bool Validate() override { return true; }
 
     void Load(const CFilterDefinition& filter);
-    // The check marks, the flags of the sentence (the whole word) and the
+    // The check marks, the flags (as loaded while the sentence is as it was
+    // shown, else the sentence with the other bits as loaded) and the
     // criteria appended to `filter`.
     void Save(CFilterDefinition& filter);
 
@@ -62,6 +63,8 @@ public:
     void OnDelete();
 
 private:
+    // The bits of the entries the three lists show.
+    quint32 ChosenFlags() const;
     // The check marks into the criteria's enabled flags.
     void TakeCheckMarks();
     void Refill();
@@ -73,6 +76,9 @@ private:
 
     const FilterEditorContext& m_context;
     CFilterDefinition m_working;
+    // The flags the page was loaded with and the bits its lists then showed.
+    quint32 m_loadedFlags = CFilterDefinition::kDefaultFlags;
+    quint32 m_shownFlags = CFilterDefinition::kDefaultFlags;
     QComboBox* m_show;
     QComboBox* m_do;
     QComboBox* m_any;

@@ -139,6 +139,27 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
     }
 }
 
+// Lines no text tells apart from others (one empty line reads as none, a
+// line separator inside a line as two lines) come back as they were loaded
+// while the text stays as it was; once it changes, the text as it reads.
+TEST_F(DefinitionTextEditingTest, LinesLeftAsLoadedComeBackAsTheyWere)
+{
+    const QString separated = QStringLiteral("print \"a") + QChar(QChar::LineSeparator) + QStringLiteral("b\";");
+    const QStringList cases[]
+        = { { QString() }, { separated }, { QString(), QString() }, {}, { QStringLiteral("one"), QString() } };
+    for (const QStringList& lines : cases) {
+        SetEditLines(&m_edit, lines);
+        EXPECT_EQ(GetEditLines(&m_edit), lines) << lines.join(QLatin1Char('|')).toStdString();
+    }
+    SetEditLines(&m_edit, { separated });
+    m_edit.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&m_edit, QStringLiteral("x"));
+    EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("print \"a"), QStringLiteral("b\";x") }));
+    SetEditLines(&m_edit, { QString() });
+    QTest::keyClicks(&m_edit, QStringLiteral("x"));
+    EXPECT_EQ(GetEditLines(&m_edit), QStringList { QStringLiteral("x") });
+}
+
 // A value is read as it was typed: a no-break space stays one, and the line
 // that Shift+Enter begins is a line of its own.
 TEST_F(DefinitionTextEditingTest, AnEditsLinesKeepEveryCharacterAsTyped)

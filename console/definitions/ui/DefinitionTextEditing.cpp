@@ -31,6 +31,9 @@ namespace {
 constexpr char16_t kBeginningOfFrame = 0xFDD0;
 constexpr char16_t kEndOfFrame = 0xFDD1;
 
+// The edit's property holding the lines SetEditLines loaded.
+constexpr const char* kLoadedLines = "twLoadedLines";
+
 constexpr const char* kTextFilter = "Text files (*.txt);;All files (*)";
 
 QString chooseFileWithDialog(QWidget* parent, const QString& defaultPath, bool forSaving)
@@ -127,6 +130,9 @@ QStringList GetEditLines(const QPlainTextEdit* edit)
     // toPlainText would also turn every no-break space into a blank, so a
     // value written out or saved would no longer be the one shown.
     QString text = edit->document()->toRawText();
+    const QStringList loaded = edit->property(kLoadedLines).toStringList();
+    if (text == loaded.join(QChar(QChar::ParagraphSeparator)))
+        return loaded;
     for (QChar& c : text) {
         const char16_t unit = c.unicode();
         if (unit == QChar::ParagraphSeparator || unit == QChar::LineSeparator || unit == kBeginningOfFrame
@@ -139,6 +145,7 @@ QStringList GetEditLines(const QPlainTextEdit* edit)
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines)
 {
     edit->setPlainText(lines.join(QLatin1Char('\n')));
+    edit->setProperty(kLoadedLines, lines);
 }
 
 bool ImportTextIntoEdit(QWidget* parent, QPlainTextEdit* edit, const QString& title, const TextEditingHooks& hooks)

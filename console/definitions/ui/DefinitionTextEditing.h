@@ -58,7 +58,10 @@ bool RunOutsideEditor(
 
 // The edit's lines as they stand: each paragraph, and each part of one that
 // a line separator (Shift+Enter) begins, is a line; every other character
-// stays as it is, no-break spaces included.
+// stays as it is, no-break spaces included. While the text is the one
+// SetEditLines loaded, the lines it loaded, so that lines the text cannot
+// tell apart (one empty line and none, a line holding a line separator)
+// are kept.
 QStringList GetEditLines(const QPlainTextEdit* edit);
 // Loads the lines: the edit starts afresh, with nothing to undo.
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);

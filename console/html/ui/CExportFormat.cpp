@@ -270,7 +270,9 @@ void CExportFormat::BuildPreview()
         m_output = BuildTextLines(m_title, m_lines, m_nFormat);
         break;
     }
-    definitions::SetEditLines(m_preview, m_output);
+    // Not loaded as a definition's lines: the file holds the preview's lines
+    // as they stand, a line separator inside a cell a line end.
+    m_preview->setPlainText(m_output.join(QLatin1Char('\n')));
 }
 
 void CExportFormat::OpenResult()

@@ -89,7 +89,7 @@ TEST_F(CAlarmActionsPageTest, MinutesShowInTheArrowsRangeAndSaveClampedToTheirWo
         { 0x00000000, "1", Page::kEveryTime, "268435456", 0x0FFFFFFF },
         { 0x00000000, "1", Page::kEveryTime, "99999999999999999999999", 0x0FFFFFFF },
         { 0x8000000A, "10", Page::kNotMoreThan, "", 0x80000000 },
-        { 0x0FFFFFFF, "9999", Page::kEveryTime, nullptr, 9999 },
+        { 0x0FFFFFFF, "9999", Page::kEveryTime, nullptr, 0x0FFFFFFF },
     };
     for (const Row& row : rows) {
         CAlarmDefinition alarm;
@@ -114,6 +114,42 @@ TEST_F(CAlarmActionsPageTest, MinutesShowInTheArrowsRangeAndSaveClampedToTheirWo
     EXPECT_EQ(Saved(*page).GetExpiration(), 0xFFFFFFFFu) << "the minutes stop at 0x7FFFFFFF";
     Type(*page, Page::IDC_EXPIRATION_MINUTES, QStringLiteral("12a3"));
     EXPECT_EQ(Text(*page, Page::IDC_EXPIRATION_MINUTES), QStringLiteral("123")) << "digits only";
+}
+
+// Minutes outside the arrows' range show clamped; while their field, switch
+// and choice stay as loaded they are stored as they were (0 minutes in use
+// never expires and always repeats, where 1 would expire and wait after a
+// minute).
+TEST_F(CAlarmActionsPageTest, MinutesLeftAsLoadedAreStoredAsTheyWere)
+{
+    const std::pair<std::uint32_t, std::uint32_t> words[] = {
+        { 0x80000000 | 12000, 0x80000000 | 20000 },
+        { 0x80000000, 0x80000000 },
+        { 0, 0x40000000 },
+        { 0x7FFFFFFF, 0x3000003C },
+        { 0xFFFFFFFF, 0x4FFFFFFF },
+    };
+    for (const auto& [expiration, repeats] : words) {
+        CAlarmDefinition alarm;
+        alarm.SetExpiration(expiration);
+        alarm.SetRepeats(repeats);
+        const auto page = Open(alarm);
+        EXPECT_TRUE(page->Validate()) << expiration;
+        const CAlarmDefinition saved = Saved(*page);
+        EXPECT_EQ(saved.GetExpiration(), expiration);
+        EXPECT_EQ(saved.GetRepeats(), repeats) << expiration;
+    }
+
+    // A changed switch or choice stores the minutes shown.
+    CAlarmDefinition alarm;
+    alarm.SetExpiration(12000);
+    alarm.SetRepeats(0x80000000);
+    const auto page = Open(alarm);
+    Get<QCheckBox>(*page, Page::IDC_EXPIRATION)->click();
+    Get<QRadioButton>(*page, Page::IDC_ONCE_ONLY)->click();
+    const CAlarmDefinition saved = Saved(*page);
+    EXPECT_EQ(saved.GetExpiration(), 0x80000000u | 9999);
+    EXPECT_EQ(saved.GetRepeats(), 0x40000001u);
 }
 
 TEST_F(CAlarmActionsPageTest, SwitchesRoundTripAndTheClientScriptGatesSmtp)

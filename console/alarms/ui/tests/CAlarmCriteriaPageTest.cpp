@@ -101,6 +101,20 @@ TEST_F(CAlarmCriteriaPageTest, TheRaiseModeRowsAndTheirSeparators)
     EXPECT_EQ(Open(alarm)->RaiseModes()->currentIndex(), 0) << "a mode of no row leaves the first";
 }
 
+TEST_F(CAlarmCriteriaPageTest, ARaiseModeOfNoRowIsStoredAsLoadedUntilARowIsChosen)
+{
+    // Such a mode raises nothing; the first row it shows raises on each entry.
+    for (const std::uint32_t mode : { 17U, 99U, 0xFFFFFFFFU }) {
+        CAlarmDefinition alarm;
+        alarm.SetRaiseMode(mode);
+        const auto page = Open(alarm);
+        EXPECT_EQ(SavedBy(*page).GetRaiseMode(), mode);
+        page->RaiseModes()->setCurrentIndex(2);
+        page->OnRaiseModeChosen(2);
+        EXPECT_EQ(SavedBy(*page).GetRaiseMode(), 1U) << mode;
+    }
+}
+
 TEST_F(CAlarmCriteriaPageTest, FlagsSelectTheMatchOptions)
 {
     struct Row {
@@ -136,6 +150,53 @@ TEST_F(CAlarmCriteriaPageTest, AnEmptyTestKeepsTheOptionsShownAndStoresThem)
     EXPECT_EQ(saved.GetTestFlags(0), std::uint32_t(kTestDo | kTestAny));
     EXPECT_EQ(saved.GetTestFlags(1), 20u);
     EXPECT_EQ(Columns(saved, 0), QStringList { QStringLiteral("A") });
+}
+
+TEST_F(CAlarmCriteriaPageTest, TestsLeftAsLoadedKeepTheirFlags)
+{
+    // A pair with both bits or neither shows one choice; a test with
+    // criteria whose options and criteria stay as they were keeps its word
+    // (0 is never met, 6 is met both when all criteria match and when all
+    // fail), whether it was shown or not.
+    for (const std::uint32_t flags : { 0U, 2U, 6U, 14U, 26U, 30U }) {
+        CAlarmDefinition alarm;
+        for (const int test : { 0, 1, 2 }) {
+            alarm.AddCriterion(test, Criterion(QStringLiteral("A")));
+            alarm.SetTestFlags(test, flags);
+        }
+        const auto page = Open(alarm);
+        page->ShowTest(1);
+        page->ShowTest(0);
+        const CAlarmDefinition saved = SavedBy(*page);
+        for (const int test : { 0, 1, 2 })
+            EXPECT_EQ(saved.GetTestFlags(test), flags) << flags << " test " << test;
+    }
+}
+
+TEST_F(CAlarmCriteriaPageTest, AChangedTestStoresItsOptionsAsTheyRead)
+{
+    // Changing a list, or the test's criteria, stores one bit of each pair
+    // as the lists read.
+    CAlarmDefinition alarm;
+    for (const int test : { 0, 1, 2 }) {
+        alarm.AddCriterion(test, Criterion(QStringLiteral("A")));
+        alarm.SetTestFlags(test, kTestDo | kTestDoNot | kTestAll | kTestAny);
+    }
+    alarm.SetTestFlags(3, 0);
+    const auto page = Open(alarm);
+    Get<QComboBox>(*page, Page::IDC_MATCH)->setCurrentIndex(0);
+    page->ShowTest(1);
+    page->List()->SelectItem(0, true);
+    page->OnCopy();
+    page->ShowTest(2);
+    m_boxes.Answer({ BoxAnswer::Yes });
+    page->OnClone();
+    ASSERT_EQ(page->CurrentTest(), 3);
+    const CAlarmDefinition saved = SavedBy(*page);
+    EXPECT_EQ(saved.GetTestFlags(0), std::uint32_t(kTestDo | kTestAll));
+    EXPECT_EQ(saved.GetTestFlags(1), std::uint32_t(kTestDoNot | kTestAll));
+    EXPECT_EQ(saved.GetTestFlags(2), std::uint32_t(kTestDo | kTestDoNot | kTestAll | kTestAny));
+    EXPECT_EQ(saved.GetTestFlags(3), std::uint32_t(kTestDoNot | kTestAll)) << "the clone reads as its source";
 }
 
 TEST_F(CAlarmCriteriaPageTest, CloneCopiesTheCriteriaToTheFirstEmptyTest)

@@ -131,6 +131,20 @@ TEST_F(CAlarmGeneralPageTest, ALevelOfNoButtonIsKeptAndAChosenOneStored)
     EXPECT_EQ(Saved(*page).GetLevel(), 0);
 }
 
+TEST_F(CAlarmGeneralPageTest, ACommentAndDescriptionLeftAsLoadedAreStoredAsTheyWere)
+{
+    const QString separated = QStringLiteral("disk") + QChar(QChar::LineSeparator) + QStringLiteral("full");
+    for (const QStringList& lines : { QStringList { QString() }, QStringList { separated, QString() } }) {
+        CAlarmDefinition alarm;
+        alarm.SetComment(lines);
+        alarm.SetDescription(lines);
+        const auto page = Open(alarm);
+        const CAlarmDefinition saved = Saved(*page);
+        EXPECT_EQ(saved.GetComment(), lines) << lines.size();
+        EXPECT_EQ(saved.GetDescription(), lines) << lines.size();
+    }
+}
+
 TEST_F(CAlarmGeneralPageTest, TheFolderComesFromTheSelectFolderDialog)
 {
     CAlarmDefinition alarm;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tw::alarms {
 namespace filter_property_sheet_test {
 
@@ -233,12 +235,44 @@ TEST_F(CFilterPropertySheetTest, WithoutTheRightTheFourButtonsAreOffButTheSenten
     EXPECT_TRUE(Enabled(free, Criteria::IDC_DELETE));
 }
 
-TEST_F(CFilterPropertySheetTest, APairWithNeitherBitStoresItsDefaultAndOneWithBothItsSecond)
+TEST_F(CFilterPropertySheetTest, FlagsLeftAsLoadedAreStoredAsTheyWere)
 {
-    for (const auto& [stored, saved] : { std::pair { 0U, 42U }, std::pair { 126U, 52U }, std::pair { 74U, 74U } }) {
+    // A pair with neither bit shows its default and one with both its second
+    // entry; OK on an unchanged sentence stores the word as it was, as the
+    // display applies it (0 hides nothing, 126 shows the matching entries).
+    struct Case {
+        quint32 stored;
+        const char* shown[3];
+    };
+    const Case cases[] = {
+        { 0, { "Show", "Do", "All" } },
+        { 126, { "Hide", "Do not", "All" } },
+        { 48, { "Show", "Do not", "All" } },
+        { 74, { "Show", "Do", "Any" } },
+        { 0x80000001U | 42, { "Show", "Do", "All" } },
+    };
+    for (const Case& c : cases) {
+        CFilterDefinition filter = Sample();
+        filter.SetFlags(c.stored);
+        auto sheet = Open(filter, false, {});
+        int list = 0;
+        for (int id : { int(Criteria::IDC_SHOW), int(Criteria::IDC_DO), int(Criteria::IDC_ANY) })
+            EXPECT_EQ(Get<QComboBox>(sheet->CriteriaPage(), id)->currentText(), QString::fromLatin1(c.shown[list++]))
+                << c.stored;
+        Press(*sheet, Sheet::IDOK);
+        ASSERT_EQ(sheet->result(), QDialog::Accepted) << c.stored;
+        EXPECT_EQ(sheet->GetDefinition().GetFlags(), c.stored) << c.stored;
+    }
+}
+
+TEST_F(CFilterPropertySheetTest, AChangedSentenceStoresOneBitOfEachPairAndTheOtherBitsAsTheyWere)
+{
+    for (const auto& [stored, showIndex, saved] : { std::tuple { 0U, 1, 44U }, std::tuple { 126U, 0, 50U },
+             std::tuple { 0x80000000U | 42, 1, 0x80000000U | 44 } }) {
         CFilterDefinition filter = Sample();
         filter.SetFlags(stored);
         auto sheet = Open(filter, false, {});
+        Get<QComboBox>(sheet->CriteriaPage(), Criteria::IDC_SHOW)->setCurrentIndex(showIndex);
         Press(*sheet, Sheet::IDOK);
         ASSERT_EQ(sheet->result(), QDialog::Accepted) << stored;
         EXPECT_EQ(sheet->GetDefinition().GetFlags(), saved) << stored;
