@@ -189,13 +189,19 @@ TEST_F(QuenraLdapTest, BinaryValuesAreOctetStrings)
     const auto connection = tw::directory::DirectoryConnection::Open({}, nullptr, status);
     ASSERT_TRUE(connection) << tw::directory::FormatDirectoryError(status);
     status = connection->Add(dn,
-        { { "objectClass", { "inetOrgPerson" } }, { "cn", { "erin" } }, { "sn", { "Binary" } },
-            { "jpegPhoto", { jpeg } }, { "userCertificate;binary", { certificate } } });
+        { { "objectClass", { "inetOrgPerson" } }, { "cn", { "erin" } }, { "cn;lang-de", { "Erin" } },
+            { "sn", { "Binary" } }, { "jpegPhoto", { jpeg } }, { "userCertificate;binary", { certificate } } });
     ASSERT_FALSE(status.failed()) << tw::directory::FormatDirectoryError(status);
 
     const std::string octets = "Value of type 'Octet String' - no Conversion.";
     EXPECT_EQ(search("(sn=Binary)", "jpegPhoto,userCertificate;binary"),
         list({ "jpegPhoto=" + octets, "userCertificate;binary=" + octets, "=" }));
+    // The server names a certificate asked for as userCertificate with the
+    // binary transfer option: it is the value asked for, under its name.
+    EXPECT_EQ(search("(sn=Binary)", "userCertificate,USERCERTIFICATE"),
+        list({ "userCertificate=" + octets, "USERCERTIFICATE=" + octets, "=" }));
+    // A language tag names another attribute: only the one asked for.
+    EXPECT_EQ(search("(sn=Binary)", "cn,cn;lang-de"), list({ "cn=erin", "cn;lang-de=Erin", "=" }));
     const std::string all = search("(sn=Binary)", "");
     EXPECT_NE(all.find("\0jpegPhoto=" + octets + '\0'), std::string::npos) << all;
     EXPECT_NE(all.find("\0userCertificate;binary=" + octets + '\0'), std::string::npos) << all;
