@@ -41,11 +41,17 @@ struct Gathered {
     }
 };
 
-// Attribute names are ASCII (RFC 4512), compared ignoring case alike in
-// every locale.
-bool sameName(const std::string& a, const std::string& b)
+// Whether the server's `returned` name is the column `asked` for: the same
+// name, or that name with the binary transfer option (RFC 4522), which a
+// server adds to the values of a certificate asked for without it
+// ("userCertificate;binary" for userCertificate). Attribute names are ASCII
+// (RFC 4512), compared ignoring case alike in every locale.
+bool answersColumn(std::string_view returned, std::string_view asked)
 {
-    return text::EqualsNoCase(a, b);
+    constexpr std::string_view binary = ";binary";
+    if (returned.size() == asked.size() + binary.size() && text::EqualsNoCase(returned.substr(asked.size()), binary))
+        returned = returned.substr(0, asked.size());
+    return text::EqualsNoCase(returned, asked);
 }
 
 void gatherEntry(
@@ -67,7 +73,7 @@ void gatherEntry(
             }
             const directory::DirectoryAttribute* found = nullptr;
             for (const directory::DirectoryAttribute& attribute : entry.attributes)
-                if (sameName(attribute.name, column.name))
+                if (answersColumn(attribute.name, column.name))
                     found = &attribute;
             if (found != nullptr)
                 gathered.add(column.name, RenderColumnValues(column.name, column.type, found->values));

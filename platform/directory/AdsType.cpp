@@ -18,9 +18,18 @@ constexpr auto kSyntaxes = std::to_array<std::pair<std::string_view, AdsType>>({
     { "1.3.6.1.4.1.1466.115.121.1.36", AdsType::NumericString },
     { "1.3.6.1.4.1.1466.115.121.1.7", AdsType::Boolean },
     { "1.3.6.1.4.1.1466.115.121.1.27", AdsType::Integer },
+    // The syntaxes whose values are not text (octet string, binary, audio,
+    // certificate, certificate list and pair, fax, JPEG, supported
+    // algorithm): their values may hold any byte, NUL among them.
     { "1.3.6.1.4.1.1466.115.121.1.40", AdsType::OctetString },
     { "1.3.6.1.4.1.1466.115.121.1.5", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.4", AdsType::OctetString },
     { "1.3.6.1.4.1.1466.115.121.1.8", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.9", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.10", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.23", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.28", AdsType::OctetString },
+    { "1.3.6.1.4.1.1466.115.121.1.49", AdsType::OctetString },
     { "1.3.6.1.4.1.1466.115.121.1.24", AdsType::UtcTime },
     { "1.3.6.1.4.1.1466.115.121.1.53", AdsType::UtcTime },
     { "1.3.6.1.4.1.1466.115.121.1.38", AdsType::ObjectClass },

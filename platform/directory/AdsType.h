@@ -23,8 +23,9 @@ enum class AdsType : int {
 };
 
 // The type of an attribute of LDAP syntax `syntaxOid`: DN, directory string,
-// IA5 string, printable, numeric, boolean, integer, octet string, time or
-// OID (object class); any other syntax is a case-ignore string. The names
+// IA5 string, printable, numeric, boolean, integer, a syntax of binary values
+// (octet string, binary, audio, certificates, fax, JPEG: octet strings),
+// time or OID (object class); any other syntax is a case-ignore string. The names
 // accountExpires, badPasswordTime, lastLogon, lastLogoff, lockoutTime and
 // pwdLastSet are large integers whatever their syntax.
 AdsType AdsTypeOf(std::string_view attributeName, std::string_view syntaxOid);

@@ -474,8 +474,9 @@ AdsType DirectoryConnection::TypeOf(const std::string& attribute)
 {
     if (!m_syntaxes)
         readSchema();
-    const auto found = m_syntaxes->find(attribute);
-    return AdsTypeOf(attribute, found != m_syntaxes->end() ? found->second : std::string());
+    const std::string type = attribute.substr(0, attribute.find(';'));
+    const auto found = m_syntaxes->find(type);
+    return AdsTypeOf(type, found != m_syntaxes->end() ? found->second : std::string());
 }
 
 } // namespace tw::directory

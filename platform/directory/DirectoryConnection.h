@@ -130,7 +130,9 @@ public:
     DirectoryStatus SetPassword(const std::string& dn, const std::string& password);
 
     // The type of `attribute` from the server's subschema (read at the
-    // first call); a case-ignore string for names the schema lacks.
+    // first call); a case-ignore string for names the schema lacks. Options
+    // of the name ("userCertificate;binary", "cn;lang-de") leave the type
+    // as it is.
     AdsType TypeOf(const std::string& attribute);
 
 private:

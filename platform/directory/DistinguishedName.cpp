@@ -63,7 +63,9 @@ std::optional<std::string> FirstRdn(std::string_view dn)
     if (!parsed.valid() || parsed.dn() == nullptr || parsed.dn()[0] == nullptr)
         return std::nullopt;
     char* text = nullptr;
-    if (ldap_rdn2str(parsed.dn()[0], &text, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS || text == nullptr)
+    // Pretty: characters beyond ASCII as they are, not as hex escapes of
+    // their UTF-8 bytes ("cn=Jürgen", not "cn=J\C3\BCrgen").
+    if (ldap_rdn2str(parsed.dn()[0], &text, LDAP_DN_FORMAT_LDAPV3 | LDAP_DN_PRETTY) != LDAP_SUCCESS || text == nullptr)
         return std::nullopt;
     std::string rdn(text);
     ldap_memfree(text);

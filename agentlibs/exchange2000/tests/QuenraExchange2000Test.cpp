@@ -241,6 +241,26 @@ TEST_F(QuenraExchange2000Test, ReadFiltersByRelativeName)
     }
 }
 
+// A relative name beyond ASCII is the name as the directory holds it, and an
+// account filter finds it by those characters.
+TEST_F(QuenraExchange2000Test, ANameBeyondAsciiIsReadAsWritten)
+{
+    const tw::testsupport::SlapdServer& server = s_directory->server();
+    const auto change = [&](const std::string& ldif) {
+        server.folder().write("name.ldif", ldif);
+        tw::testsupport::ChildSpec ldapmodify;
+        ldapmodify.arguments = { "/usr/bin/ldapmodify", "-Q", "-Y", "EXTERNAL", "-H", server.ldapiUri(), "-f",
+            server.folder().file("name.ldif") };
+        return tw::testsupport::runToEnd(ldapmodify);
+    };
+    const std::string dn = "dn: CN=J\xC3\xBCrgen M\xC3\xBCller,CN=Users,dc=example,dc=com\n";
+    ASSERT_EQ(change(dn + "changetype: add\nobjectClass: user\ncn: J\xC3\xBCrgen M\xC3\xBCller\n"), 0);
+    const Listing listing = read(kUsers, "j\xC3\xBCrgen", "0", "1", "0", "0");
+    EXPECT_EQ(listing.result, 1);
+    EXPECT_EQ(listing.value(0, "IADs::Name"), "cn=J\xC3\xBCrgen M\xC3\xBCller");
+    EXPECT_EQ(change(dn + "changetype: delete\n"), 0);
+}
+
 TEST_F(QuenraExchange2000Test, ReadWithoutEmptyPairsKeepsTheSeparators)
 {
     const Listing listing = read(kUsers, "", "0", "0", "0", "0");

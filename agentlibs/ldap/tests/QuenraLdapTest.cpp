@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/directory/DirectoryConnection.h"
 #include "testing/ChildProcess.h"
 #include "testing/SharedLibrary.h"
 #include "testing/SlapdDirectorySuite.h"
@@ -169,6 +170,42 @@ TEST_F(QuenraLdapTest, ValuesAreRenderedByTheirSchemaTypes)
     const std::string all = search("(cn=bob)", "");
     EXPECT_EQ(all.rfind("objectClass=user\0", 0), 0U) << all;
     EXPECT_NE(all.find(std::string("isCriticalSystemObject=FALSE\0", 29)), std::string::npos);
+}
+
+// Values of binary syntaxes hold any bytes, NUL among them: they are octet
+// strings whatever their syntax and the options of their names, never text.
+TEST_F(QuenraLdapTest, BinaryValuesAreOctetStrings)
+{
+    tw::testsupport::TempFolder folder("tw-ldap-binary");
+    ASSERT_EQ(tw::testsupport::runToEnd({ { "/usr/bin/openssl", "x509", "-in", s_server->caFile(), "-outform", "DER",
+                                              "-out", folder.file("cert.der") },
+                  {}, {}, {}, folder.file("openssl.log") }),
+        0)
+        << folder.read("openssl.log");
+    const std::string certificate = folder.read("cert.der");
+    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22);
+    const std::string dn = "cn=erin,ou=People,dc=example,dc=com";
+    tw::directory::DirectoryStatus status;
+    const auto connection = tw::directory::DirectoryConnection::Open({}, nullptr, status);
+    ASSERT_TRUE(connection) << tw::directory::FormatDirectoryError(status);
+    status = connection->Add(dn,
+        { { "objectClass", { "inetOrgPerson" } }, { "cn", { "erin" } }, { "cn;lang-de", { "Erin" } },
+            { "sn", { "Binary" } }, { "jpegPhoto", { jpeg } }, { "userCertificate;binary", { certificate } } });
+    ASSERT_FALSE(status.failed()) << tw::directory::FormatDirectoryError(status);
+
+    const std::string octets = "Value of type 'Octet String' - no Conversion.";
+    EXPECT_EQ(search("(sn=Binary)", "jpegPhoto,userCertificate;binary"),
+        list({ "jpegPhoto=" + octets, "userCertificate;binary=" + octets, "=" }));
+    // The server names a certificate asked for as userCertificate with the
+    // binary transfer option: it is the value asked for, under its name.
+    EXPECT_EQ(search("(sn=Binary)", "userCertificate,USERCERTIFICATE"),
+        list({ "userCertificate=" + octets, "USERCERTIFICATE=" + octets, "=" }));
+    // A language tag names another attribute: only the one asked for.
+    EXPECT_EQ(search("(sn=Binary)", "cn,cn;lang-de"), list({ "cn=erin", "cn;lang-de=Erin", "=" }));
+    const std::string all = search("(sn=Binary)", "");
+    EXPECT_NE(all.find("\0jpegPhoto=" + octets + '\0'), std::string::npos) << all;
+    EXPECT_NE(all.find("\0userCertificate;binary=" + octets + '\0'), std::string::npos) << all;
+    ASSERT_FALSE(connection->Delete(dn).failed());
 }
 
 TEST_F(QuenraLdapTest, CreationsSendTheirAttributesInOneRequest)

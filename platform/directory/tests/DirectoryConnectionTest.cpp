@@ -105,6 +105,27 @@ TEST_F(DirectoryConnectionTest, PagedSearchesHandOverEveryEntry)
     EXPECT_EQ(names.size(), 4U);
 }
 
+// A search cut off at its size limit hands over the entries it got and fails
+// with the limit, paged or not: partial results are never a success.
+TEST_F(DirectoryConnectionTest, ASearchPastItsSizeLimitFails)
+{
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open({}, nullptr, status);
+    ASSERT_NE(connection, nullptr);
+    for (const int pageSize : { 0, 1, 3, 5000 }) {
+        SearchRequest request;
+        request.base = "dc=example,dc=com";
+        request.filter = "(|(objectClass=user)(objectClass=group))";
+        request.attributes = std::vector<std::string> { "1.1" };
+        request.pageSize = pageSize;
+        request.sizeLimit = 2;
+        std::size_t found = 0;
+        status = connection->Search(request, [&](DirectoryEntry&) { ++found; });
+        EXPECT_EQ(status.code, Win32Result(8227)) << pageSize; // ERROR_DS_SIZELIMIT_EXCEEDED
+        EXPECT_EQ(found, 2U) << pageSize;
+    }
+}
+
 // The library refuses the filter before anything is sent and hands back no
 // message: the search fails with the filter error and finds nothing, time
 // after time on the same connection.

@@ -22,6 +22,9 @@ TEST(DistinguishedNameTest, CountsAndSplitsRdns)
     EXPECT_FALSE(RdnCount("not a dn").has_value());
     EXPECT_FALSE(RdnCount("cn=a,,dc=b").has_value());
     EXPECT_EQ(FirstRdn("cn=Smith\\, John,ou=People,dc=example"), "cn=Smith\\2C John");
+    // Characters beyond ASCII stay as they are: only the special ones are escaped.
+    EXPECT_EQ(FirstRdn("cn=J\xC3\xBCrgen \\2B \xE4\xB8\xAD\xF0\x9F\x98\x80,dc=example"),
+        "cn=J\xC3\xBCrgen \\2B \xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_FALSE(FirstRdn("").has_value());
 }
 
