@@ -2,12 +2,18 @@
 
 #include "base/ControlCharacters.h"
 #include "platform/codec/CharClass.h"
+#include "platform/posix/FileLock.h"
 #include "platform/shares/SambaConfig.h"
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace tw::shares {
@@ -22,6 +28,29 @@ constexpr int kNetNameNotFound = 2310;
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
+}
+
+// Why a share cannot be written as it stands, before net runs; Status::ok
+// when it can.
+Status refusal(const UserShare& share)
+{
+    // Samba refuses "%", ";" and "=" in a user share's name itself, but
+    // only as a general failure.
+    if (!UserShares::validName(share.name) || share.name.find_first_of("*?[%;=") != std::string::npos)
+        return Status::error("invalid share name", kInvalidName);
+    if (UserShares::reservedName(share.name))
+        return Status::error("the share name is reserved by samba", kDuplicateShare);
+    // net writes the share into a file of "key=value" lines, and samba
+    // expands "%" substitutions in a comment.
+    if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
+        return Status::error("control characters in the share", kInvalidParameter);
+    if (share.comment.find('%') != std::string::npos)
+        return Status::error("a share comment cannot hold \"%\"", kInvalidParameter);
+    struct stat facts { };
+    if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
+        || !S_ISDIR(facts.st_mode))
+        return Status::error("no such folder", kUnknownDevDir);
+    return Status::ok();
 }
 
 } // namespace
@@ -127,22 +156,88 @@ bool UserShares::reservedName(std::string_view name)
 
 Status UserShares::add(const UserShare& share) const
 {
-    // Samba refuses "%", ";" and "=" in a user share's name itself, but
-    // only as a general failure.
-    if (!validName(share.name) || share.name.find_first_of("*?[%;=") != std::string::npos)
-        return Status::error("invalid share name", kInvalidName);
-    if (reservedName(share.name))
-        return Status::error("the share name is reserved by samba", kDuplicateShare);
-    // net writes the share into a file of "key=value" lines, and samba
-    // expands "%" substitutions in a comment.
-    if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
-        return Status::error("control characters in the share", kInvalidParameter);
-    if (share.comment.find('%') != std::string::npos)
-        return Status::error("a share comment cannot hold \"%\"", kInvalidParameter);
-    struct stat facts { };
-    if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
-        || !S_ISDIR(facts.st_mode))
-        return Status::error("no such folder", kUnknownDevDir);
+    if (const Status refused = refusal(share); !refused)
+        return refused;
+    const Result<UniqueFd> locked = lockFolder();
+    return locked ? addLocked(share) : locked.status();
+}
+
+Status UserShares::create(const UserShare& share) const
+{
+    if (const Status refused = refusal(share); !refused)
+        return refused;
+    const Result<UniqueFd> locked = lockFolder();
+    if (!locked)
+        return locked.status();
+    // net would replace a share of that name in any case, in place.
+    const Result<UserShare> found = info(share.name);
+    if (found)
+        return Status::error("the share name is already in use", kDuplicateShare);
+    if (found.status().code() != kNetNameNotFound)
+        return found.status();
+    return addLocked(share);
+}
+
+Status UserShares::modify(
+    std::string_view name, const std::string& newName, const std::string& newPath, const std::string& newComment) const
+{
+    if (const Status refused = refusal({ newName, newPath, newComment, {} }); !refused)
+        return refused;
+    const Result<UniqueFd> locked = lockFolder();
+    if (!locked)
+        return locked.status();
+    const Result<UserShare> found = info(name);
+    if (!found)
+        return found.status();
+    const bool renamed = !text::EqualsNoCase(newName, found->name);
+    if (renamed && info(newName))
+        return Status::error("the share name is already in use", kDuplicateShare);
+    if (const Status written = addLocked({ newName, newPath, newComment, found->acl }); !written)
+        return written;
+    if (!renamed)
+        return Status::ok();
+    if (!info(newName))
+        return Status::error("the renamed share is not there", winerror::ERROR_GEN_FAILURE);
+    if (const Status removed = removeLocked(found->name); !removed) {
+        (void)removeLocked(newName);
+        return removed;
+    }
+    return Status::ok();
+}
+
+Status UserShares::remove(std::string_view name) const
+{
+    const Result<UniqueFd> locked = lockFolder();
+    if (!locked)
+        return locked.status();
+    if (Result<UserShare> found = info(name); !found)
+        return found.status();
+    return removeLocked(name);
+}
+
+Result<UniqueFd> UserShares::lockFolder() const
+{
+    std::vector<std::string> arguments { "testparm", "-s", "--parameter-name=usershare path" };
+    if (!m_config.empty())
+        arguments.push_back(m_config);
+    const ProgramRun asked = runProgram(arguments);
+    if (asked.spawnError != 0 || asked.exitCode == 127)
+        return Status::error("cannot run testparm", winerror::ERROR_NOT_SUPPORTED);
+    if (asked.exitCode != 0)
+        return Status::error("cannot read the samba configuration", winerror::ERROR_GEN_FAILURE);
+    const std::string folder = firstLine(asked.output);
+    // A folder reached through a link is still the one net writes in.
+    std::error_code failed;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, failed);
+    UniqueFd lock = openLocked(AT_FDCWD, failed ? folder.c_str() : resolved.c_str(), O_RDONLY | O_DIRECTORY, LOCK_EX);
+    if (!lock.isValid())
+        return Status::error(
+            "cannot open usershare directory " + folder + ": " + std::strerror(errno), winerror::ERROR_GEN_FAILURE);
+    return lock;
+}
+
+Status UserShares::addLocked(const UserShare& share) const
+{
     Result<ProgramRun> added = run({ "add", share.name, share.path, share.comment, share.acl, "guest_ok=n" });
     if (!added)
         return added.status();
@@ -151,10 +246,8 @@ Status UserShares::add(const UserShare& share) const
     return Status::ok();
 }
 
-Status UserShares::remove(std::string_view name) const
+Status UserShares::removeLocked(std::string_view name) const
 {
-    if (Result<UserShare> found = info(name); !found)
-        return found.status();
     Result<ProgramRun> removed = run({ "delete", std::string(name) });
     if (!removed)
         return removed.status();

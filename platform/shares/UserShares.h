@@ -20,6 +20,13 @@
 // path or comment or a "%" in a comment (samba would expand it as a
 // substitution such as "%U"), ERROR_GEN_FAILURE (31) when net refuses
 // otherwise. Safe from any thread (each call starts its own process).
+//
+// Every change (add, create, modify, remove) holds an exclusive flock(2) on
+// the user-share folder itself ("usershare path", as testparm reads the
+// configuration) from its first look at the shares to its last net run, so
+// a check and the change it guards are one step for every caller on this
+// machine, threads of one process included. A folder that cannot be opened
+// fails the change with ERROR_GEN_FAILURE, as net would.
 
 #include <optional>
 #include <string>
@@ -28,6 +35,7 @@
 
 #include "base/Result.h"
 #include "platform/posix/ProgramRun.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::shares {
 
@@ -48,6 +56,16 @@ public:
     Result<UserShare> info(std::string_view name) const;
     // Adds the share, or replaces one of the same name.
     Status add(const UserShare& share) const;
+    // Adds the share only when no share has its name in any case; one that
+    // has fails with NERR_DuplicateShare.
+    Status create(const UserShare& share) const;
+    // Gives the share `name` the new name, path and comment, keeping its
+    // ACL. A new name that another share has fails with NERR_DuplicateShare.
+    // A rename removes the old share only once the new one is found, else
+    // fails with ERROR_GEN_FAILURE; an old share that cannot go takes the new
+    // one with it. Either way a failed rename leaves the old share as it was.
+    Status modify(std::string_view name, const std::string& newName, const std::string& newPath,
+        const std::string& newComment) const;
     Status remove(std::string_view name) const;
 
     // Whether a share name may reach net: not empty, no "/", "\", ".." or
@@ -59,6 +77,11 @@ public:
 
 private:
     Result<ProgramRun> run(const std::vector<std::string>& words) const;
+    // The exclusive lock of the user-share folder, held while kept.
+    Result<UniqueFd> lockFolder() const;
+    // net's add and delete, for callers that hold the lock.
+    Status addLocked(const UserShare& share) const;
+    Status removeLocked(std::string_view name) const;
 
     std::string m_config;
     std::string m_net;

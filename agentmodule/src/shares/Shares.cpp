@@ -27,8 +27,6 @@ constexpr std::uint32_t kNotSupported = 50;
 constexpr std::uint32_t kBadNetPath = 53;
 constexpr std::uint32_t kInvalidParameter = 87;
 constexpr std::uint32_t kInvalidName = 123;
-constexpr std::uint32_t kGenFailure = 31;
-constexpr std::uint32_t kDuplicateShare = 2118;
 
 struct PermissionWord {
     std::uint32_t bit;
@@ -228,11 +226,8 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
     if (HasControlCharacter(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
-    // net would replace a share of that name in any case, in place.
-    if (tw::shares::UserShares::validName(share.name) && shares.info(share.name))
-        return fail(kDuplicateShare, "NetShareAdd()", error);
     const Status added
-        = shares.add({ share.name, share.path, share.remark, aclOfPermissions(PermissionBits(share.permissions)) });
+        = shares.create({ share.name, share.path, share.remark, aclOfPermissions(PermissionBits(share.permissions)) });
     return added ? 1 : failWith(added, "NetShareAdd()", error);
 }
 
@@ -249,25 +244,9 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 3);
     if (HasControlCharacter(newPath))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 7);
-    const bool renamed = !text::EqualsNoCase(newName, found->name);
-    if (renamed && tw::shares::UserShares::validName(newName) && shares.info(newName))
-        return fail(kDuplicateShare, "NetShareSetInfo()", error);
     const Status written
-        = shares.add({ std::string(newName), std::string(newPath), std::string(newRemark), found->acl });
-    if (!written)
-        return failWith(written, "NetShareSetInfo()", error);
-    if (renamed) {
-        // The old share goes only once the new one is there.
-        if (!shares.info(newName))
-            return fail(kGenFailure, "NetShareSetInfo()", error);
-        // An old share that cannot go takes the new one with it: the failed
-        // call leaves the old share as it was.
-        if (const Status removed = shares.remove(found->name); !removed) {
-            (void)shares.remove(newName);
-            return failWith(removed, "NetShareSetInfo()", error);
-        }
-    }
-    return 1;
+        = shares.modify(found->name, std::string(newName), std::string(newPath), std::string(newRemark));
+    return written ? 1 : failWith(written, "NetShareSetInfo()", error);
 }
 
 int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, std::string_view name,

@@ -101,18 +101,22 @@ int copyDatabase(
     // A SQLite database may be in use while it is copied, by this process
     // too: SQLite copies it, and no descriptor of it is opened here, whose
     // closing would end the locks of this process's connections to it. Any
-    // other file is copied as it stands.
+    // other file is copied as it stands, opened without waiting, as a FIFO
+    // at its name would have the open wait for a writer: what is neither a
+    // file nor a folder (a FIFO, a device, a socket) is no database, and a
+    // folder fails at its first read.
     const bool database = isSqliteDatabase(source);
-    UniqueFd in(database ? -1 : open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!database && !in.isValid()) {
+    UniqueFd in(database ? -1 : open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat facts { };
+    const bool found = database ? stat(source.c_str(), &facts) == 0 : fstat(in.get(), &facts) == 0;
+    if (!database && (!found || !(S_ISREG(facts.st_mode) || S_ISDIR(facts.st_mode)))) {
         error = "Cannot open " + source;
         return 0;
     }
     // The owner may read and write the copy; the group and others no more
     // than the source and the file it replaces allow them.
     mode_t mode = 0666;
-    struct stat facts { };
-    if (database ? stat(source.c_str(), &facts) == 0 : fstat(in.get(), &facts) == 0) {
+    if (found) {
         mode &= facts.st_mode | 0600;
     }
     if (stat(destination.c_str(), &facts) == 0) {

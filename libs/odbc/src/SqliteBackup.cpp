@@ -1,10 +1,16 @@
 #include "libs/odbc/src/SqliteBackup.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <memory>
 #include <string_view>
+#include <thread>
+
+#include "platform/posix/ReadAll.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::odbc {
 
@@ -39,22 +45,28 @@ std::string reason(sqlite3* database, int result)
 bool isSqliteDatabase(const std::string& path)
 {
     using namespace sqlite_backup;
-    // Only a regular file is opened: a FIFO would hold the open until it has
-    // a writer.
-    struct stat facts { };
-    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
-        return false;
-    // SQLite's own descriptor, which it keeps open while another connection
-    // of this process holds locks on the file.
-    Database database;
-    sqlite3_file* file = nullptr;
-    if (openDatabase(path, SQLITE_OPEN_READONLY, database) != SQLITE_OK
-        || sqlite3_file_control(database.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
-        || file == nullptr || file->pMethods == nullptr)
-        return false;
-    char header[kHeader.size()];
-    return file->pMethods->xRead(file, header, static_cast<int>(sizeof(header)), 0) == SQLITE_OK
-        && std::string_view(header, sizeof(header)) == kHeader;
+    bool database = false;
+    // The look runs on a thread with a descriptor table of its own: the
+    // record locks of this process's connections to the file belong to the
+    // process's table, which closing the descriptor opened here leaves alone.
+    std::thread looker([&path, &database] {
+        if (::unshare(CLONE_FILES) != 0)
+            return;
+        // What the path leads to now, held without opening it (a FIFO would
+        // wait for a writer, a device would be started), and opened for
+        // reading only as that very file once it is seen to be a regular one.
+        const UniqueFd found(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        struct stat facts { };
+        if (!found.isValid() || ::fstat(found.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+            return;
+        const std::string same = "/proc/thread-self/fd/" + std::to_string(found.get());
+        const UniqueFd file(::open(same.c_str(), O_RDONLY | O_CLOEXEC));
+        char header[kHeader.size()];
+        database = file.isValid() && readExactlyAt(file.get(), header, sizeof(header), 0)
+            && std::string_view(header, sizeof(header)) == kHeader;
+    });
+    looker.join();
+    return database;
 }
 
 bool backupSqliteDatabase(

@@ -9,11 +9,13 @@
 
 namespace tw::odbc {
 
-// Whether the regular file at `path` starts with the SQLite 3 file header,
-// read through SQLite. SQLite's locks are the process's record locks on the
-// file, which go when the process closes any descriptor of it: a descriptor
-// of the caller's own, opened and closed to look, would take with it the
-// locks of every other connection of this process to that database.
+// Whether the regular file at `path` starts with the SQLite 3 file header.
+// The type is checked and the header read on one file, so a FIFO or device
+// put at the path meanwhile is never opened. SQLite's locks are the
+// process's record locks on the file, which go when the process closes any
+// descriptor of it: the file is opened and closed on a thread with a
+// descriptor table of its own, so the locks of this process's connections to
+// that database stay.
 bool isSqliteDatabase(const std::string& path);
 
 // Copies the database `source` into `target`, an empty file the caller made

@@ -4,6 +4,7 @@
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/WriterlessFifo.h"
 
 #include <pwd.h>
 #include <sched.h>
@@ -327,6 +328,24 @@ TEST_F(QuenraOdbcCopyTest, AFailedCopyLeavesNoFileBehind)
     EXPECT_EQ(api().copyDatabase(unreadable.c_str(), destination.c_str(), 1, m_error), 0);
     EXPECT_EQ(std::string(m_error), "Error reading from " + unreadable);
     EXPECT_TRUE(filesIn(folder().path() + "/copies").empty());
+}
+
+// A FIFO at the source's name is no database: the copy fails at once, where
+// it waited for a writer in the open.
+TEST_F(QuenraOdbcCopyTest, AFifoAsTheSourceFailsAtOnce)
+{
+    fs::create_directories(folder().path() + "/copies");
+    const std::string destination = folder().path() + "/copies/copy.db";
+    const testsupport::WriterlessFifo fifo(folder().path() + "/fifo.db");
+    ASSERT_TRUE(fifo.made());
+    int copied = -1;
+    EXPECT_TRUE(
+        fifo.ReturnsUnaided([&] { copied = api().copyDatabase(fifo.path().c_str(), destination.c_str(), 1, m_error); },
+            std::chrono::seconds(5)));
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(std::string(m_error), "Cannot open " + fifo.path());
+    EXPECT_TRUE(filesIn(folder().path() + "/copies").empty());
+    fs::remove(fifo.path());
 }
 
 TEST_F(QuenraOdbcCopyTest, WithoutASourceCopiesTheTemplateBesideTheProgram)

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <latch>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,36 @@ TEST_F(SharesTest, AddingANameInUseInAnyCaseIsRefusedAndKeepsTheShare)
     EXPECT_EQ(DeleteShare(m_shares, "Docs", error), 1) << error;
     EXPECT_EQ(AddShare(m_shares, { "DOCS", m_other, "second", "", "read" }, error), 1) << error;
     EXPECT_EQ(DeleteShare(m_shares, "DOCS", error), 1) << error;
+}
+
+// Two scripts adding one name at once: one adds its share, the other is
+// refused as for a name already in use, and the first share stays as added.
+TEST_F(SharesTest, AddsOfOneNameAtOnceLeaveOneShare)
+{
+    for (int round = 0; round < 20; ++round) {
+        const std::string folders[] = { m_data, m_other };
+        std::string errors[2];
+        int added[2] = { 0, 0 };
+        std::latch start(2);
+        {
+            std::jthread threads[2];
+            for (int each = 0; each < 2; ++each)
+                threads[each] = std::jthread([&, each] {
+                    start.arrive_and_wait();
+                    added[each] = AddShare(m_shares, { "docs", folders[each], "", "", "read" }, errors[each]);
+                });
+        }
+        ASSERT_EQ(added[0] + added[1], 1) << "round " << round << ": " << errors[0] << errors[1];
+        const int refused = added[0] == 1 ? 1 : 0;
+        EXPECT_TRUE(errors[refused].starts_with("NetShareAdd(): The name has already been shared.  (2118)"))
+            << errors[refused];
+        std::string path;
+        std::string remark;
+        std::string error;
+        ASSERT_EQ(GetShareInfo(m_shares, "", "docs", path, remark, error), 1) << error;
+        EXPECT_EQ(path, folders[1 - refused]) << "round " << round;
+        ASSERT_EQ(DeleteShare(m_shares, "docs", error), 1) << error;
+    }
 }
 
 // net stands in here for the real one, refusing to delete the share its
