@@ -3,7 +3,9 @@
 #include "console/core/TitleKey.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/settings/CPrefs.h"
+#include "console/ui/grid/core/GridAppearance.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace tw::display {
@@ -35,9 +37,7 @@ DspAppearance fromPrefs(const settings::CPrefs& prefs)
     return appearance;
 }
 
-} // namespace dsp_grid_sizing
-
-DspAppearance ChooseDspAppearance(const customdisplay::CCusDspDef* definition, const settings::CPrefs& prefs)
+DspAppearance chosenAppearance(const customdisplay::CCusDspDef* definition, const settings::CPrefs& prefs)
 {
     if (definition != nullptr && definition->GetCustomAppearance() != 0) {
         DspAppearance own;
@@ -55,6 +55,17 @@ DspAppearance ChooseDspAppearance(const customdisplay::CCusDspDef* definition, c
     if (prefs.GetValue(settings::kListDisplayCustom) != 0)
         return dsp_grid_sizing::fromPrefs(prefs);
     return dsp_grid_sizing::fromPrefs(settings::CPrefs());
+}
+
+} // namespace dsp_grid_sizing
+
+DspAppearance ChooseDspAppearance(const customdisplay::CCusDspDef* definition, const settings::CPrefs& prefs)
+{
+    DspAppearance chosen = dsp_grid_sizing::chosenAppearance(definition, prefs);
+    // A damaged or hand-edited height past the one digit the editors take
+    // would overflow a row's height, or take from it.
+    chosen.extraHeight = std::clamp(chosen.extraHeight, 0, grid::GridAppearance::kMaxExtraHeight);
+    return chosen;
 }
 
 std::int32_t BarTint(std::int32_t background, std::int32_t window)

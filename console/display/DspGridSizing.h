@@ -37,7 +37,7 @@ struct DspAppearance {
 
 // A custom display's own appearance when its definition asks for one, else
 // the preferences' with "List Display Custom" set, else those of freshly
-// built preferences.
+// built preferences; the extra row height held to 0 to 9 pixels.
 DspAppearance ChooseDspAppearance(const customdisplay::CCusDspDef* definition, const settings::CPrefs& prefs);
 
 // Per channel (background + 6 window) / 7.

@@ -269,6 +269,39 @@ TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
         EXPECT_NE(ui::CommandMap::CommandOf(action), 33662) << "the alarm bar command is gone";
 }
 
+// A key runs only a command whose item the frame's menus or bars show: a
+// runtime installation drops the display cycler's item, and F9 with it.
+TEST_F(CMainFrameTest, EveryKeyOfTheFrameStandsForAnItemItShows)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    for (const bool runtime : { false, true }) {
+        const auto frame = MakeFrame(runtime);
+        QSet<int> shown;
+        const auto take = [&](const QList<QAction*>& actions, const auto& self) -> void {
+            for (const QAction* action : actions) {
+                if (action->menu() != nullptr)
+                    self(action->menu()->actions(), self);
+                else
+                    shown.insert(ui::CommandMap::CommandOf(action));
+            }
+        };
+        take(frame->menuBar()->actions(), take);
+        for (const CMainFrame::Bar bar :
+            { CMainFrame::kMainBar, CMainFrame::kDisplayBar, CMainFrame::kChartBar, CMainFrame::kClockBar }) {
+            if (const QToolBar* toolbar = frame->ToolBar(bar))
+                take(toolbar->actions(), take);
+        }
+        const auto* shortcuts = frame->findChild<CommandShortcuts*>();
+        ASSERT_NE(shortcuts, nullptr);
+        for (const CCommandTexts::Accelerator& accelerator : shortcuts->Installed()) {
+            EXPECT_TRUE(shown.contains(accelerator.command))
+                << QKeySequence(accelerator.key).toString().toStdString() << " runs " << accelerator.command
+                << (runtime ? " in a runtime installation" : "");
+        }
+        EXPECT_EQ(shortcuts->Installed().contains(CCommandTexts::Accelerator { Qt::Key_F9, 32876 }), !runtime);
+    }
+}
+
 TEST_F(CMainFrameTest, TheDefaultLayoutIsWrittenAtCreationAndReadByTheDefaultCommand)
 {
     LogOnAs(QStringLiteral("Ann"), QStringLiteral("secret"), { 87, 89 });

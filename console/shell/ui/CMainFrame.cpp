@@ -344,6 +344,9 @@ void CMainFrame::removeRuntimeCommands()
     m_toolbars[kChartBar]->deleteLater();
     m_toolbars[kChartBar] = nullptr;
     insertToolBar(m_toolbars[kClockBar], m_toolbars[kDisplayBar]);
+    // The keys were bound to the whole menu: a dropped item takes its key
+    // with it (F8 opened the settings, Alt+Z restarted the console).
+    installShortcuts(m_services.commandTexts().BuildFromMenu(*menuBar()));
 }
 
 ui::CCaptionControlBar* CMainFrame::PaneBar(int paneId) const

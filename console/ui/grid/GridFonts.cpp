@@ -1,14 +1,31 @@
 #include "console/ui/grid/GridFonts.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace tw::grid {
+namespace {
+
+// Widened first: the magnitude of INT_MIN has no int of its own.
+int PixelsOfHeight(std::int32_t height)
+{
+    return int(std::clamp<std::int64_t>(std::abs(std::int64_t(height)), 1, kMaxFontPixels));
+}
+
+// A font set in points, at the 96 dots per inch a stored height stands for.
+int PixelsOfPoints(qreal points)
+{
+    return int(std::lround(std::clamp(points * 96.0 / 72.0, 1.0, double(kMaxFontPixels))));
+}
+
+} // namespace
 
 QFont FontFromLogFont(const LOGFONT& font)
 {
     QFont result(font.lfFaceName);
     if (font.lfHeight != 0)
-        result.setPixelSize(std::abs(font.lfHeight));
+        result.setPixelSize(PixelsOfHeight(font.lfHeight));
     if (font.lfWeight > 0)
         result.setWeight(QFont::Weight(std::clamp(int(font.lfWeight), 100, 900)));
     result.setItalic(font.lfItalic != 0);
@@ -20,7 +37,7 @@ QFont FontFromLogFont(const LOGFONT& font)
 LOGFONT LogFontFromFont(const QFont& font)
 {
     LOGFONT result;
-    result.lfHeight = font.pixelSize() > 0 ? -font.pixelSize() : -int(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+    result.lfHeight = -(font.pixelSize() > 0 ? PixelsOfHeight(font.pixelSize()) : PixelsOfPoints(font.pointSizeF()));
     result.lfWeight = font.weight();
     result.lfItalic = font.italic() ? 1 : 0;
     result.lfUnderline = font.underline() ? 1 : 0;

@@ -102,6 +102,27 @@ TEST_F(DisplayAppearanceTest, AnOwnAppearanceIgnoresThePreferencesAndPreferences
     EXPECT_FALSE(plain.showGrid());
 }
 
+// A definition's extra row height is one digit wide where it is edited; a
+// damaged or hand-edited one past that adds 0 to 9 pixels to each row, where
+// INT_MAX overflowed the row's height and a negative one took from it.
+TEST_F(DisplayAppearanceTest, AStoredExtraRowHeightPastItsRangeAddsZeroToNinePixels)
+{
+    const struct {
+        std::uint32_t stored;
+        int extra;
+    } cases[] = { { 0x7FFFFFFFU, 9 }, { 0x80000000U, 0 }, { 0xFFFFFFFFU, 0 }, { 10, 9 }, { 9, 9 }, { 0, 0 } };
+    for (const auto& row : cases) {
+        CCusDspDef own = Definition(QStringLiteral("Extra %1").arg(row.stored));
+        own.SetCustomAppearance(1);
+        own.SetExtraRowHeight(row.stored);
+        CDspGridView& view = Open(own)->GetGridView();
+        Feed(view, test::Lines({ "NA : alpha", "@" }), QStringLiteral("a"));
+        view.FitRowHeights(-1, -1);
+        EXPECT_EQ(view.GetAppearance().extraHeight, row.extra) << row.stored;
+        EXPECT_EQ(view.rowHeight(0), QFontMetrics(view.font()).height() + 2 + row.extra) << row.stored;
+    }
+}
+
 TEST_F(DisplayAppearanceTest, TrackingFitsTheWindowAndTheUsersDragsWin)
 {
     CDspGridView& view = Open(Definition(QStringLiteral("Fit")))->GetGridView();

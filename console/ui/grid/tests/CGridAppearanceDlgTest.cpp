@@ -9,10 +9,14 @@
 #include "console/ui/tests/MnemonicAudit.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <cstdint>
+#include <limits>
 
 namespace tw::grid::test {
 namespace grid_appearance_dlg_test {
@@ -155,6 +159,39 @@ TEST_F(GridAppearanceDlgTest, AnExtraHeightPastTheRangeShowsAndStaysClamped)
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Values().extraHeight, 9);
     EXPECT_FALSE(dialog.Values().gridLines);
+}
+
+// A stored height past any screen, as a damaged or hand-edited definition
+// holds, gives the preview and the font dialog a font of 1 to 144 pixels,
+// and the font taken there unchanged is stored as that height.
+TEST_F(GridAppearanceDlgTest, AStoredFontHeightAtItsExtremesGivesAFontOfSaneSize)
+{
+    const struct {
+        std::int32_t stored;
+        int pixels;
+    } cases[] = {
+        { std::numeric_limits<std::int32_t>::min(), 144 },
+        { std::numeric_limits<std::int32_t>::min() + 1, 144 },
+        { std::numeric_limits<std::int32_t>::max(), 144 },
+        { -100000, 144 },
+        { 145, 144 },
+        { -144, 144 },
+        { -20, 20 },
+        { 13, 13 },
+        { 1, 1 },
+        { -1, 1 },
+    };
+    for (const auto& row : cases) {
+        GridAppearance stored = Custom();
+        stored.font.lfHeight = row.stored;
+        CGridAppearanceDlg dialog(nullptr, stored, services);
+        dialog.show();
+        const GridTableModel& preview = dialog.Preview().Model();
+        EXPECT_EQ(preview.CellFont(preview.CellStyle(1, 1)).pixelSize(), row.pixels) << row.stored;
+        ui::test::OnNextModal<QFontDialog>([](QFontDialog& fonts) { fonts.accept(); });
+        QTest::mouseClick(Control<QPushButton>(dialog, CGridAppearanceDlg::IDC_SELECT_FONT), Qt::LeftButton);
+        EXPECT_EQ(dialog.Values().font.lfHeight, -row.pixels) << row.stored;
+    }
 }
 
 } // namespace grid_appearance_dlg_test
