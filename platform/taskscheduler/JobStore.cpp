@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,33 +124,70 @@ bool startedByTheRun(const std::string& afterName, std::int64_t recordedAt)
     return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
 }
 
-// The run a state names lives while its process exists, is no zombie, and
-// started before the state was written (`recordedAt`): once the run has
-// ended, its starter gone, the number can go to a later process, which is
-// not the run. Process 1 is never a run, which leads a group of its own:
-// the group "of 1", kill(-1), is every process there is.
-bool processLives(long pid, std::int64_t recordedAt)
+// The process group of a pidfd's process (Linux 6.9), not in every
+// system's headers.
+constexpr unsigned kSignalProcessGroup = 1U << 2;
+
+UniqueFd openProcess(long pid)
 {
-    if (pid <= 1 || kill(static_cast<pid_t>(pid), 0) != 0)
-        return false;
-    const std::string afterName = statAfterName(pid);
-    if (afterName.empty())
-        return true;
-    if (afterName.front() == 'Z')
-        return false;
-    return startedByTheRun(afterName, recordedAt);
+    return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U)));
+}
+
+int sendSignal(const UniqueFd& process, int signal, unsigned flags)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, process.get(), signal, nullptr, flags));
+}
+
+// The number the system gives the process a pidfd holds: its pidfs inode,
+// never given to another process before the next start of the system. (A
+// kernel before 6.9 gives every pidfd the same one, and the run is told by
+// its start alone.)
+std::uint64_t processIdentity(int process)
+{
+    struct stat facts { };
+    return ::fstat(process, &facts) == 0 ? std::uint64_t(facts.st_ino) : 0;
+}
+
+// A pidfd of the process numbered `pid` when it is the run a state names:
+// the process the run was started as (`run`, its identity; 0 in a state
+// written before runs had one), started before the state was written
+// (`recordedAt`, which tells the run from a process of a later start of the
+// system). Once the run has ended, its starter gone, the number can go to a
+// later process, which is not the run. Process 1 is never a run, which
+// leads a group of its own: the group "of 1", kill(-1), is every process
+// there is.
+UniqueFd runProcess(long pid, std::uint64_t run, std::int64_t recordedAt)
+{
+    if (pid <= 1)
+        return {};
+    UniqueFd process = openProcess(pid);
+    if (!process.isValid() || (run != 0 && processIdentity(process.get()) != run)
+        || !startedByTheRun(statAfterName(pid), recordedAt))
+        return {};
+    return process;
+}
+
+// A pidfd of the run a state names while it lives and is no zombie. The
+// process's facts are read by its number; the pidfd still reaching a
+// process afterwards shows they were the run's, not a later holder's.
+UniqueFd liveRun(long pid, std::uint64_t run, std::int64_t recordedAt)
+{
+    UniqueFd process = runProcess(pid, run, recordedAt);
+    const std::string afterName = process.isValid() ? statAfterName(pid) : std::string();
+    if (!process.isValid() || (!afterName.empty() && afterName.front() == 'Z') || sendSignal(process, 0, 0) != 0)
+        return {};
+    return process;
 }
 
 // Whether `pid` is a child of this process that has ended and is the run a
-// state written at `recordedAt` names; its end is left for waitpid to
-// collect. A child that started after the state was written has the number
-// of a run another process started, and is the caller's own: collected
-// here, its end would be lost to the caller's wait.
-bool endedChild(long pid, std::int64_t recordedAt)
+// state names; its end is left for waitpid to collect. A child that is not
+// the run has the number of a run another process started, and is the
+// caller's own: collected here, its end would be lost to the caller's wait.
+bool endedChild(long pid, std::uint64_t run, std::int64_t recordedAt)
 {
     siginfo_t info {};
     return pid > 0 && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
-        && info.si_pid == pid && startedByTheRun(statAfterName(pid), recordedAt);
+        && info.si_pid == pid && runProcess(pid, run, recordedAt).isValid();
 }
 
 Status writeLines(const std::filesystem::path& path, const std::string& text)
@@ -300,6 +338,8 @@ Result<JobStore::State> JobStore::readState(const std::string& name) const
             state.pid = text::DecimalNumber(std::string_view(line).substr(4));
         else if (line.rfind("exit_code=", 0) == 0)
             state.exitCode = text::DecimalBits(std::string_view(line).substr(10));
+        else if (line.rfind("run=", 0) == 0)
+            state.run = std::strtoull(line.c_str() + 4, nullptr, 10);
     }
     if (in.bad())
         return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
@@ -312,7 +352,7 @@ Result<JobStore::State> JobStore::readState(const std::string& name) const
 Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock runLock) const
 {
     Result<State> state = readState(name);
-    if (!state || !endedChild(state->pid, state->recordedAt))
+    if (!state || !endedChild(state->pid, state->run, state->recordedAt))
         return state;
     // Collected and recorded under the run lock, from the state as it is
     // then: written from the first look, it could wipe the record of a run
@@ -329,10 +369,11 @@ Result<JobStore::State> JobStore::currentState(const std::string& name, RunLock 
             return state;
     }
     int status = 0;
-    if (endedChild(state->pid, state->recordedAt)
+    if (endedChild(state->pid, state->run, state->recordedAt)
         && waitpid(static_cast<pid_t>(state->pid), &status, WNOHANG) == state->pid) {
         state->exitCode = static_cast<std::uint32_t>(shellExitStatus(status));
         state->pid = 0;
+        state->run = 0;
         (void)writeState(name, *state);
     }
     return state;
@@ -343,8 +384,10 @@ Status JobStore::writeState(const std::string& name, const State& state) const
     // Written under the run lock only, so an old temporary beside the state
     // is a killed write's.
     removeStaleTemporaries(file(name, kStateSuffix));
-    return writeLines(file(name, kStateSuffix),
-        "pid=" + std::to_string(state.pid) + "\nexit_code=" + std::to_string(state.exitCode) + "\n");
+    std::string text = "pid=" + std::to_string(state.pid) + "\nexit_code=" + std::to_string(state.exitCode) + "\n";
+    if (state.run != 0)
+        text += "run=" + std::to_string(state.run) + "\n";
+    return writeLines(file(name, kStateSuffix), text);
 }
 
 Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
@@ -355,7 +398,7 @@ Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
     const Result<State> state = currentState(name, RunLock::Free);
     if (!state)
         return state.status();
-    if (processLives(state->pid, state->recordedAt))
+    if (liveRun(state->pid, state->run, state->recordedAt).isValid())
         return kStatusRunning;
     return job->triggers.empty() ? kStatusNotScheduled : kStatusReady;
 }
@@ -385,7 +428,7 @@ Result<JobStore::IdleJob> JobStore::idleJob(const std::string& name, const Statu
     Result<State> state = currentState(name, RunLock::Held);
     if (!state)
         return state.status();
-    if (processLives(state->pid, state->recordedAt))
+    if (liveRun(state->pid, state->run, state->recordedAt).isValid())
         return running;
     return IdleJob { std::move(*job), *state, std::move(*lock) };
 }
@@ -420,6 +463,10 @@ Status JobStore::Run(const std::string& name) const
     if (failed != 0)
         return errnoStatus("cannot start " + job.appName, failed);
     state.pid = pid;
+    // Taken while the run is this process's child, not yet collected: the
+    // pidfd is the run's for sure.
+    const UniqueFd process = openProcess(pid);
+    state.run = process.isValid() ? processIdentity(process.get()) : 0;
     const Status recorded = writeState(name, state);
     if (!recorded) {
         // A run the state does not name could neither be ended nor have its
@@ -438,10 +485,18 @@ Status JobStore::Terminate(const std::string& name) const
     const Result<State> state = currentState(name, RunLock::Free);
     if (!state)
         return state.status();
-    if (!processLives(state->pid, state->recordedAt))
+    const UniqueFd run = liveRun(state->pid, state->run, state->recordedAt);
+    if (!run.isValid())
         return Status::error("the job does not run", static_cast<int>(kTaskNotRunning));
-    // The run is the leader of its own process group: end all of it.
-    if (kill(-static_cast<pid_t>(state->pid), SIGTERM) != 0)
+    // The run is the leader of its own process group: end all of it, through
+    // the pidfd, which reaches the run only, never a later holder of its
+    // number. A kernel before 6.9 signals no group by pidfd; there the group
+    // is ended by its number, the run seen living just before.
+    if (sendSignal(run, SIGTERM, kSignalProcessGroup) == 0)
+        return Status::ok();
+    if (errno == ESRCH)
+        return Status::error("the job does not run", static_cast<int>(kTaskNotRunning));
+    if (errno != EINVAL || kill(-static_cast<pid_t>(state->pid), SIGTERM) != 0)
         return errnoStatus("cannot end " + name, errno);
     return Status::ok();
 }

@@ -7,25 +7,30 @@
 // Job file: UTF-8 lines "key=value" (values hold no line ends): app_name,
 // one "param" per argument, work_dir, comment, creator, account, priority,
 // max_run_time, one "trigger" per trigger. State file: "pid=<process>",
-// "exit_code=<code>".
+// "exit_code=<code>", and until a run's end is recorded "run=<identity>",
+// the number the system gave the run's process (its pidfd's inode), which
+// no later holder of the process number has; a state without it is still
+// read.
 //
 // Status: 0x41301 (running) while the process of the last run lives (one
-// that started after the state was written only took its number), else
-// 0x41300 (ready) for a job with triggers and 0x41305 (not scheduled)
-// without. A run starts the program by posix_spawn from the argument vector,
-// in a process group of its own; the exit code is known once this process,
-// the run's parent, has collected it; a run that a signal ended has 128 +
-// the signal, as a shell gives it (Terminate's SIGTERM: 143). A run without
-// a working folder starts in "/", and a relative one is taken from "/"
-// (never from the caller's folder); it gets the caller's environment, a
-// relative path setting made whole (SettingPaths.h). Terminate ends the
-// run's process group. Runs are started one at a time, across processes
-// too, under the lock file ".run.lock" in the root,
-// so that a job started twice at once runs once. The end of a run is
-// collected and recorded under the same lock, so that it never writes over
-// a run that another thread has just started; a state's temporaries that a
-// killed write left are removed then. A job file has no lock of its own:
-// the temporaries of a killed Write stay.
+// that is not the process started, or started after the state was written,
+// only took its number), else 0x41300 (ready) for a job with triggers and
+// 0x41305 (not scheduled) without. A run starts the program by posix_spawn
+// from the argument vector, in a process group of its own; the exit code is
+// known once this process, the run's parent, has collected it; a run that a
+// signal ended has 128 + the signal, as a shell gives it (Terminate's
+// SIGTERM: 143). A run without a working folder starts in "/", and a
+// relative one is taken from "/" (never from the caller's folder); it gets
+// the caller's environment, a relative path setting made whole
+// (SettingPaths.h). Terminate ends the run's process group, signalled
+// through a pidfd of the run, so that a run that has ended is "not running"
+// and never a process that took its number. Runs are started one at a time,
+// across processes too, under the lock file ".run.lock" in the root, so that
+// a job started twice at once runs once. The end of a run is collected and
+// recorded under the same lock, so that it never writes over a run that
+// another thread has just started; a state's temporaries that a killed write
+// left are removed then. A job file has no lock of its own: the temporaries
+// of a killed Write stay.
 //
 // A job that runs is not deleted: its state is what ends the run.
 //
@@ -92,6 +97,7 @@ private:
     struct State {
         long pid = 0;
         std::uint32_t exitCode = 0;
+        std::uint64_t run = 0; // the run's process identity; 0 when unknown
         std::int64_t recordedAt = 0; // when the state was written, ns of the wall clock
     };
     // A job whose last run has ended, with the run lock held until it goes.

@@ -44,11 +44,25 @@ bool waitUntilEnded(const JobStore& store, const std::string& name)
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < limit) {
         const auto status = store.JobStatus(name);
-        if (!status || *status != kStatusRunning)
+        // A run seen ended just before it is collected is collected by the
+        // exit code's look.
+        if (!status || *status != kStatusRunning) {
+            (void)store.ExitCode(name);
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// The process number in the job's state file; 0 while there is none.
+pid_t recordedPid(const std::filesystem::path& state)
+{
+    std::ifstream in(state);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("pid=", 0) == 0)
+            return static_cast<pid_t>(std::atol(line.c_str() + 4));
+    return 0;
 }
 
 TEST(JobStoreTest, JobsGoRoundTheirFiles)
@@ -173,12 +187,22 @@ TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
 
     ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "30" })).isOk());
     EXPECT_EQ(store.Terminate("sleeps").code(), static_cast<int>(kTaskNotRunning));
-    ASSERT_TRUE(store.Run("sleeps").isOk());
-    EXPECT_EQ(*store.JobStatus("sleeps"), kStatusRunning);
-    EXPECT_FALSE(store.Run("sleeps").isOk());
-    ASSERT_TRUE(store.Terminate("sleeps").isOk());
-    EXPECT_TRUE(waitUntilEnded(store, "sleeps"));
-    EXPECT_EQ(*store.JobStatus("sleeps"), kStatusNotScheduled);
+    // A state written before runs had an identity names its run by its
+    // number and start alone.
+    const std::filesystem::path state = folder.path() / "sleeps.state";
+    for (const bool withoutIdentity : { false, true }) {
+        SCOPED_TRACE(withoutIdentity ? "a state without the run's identity" : "the state as written");
+        ASSERT_TRUE(store.Run("sleeps").isOk());
+        if (withoutIdentity) {
+            const pid_t run = recordedPid(state);
+            std::ofstream(state) << "pid=" << run << "\nexit_code=0\n";
+        }
+        EXPECT_EQ(*store.JobStatus("sleeps"), kStatusRunning);
+        EXPECT_FALSE(store.Run("sleeps").isOk());
+        ASSERT_TRUE(store.Terminate("sleeps").isOk());
+        EXPECT_TRUE(waitUntilEnded(store, "sleeps"));
+        EXPECT_EQ(*store.JobStatus("sleeps"), kStatusNotScheduled);
+    }
 
     ASSERT_TRUE(store.Write(makeJob("missing", "/no/such/program")).isOk());
     EXPECT_EQ(store.Run("missing").code(), 2);
@@ -267,6 +291,43 @@ TEST(JobStoreTest, ARunEndedByASignalRecordsTheSignal)
     EXPECT_EQ(*store.ExitCode("sleeps"), 128u + SIGTERM);
 }
 
+// Terminate ends the run's whole process group: a program the run started
+// in the background ends with it.
+TEST(JobStoreTest, TerminateEndsTheProgramsTheRunStarted)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    const std::filesystem::path childFile = folder.path() / "child.pid";
+    ASSERT_TRUE(
+        store.Write(makeJob("starts", "/bin/sh", { "-c", "sleep 30 & echo $! > " + childFile.string() + "; wait" }))
+            .isOk());
+    // The background program, orphaned when the run ends, comes to the test.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_TRUE(store.Run("starts").isOk());
+    pid_t child = 0;
+    for (int wait = 0; wait < 2000 && child <= 0; ++wait) {
+        std::ifstream(childFile) >> child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(child, 0) << "the run never started its program";
+    ASSERT_TRUE(store.Terminate("starts").isOk());
+    EXPECT_TRUE(waitUntilEnded(store, "starts"));
+    EXPECT_EQ(*store.ExitCode("starts"), 128u + SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 2000 && ended == 0; ++wait) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_EQ(ended, child) << "the run's program outlived Terminate";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
 // A run where the job's state is there but cannot be read (a link to the
 // store's own folder, which opens but gives a read error) is refused: taking
 // the job for one that does not run would start it twice and write the new
@@ -352,16 +413,6 @@ TEST(JobStoreTest, RunsFromSeveralProcessesAtOnceStartTheJobOnce)
     }
 }
 
-// The process number in the job's state file; 0 while there is none.
-pid_t recordedPid(const std::filesystem::path& state)
-{
-    std::ifstream in(state);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("pid=", 0) == 0)
-            return static_cast<pid_t>(std::atol(line.c_str() + 4));
-    return 0;
-}
-
 // A child of the test with the number `wanted`, in a process group of its
 // own as a run would be, as the system hands a freed number to a later
 // process; -1 when the test may not choose the next number, or another
@@ -391,46 +442,50 @@ pid_t processWithNumber(pid_t wanted)
 }
 
 // The script that started a run is killed while the run goes on; the run
-// ends, and its number goes to another program. The job does not run: its
-// status says so, it starts again, and ending it leaves the other program be.
+// ends, and its number goes to another program, at once or well after the
+// run started. The job does not run: its status says so, it starts again,
+// and ending it leaves the other program be.
 TEST(JobStoreTest, ARunWhoseNumberAnotherProgramTookDoesNotRun)
 {
     const tw::testsupport::TempFolder folder("tw-jobs");
     const JobStore store(folder.path());
-    ASSERT_TRUE(store.Write(makeJob("naps", "/bin/sleep", { "1" })).isOk());
     const std::filesystem::path state = folder.path() / "naps.state";
-    // The run, orphaned, comes to the test, which collects its end.
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    const pid_t script = ::fork();
-    if (script == 0) {
-        ::_exit(store.Run("naps").isOk() ? (::pause(), 0) : 1);
-    }
-    ASSERT_GT(script, 0);
-    pid_t run = 0;
-    for (int wait = 0; wait < 2000 && run == 0; ++wait) {
-        run = recordedPid(state);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(script, SIGKILL);
-    ::waitpid(script, nullptr, 0);
-    ASSERT_GT(run, 0) << "the script never started the run";
-    ASSERT_EQ(::waitpid(run, nullptr, 0), run);
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    // The other program starts well after the run did.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const pid_t other = processWithNumber(run);
-    if (other < 0)
-        GTEST_SKIP() << "the test cannot give a program the number " << run;
+    for (const std::chrono::milliseconds later : { std::chrono::milliseconds(0), std::chrono::milliseconds(1500) }) {
+        SCOPED_TRACE("the other program starts " + std::to_string(later.count()) + " ms after the run ended");
+        ASSERT_TRUE(store.Write(makeJob("naps", "/bin/sleep", { "0.1" })).isOk());
+        std::filesystem::remove(state);
+        // The run, orphaned, comes to the test, which collects its end.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const pid_t script = ::fork();
+        if (script == 0) {
+            ::_exit(store.Run("naps").isOk() ? (::pause(), 0) : 1);
+        }
+        ASSERT_GT(script, 0);
+        pid_t run = 0;
+        for (int wait = 0; wait < 2000 && run == 0; ++wait) {
+            run = recordedPid(state);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(script, SIGKILL);
+        ::waitpid(script, nullptr, 0);
+        ASSERT_GT(run, 0) << "the script never started the run";
+        ASSERT_EQ(::waitpid(run, nullptr, 0), run);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        std::this_thread::sleep_for(later);
+        const pid_t other = processWithNumber(run);
+        if (other < 0)
+            GTEST_SKIP() << "the test cannot give a program the number " << run;
 
-    EXPECT_EQ(*store.JobStatus("naps"), kStatusNotScheduled);
-    EXPECT_EQ(store.Terminate("naps").code(), static_cast<int>(kTaskNotRunning));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(::waitpid(other, nullptr, WNOHANG), 0) << "the other program was ended";
-    EXPECT_TRUE(store.Run("naps").isOk());
-    EXPECT_NE(recordedPid(state), other);
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-    EXPECT_TRUE(waitUntilEnded(store, "naps"));
+        EXPECT_EQ(*store.JobStatus("naps"), kStatusNotScheduled);
+        EXPECT_EQ(store.Terminate("naps").code(), static_cast<int>(kTaskNotRunning));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(::waitpid(other, nullptr, WNOHANG), 0) << "the other program was ended";
+        EXPECT_TRUE(store.Run("naps").isOk());
+        EXPECT_NE(recordedPid(state), other);
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        EXPECT_TRUE(waitUntilEnded(store, "naps"));
+    }
 }
 
 // Whether the process `pid` has ended and waits to be collected.
