@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/resource.h>
 
 namespace tw::agent::testing {
@@ -288,6 +289,65 @@ TEST_F(ReceiveLimitTest, ASecuredConsoleMayStaySilentBetweenRequests)
     AgentTestClient client(agent.Port());
     ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
     std::this_thread::sleep_for(std::chrono::seconds(4));
+    ExpectTypeRoundTrip(client);
+}
+
+// A client that is never silent for long, yet never gets anywhere, is
+// closed once the receive limit has passed from its first byte: one that
+// sends a message a byte at a time, before its handshake or after it, and
+// one that asks for the agent's type again and again instead of securing
+// its link. Each step comes a quarter of a second after the last, far
+// inside the limit, and the steps would go on for six times the limit.
+struct DripCase {
+    const char* name;
+    bool secured;
+    bool wholeRequests; // a 22 at each step, else one byte of a message
+};
+
+constexpr int kDripSteps = 48;
+
+// One step each quarter second: true when the agent closes the connection
+// before the steps are done.
+bool ClosedWhileDripping(AgentTestClient& client, bool wholeRequests)
+{
+    std::vector<std::uint8_t> message(kDripSteps);
+    // A message of 4096 bytes whose first 48 arrive.
+    net::MessageHeader { 4096, 0, 0, opcode::kAgentType }.write(message.data());
+    for (const std::uint8_t byte : message) {
+        if (wholeRequests) {
+            client.Request(opcode::kAgentType);
+            if (!client.Transact())
+                return true;
+        } else if (!client.SendBytes({ byte })) {
+            return true;
+        }
+        pollfd entry { client.Socket(), POLLIN, 0 };
+        if (::poll(&entry, 1, 250) > 0 && (entry.revents & POLLIN) != 0)
+            return client.PeerClosed();
+    }
+    return false;
+}
+
+TEST_F(ReceiveLimitTest, AClientThatDripsIsClosedOnceTheLimitHasPassedFromItsFirstByte)
+{
+    const DripCase cases[] = {
+        { "a handshake message a byte at a time", false, false },
+        { "type requests instead of a handshake", false, true },
+        { "a secured request a byte at a time", true, false },
+    };
+    for (const DripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentTestClient client(agent.Port());
+        ASSERT_TRUE(client.IsConnected());
+        if (c.secured) {
+            ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+        }
+        EXPECT_TRUE(ClosedWhileDripping(client, c.wholeRequests)) << agent.Log();
+    }
+    EXPECT_NE(agent.Log().find("not received whole within 2 seconds: closed"), std::string::npos) << agent.Log();
+    EXPECT_NE(agent.Log().find("handshake not through within 2 seconds: closed"), std::string::npos) << agent.Log();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
     ExpectTypeRoundTrip(client);
 }
 
