@@ -34,9 +34,8 @@ public:
     // Longest idle time a connection takes.
     static constexpr unsigned kMaxIdleSeconds = 2'000'000;
 
-    // `idleSeconds`: how long the connection may stay silent, or take over
-    // one message from its first byte, before it is closed, at most
-    // kMaxIdleSeconds; 0 for no limit.
+    // `idleSeconds`: how long the connection may stay silent before it is
+    // closed, at most kMaxIdleSeconds; 0 for no limit.
     Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
         std::string baseFolder, unsigned idleSeconds);
     ~Connection();

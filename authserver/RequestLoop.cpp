@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -280,20 +279,8 @@ void RunRequestLoop(Connection& connection)
             return;
         }
         message.SetReceiveLimit(connection.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
-        // The time-out bounds the whole message from its first byte too: a
-        // peer that sends a byte now and then is never silent for long.
-        const auto idle = std::chrono::seconds(connection.IdleSeconds());
-        const auto deadline = idle.count() == 0 ? std::chrono::steady_clock::time_point::max()
-                                                : std::chrono::steady_clock::now() + idle;
-        message.SetReceiveDeadline(deadline);
-        if (!message.Receive(connection.Socket(), holder)) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                log.PrintBlock("Connection Idle",
-                    { "Host ...: " + connection.PeerAddress(),
-                        text::FormatText("Reason .: message not received whole within %u seconds (timeout)",
-                            connection.IdleSeconds()) });
+        if (!message.Receive(connection.Socket(), holder))
             return;
-        }
         std::size_t reserved = 0;
         {
             std::lock_guard lock(GetServerLocks().request);

@@ -5,7 +5,6 @@
 #include "authserver/tests/ServerFixture.h"
 #include "base/Sanitizers.h"
 #include "common/net/AuthSvrFields.h"
-#include "common/net/WireFormat.h"
 #include "common/text/Format.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/HostProcesses.h"
@@ -20,7 +19,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -615,34 +613,6 @@ TEST_F(IdleTimeoutTest, SilentConnectionIsClosed)
     silent->SetReceiveTimeout(std::chrono::seconds(10));
     EXPECT_TRUE(silent->PeerClosed());
     EXPECT_TRUE(contains(m_server.Output(), "Connection Idle\n")) << m_server.Output();
-}
-
-// A client that is never silent for long, sending a message a byte each
-// quarter second, is closed once the time-out has passed from the message's
-// first byte, long before the 48 bytes it would send are through.
-TEST_F(IdleTimeoutTest, AMessageDrippedAByteAtATimeIsClosed)
-{
-    auto dripping = Connect();
-    std::vector<std::uint8_t> message(48);
-    // A message of 4096 bytes whose first 48 arrive.
-    net::MessageHeader { 4096, 0, 0, 14 }.write(message.data());
-    bool closed = false;
-    for (const std::uint8_t byte : message) {
-        if (!dripping->SendBytes({ byte })) {
-            closed = true;
-            break;
-        }
-        pollfd entry { dripping->Socket(), POLLIN, 0 };
-        if (::poll(&entry, 1, 250) > 0 && (entry.revents & POLLIN) != 0) {
-            dripping->SetReceiveTimeout(std::chrono::seconds(10));
-            closed = dripping->PeerClosed();
-            break;
-        }
-    }
-    EXPECT_TRUE(closed) << m_server.Output();
-    EXPECT_TRUE(contains(m_server.Output(), "message not received whole within 1 seconds (timeout)"))
-        << m_server.Output();
-    LogOn("Alice"); // the server still serves others
 }
 
 TEST(ProgramFilesTest, LogFileIsNotReadableByOthers)

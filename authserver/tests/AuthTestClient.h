@@ -28,7 +28,6 @@ public:
     AuthTestClient& operator=(const AuthTestClient&) = delete;
 
     bool IsConnected() const { return m_socket.isValid(); }
-    int Socket() const { return m_socket.get(); }
     void Close();
 
     net::CAuthSvrMessage& Message() { return *m_message; }
