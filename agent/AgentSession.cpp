@@ -70,9 +70,10 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
         return Next::Close;
     std::string error;
     if (!m_message.Receive(socket, error)) {
-        if (std::chrono::steady_clock::now() >= m_messageDeadline)
-            m_context.log.Info(text::FormatText("%s: message not received whole within %u seconds: closed",
-                m_name.c_str(), static_cast<unsigned>(m_context.config.receiveLimit.count())));
+        if (!m_handshake.IsAuthenticated() && m_handshakeDeadline
+            && std::chrono::steady_clock::now() >= *m_handshakeDeadline)
+            m_context.log.Info(text::FormatText("%s: handshake not through within %u seconds: closed", m_name.c_str(),
+                static_cast<unsigned>(m_context.config.receiveLimit.count())));
         return Next::Close;
     }
     const std::uint32_t opcode = m_message.GetOpcode();
@@ -214,13 +215,13 @@ bool AgentSession::awaitMessage(net::Socket socket)
             m_name.c_str(), seconds));
         return false;
     }
-    // The whole message, and before it the whole handshake, is bounded from
-    // its first byte: a client that sends a byte now and then is never
-    // silent for long.
+    // The whole handshake is bounded from its first byte: a client that
+    // sends a byte now and then is never silent for long. A secured
+    // console's message, which may be a large file on a slow link, is
+    // bounded by its pauses only.
     if (!authenticated && !m_handshakeDeadline)
         m_handshakeDeadline = Clock::now() + limit;
-    m_messageDeadline = authenticated ? Clock::now() + limit : *m_handshakeDeadline;
-    m_message.SetReceiveDeadline(m_messageDeadline);
+    m_message.SetReceiveDeadline(authenticated ? Clock::time_point::max() : *m_handshakeDeadline);
     return true;
 }
 

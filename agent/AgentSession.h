@@ -20,10 +20,10 @@
 //
 // A connection that sends nothing for the receive limit before its
 // handshake is through, or stops for that long in the middle of a message,
-// is closed, and so is one whose handshake is not through, or whose message
-// has not arrived whole, within the limit from its first byte, so that
-// silent and dripping clients cannot keep the agent's threads; a secured
-// connection waits for its next request without a limit.
+// is closed, and so is one whose handshake is not through within the limit
+// from its first byte, so that silent and dripping clients cannot keep the
+// agent's threads; a secured connection waits for its next request without
+// a limit.
 //
 // Every connection has a row in the agent's session table from its start to
 // its end (AgentSessionTable.h): the handshake, the identity of 9 and every
@@ -105,8 +105,6 @@ private:
     bool m_handshakeNoted = false;
     // The receive limit from the handshake's first byte, once it has come.
     std::optional<std::chrono::steady_clock::time_point> m_handshakeDeadline;
-    // By when the message being received must have arrived whole.
-    std::chrono::steady_clock::time_point m_messageDeadline;
 };
 
 } // namespace tw::agent

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -292,28 +294,28 @@ TEST_F(ReceiveLimitTest, ASecuredConsoleMayStaySilentBetweenRequests)
     ExpectTypeRoundTrip(client);
 }
 
-// A client that is never silent for long, yet never gets anywhere, is
+// A client that is never silent for long, yet never secures its link, is
 // closed once the receive limit has passed from its first byte: one that
-// sends a message a byte at a time, before its handshake or after it, and
-// one that asks for the agent's type again and again instead of securing
-// its link. Each step comes a quarter of a second after the last, far
-// inside the limit, and the steps would go on for six times the limit.
+// sends its handshake's message a byte at a time, and one that asks for the
+// agent's type again and again instead. A secured console's message, which
+// may be a large file on a slow link, is bounded by its pauses only. Each
+// step comes a quarter of a second after the last, far inside the limit.
 struct DripCase {
     const char* name;
     bool secured;
     bool wholeRequests; // a 22 at each step, else one byte of a message
+    int steps; // six times the limit, or 1.5 times it where the drip stays open (within the header)
+    bool closed;
 };
-
-constexpr int kDripSteps = 48;
 
 // One step each quarter second: true when the agent closes the connection
 // before the steps are done.
-bool ClosedWhileDripping(AgentTestClient& client, bool wholeRequests)
+bool ClosedWhileDripping(AgentTestClient& client, bool wholeRequests, int steps)
 {
-    std::vector<std::uint8_t> message(kDripSteps);
-    // A message of 4096 bytes whose first 48 arrive.
+    std::vector<std::uint8_t> message(static_cast<std::size_t>(std::max<int>(steps, net::kHeaderSize)));
+    // A message of 4096 bytes whose first bytes arrive, one a step.
     net::MessageHeader { 4096, 0, 0, opcode::kAgentType }.write(message.data());
-    for (const std::uint8_t byte : message) {
+    for (const std::uint8_t byte : std::span(message).first(static_cast<std::size_t>(steps))) {
         if (wholeRequests) {
             client.Request(opcode::kAgentType);
             if (!client.Transact())
@@ -331,9 +333,9 @@ bool ClosedWhileDripping(AgentTestClient& client, bool wholeRequests)
 TEST_F(ReceiveLimitTest, AClientThatDripsIsClosedOnceTheLimitHasPassedFromItsFirstByte)
 {
     const DripCase cases[] = {
-        { "a handshake message a byte at a time", false, false },
-        { "type requests instead of a handshake", false, true },
-        { "a secured request a byte at a time", true, false },
+        { "a handshake message a byte at a time", false, false, 48, true },
+        { "type requests instead of a handshake", false, true, 48, true },
+        { "a secured request a byte at a time", true, false, 12, false },
     };
     for (const DripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,9 +344,8 @@ TEST_F(ReceiveLimitTest, AClientThatDripsIsClosedOnceTheLimitHasPassedFromItsFir
         if (c.secured) {
             ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
         }
-        EXPECT_TRUE(ClosedWhileDripping(client, c.wholeRequests)) << agent.Log();
+        EXPECT_EQ(ClosedWhileDripping(client, c.wholeRequests, c.steps), c.closed) << agent.Log();
     }
-    EXPECT_NE(agent.Log().find("not received whole within 2 seconds: closed"), std::string::npos) << agent.Log();
     EXPECT_NE(agent.Log().find("handshake not through within 2 seconds: closed"), std::string::npos) << agent.Log();
     AgentTestClient client(agent.Port());
     ASSERT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
