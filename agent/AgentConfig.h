@@ -25,7 +25,9 @@
 //   receive_limit  seconds a connection may stay silent before  60
 //                  its security handshake, and a message may pause
 //                  once it has begun (a secured connection may wait
-//                  for its next request as long as the console likes)
+//                  for its next request as long as the console likes);
+//                  also the most the whole handshake may take from
+//                  its first byte
 //   relay          a "host:port" proxy mode may relay to (repeatable; none: refuse all)
 //   record_folder  record mode: every message and stored file is written here
 //   information    1: answer the console's identity (opcode 9) with opcode 18

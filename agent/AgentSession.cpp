@@ -69,8 +69,13 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
     if (!awaitMessage(socket))
         return Next::Close;
     std::string error;
-    if (!m_message.Receive(socket, error))
+    if (!m_message.Receive(socket, error)) {
+        if (!m_handshake.IsAuthenticated() && m_handshakeDeadline
+            && std::chrono::steady_clock::now() >= *m_handshakeDeadline)
+            m_context.log.Info(text::FormatText("%s: handshake not through within %u seconds: closed", m_name.c_str(),
+                static_cast<unsigned>(m_context.config.receiveLimit.count())));
         return Next::Close;
+    }
     const std::uint32_t opcode = m_message.GetOpcode();
     const bool parsed = m_message.Analyze(socket);
     if (parsed)
@@ -192,18 +197,32 @@ AgentSession::Next AgentSession::relay(net::Socket socket, const SyncEvent& stop
 
 bool AgentSession::awaitMessage(net::Socket socket)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = m_context.config.receiveLimit;
+    const unsigned seconds = static_cast<unsigned>(limit.count());
     // Between requests a console may keep its secured connection as long
     // as its refresh interval asks; a stop shuts the socket's reading side,
-    // which ends this wait too.
-    const auto deadline = m_handshake.IsAuthenticated()
-        ? std::chrono::steady_clock::time_point::max()
-        : std::chrono::steady_clock::now() + m_context.config.receiveLimit;
+    // which ends this wait too. Before that, the first byte is awaited for
+    // the limit, and the handshake's next message only until its deadline.
+    const bool authenticated = m_handshake.IsAuthenticated();
+    const auto deadline = authenticated ? Clock::time_point::max()
+        : m_handshakeDeadline           ? *m_handshakeDeadline
+                                        : Clock::now() + limit;
     // A failed wait is left to the receive, which reports it.
-    if (pollUntil(socket, POLLIN, deadline) != 0)
-        return true;
-    m_context.log.Info(text::FormatText("%s: nothing received for %u seconds: closed", m_name.c_str(),
-        static_cast<unsigned>(m_context.config.receiveLimit.count())));
-    return false;
+    if (pollUntil(socket, POLLIN, deadline) == 0) {
+        m_context.log.Info(text::FormatText(m_handshakeDeadline ? "%s: handshake not through within %u seconds: closed"
+                                                                : "%s: nothing received for %u seconds: closed",
+            m_name.c_str(), seconds));
+        return false;
+    }
+    // The whole handshake is bounded from its first byte: a client that
+    // sends a byte now and then is never silent for long. A secured
+    // console's message, which may be a large file on a slow link, is
+    // bounded by its pauses only.
+    if (!authenticated && !m_handshakeDeadline)
+        m_handshakeDeadline = Clock::now() + limit;
+    m_message.SetReceiveDeadline(authenticated ? Clock::time_point::max() : *m_handshakeDeadline);
+    return true;
 }
 
 bool AgentSession::allowedBeforeHandshake(std::uint32_t opcode) const

@@ -20,8 +20,10 @@
 //
 // A connection that sends nothing for the receive limit before its
 // handshake is through, or stops for that long in the middle of a message,
-// is closed, so that silent clients cannot keep the agent's threads; a
-// secured connection waits for its next request without a limit.
+// is closed, and so is one whose handshake is not through within the limit
+// from its first byte, so that silent and dripping clients cannot keep the
+// agent's threads; a secured connection waits for its next request without
+// a limit.
 //
 // Every connection has a row in the agent's session table from its start to
 // its end (AgentSessionTable.h): the handshake, the identity of 9 and every
@@ -35,8 +37,10 @@
 #include "common/net/AgentMessage.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tw::agent {
@@ -79,7 +83,8 @@ private:
     Next unserved(net::Socket socket, std::uint32_t opcode);
     bool allowedBeforeHandshake(std::uint32_t opcode) const;
     // Waits for the next message's first bytes: false (logged) when the
-    // receive limit passes before a handshake is through.
+    // receive limit, or the handshake's deadline, passes before a handshake
+    // is through. Sets the message's deadline.
     bool awaitMessage(net::Socket socket);
     void logNotice(std::uint32_t opcode);
     // The message in the log while the agent traces (the handshake's never).
@@ -98,6 +103,8 @@ private:
     std::unique_ptr<DisplayContext> m_displayContext;
     std::unique_ptr<DisplayRequests> m_displays;
     bool m_handshakeNoted = false;
+    // The receive limit from the handshake's first byte, once it has come.
+    std::optional<std::chrono::steady_clock::time_point> m_handshakeDeadline;
 };
 
 } // namespace tw::agent

@@ -14,14 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/resource.h>
 
 namespace tw::agent::testing {
@@ -288,6 +291,64 @@ TEST_F(ReceiveLimitTest, ASecuredConsoleMayStaySilentBetweenRequests)
     AgentTestClient client(agent.Port());
     ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
     std::this_thread::sleep_for(std::chrono::seconds(4));
+    ExpectTypeRoundTrip(client);
+}
+
+// A client that is never silent for long, yet never secures its link, is
+// closed once the receive limit has passed from its first byte: one that
+// sends its handshake's message a byte at a time, and one that asks for the
+// agent's type again and again instead. A secured console's message, which
+// may be a large file on a slow link, is bounded by its pauses only. Each
+// step comes a quarter of a second after the last, far inside the limit.
+struct DripCase {
+    const char* name;
+    bool secured;
+    bool wholeRequests; // a 22 at each step, else one byte of a message
+    int steps; // six times the limit, or 1.5 times it where the drip stays open (within the header)
+    bool closed;
+};
+
+// One step each quarter second: true when the agent closes the connection
+// before the steps are done.
+bool ClosedWhileDripping(AgentTestClient& client, bool wholeRequests, int steps)
+{
+    std::vector<std::uint8_t> message(static_cast<std::size_t>(std::max<int>(steps, net::kHeaderSize)));
+    // A message of 4096 bytes whose first bytes arrive, one a step.
+    net::MessageHeader { 4096, 0, 0, opcode::kAgentType }.write(message.data());
+    for (const std::uint8_t byte : std::span(message).first(static_cast<std::size_t>(steps))) {
+        if (wholeRequests) {
+            client.Request(opcode::kAgentType);
+            if (!client.Transact())
+                return true;
+        } else if (!client.SendBytes({ byte })) {
+            return true;
+        }
+        pollfd entry { client.Socket(), POLLIN, 0 };
+        if (::poll(&entry, 1, 250) > 0 && (entry.revents & POLLIN) != 0)
+            return client.PeerClosed();
+    }
+    return false;
+}
+
+TEST_F(ReceiveLimitTest, AClientThatDripsIsClosedOnceTheLimitHasPassedFromItsFirstByte)
+{
+    const DripCase cases[] = {
+        { "a handshake message a byte at a time", false, false, 48, true },
+        { "type requests instead of a handshake", false, true, 48, true },
+        { "a secured request a byte at a time", true, false, 12, false },
+    };
+    for (const DripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentTestClient client(agent.Port());
+        ASSERT_TRUE(client.IsConnected());
+        if (c.secured) {
+            ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+        }
+        EXPECT_EQ(ClosedWhileDripping(client, c.wholeRequests, c.steps), c.closed) << agent.Log();
+    }
+    EXPECT_NE(agent.Log().find("handshake not through within 2 seconds: closed"), std::string::npos) << agent.Log();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
     ExpectTypeRoundTrip(client);
 }
 

@@ -23,6 +23,7 @@
 #include "common/net/TransportPolicy.h"
 #include "common/net/WireFormat.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -157,6 +158,11 @@ public:
     // Opcode-1000 messages, whose requests carry limits of their own, are held
     // to kMaxMessageSize only.
     void SetReceiveLimit(std::uint32_t bytes) { m_receiveLimit = bytes; }
+    // Server revision: the time by which the next message received must have
+    // arrived whole (time_point::max(), the default: no such time). A read
+    // that would wait past it fails as timed out (WSAETIMEDOUT), so that a
+    // peer that sends a byte now and then cannot hold the receive for ever.
+    void SetReceiveDeadline(std::chrono::steady_clock::time_point deadline) { m_receiveDeadline = deadline; }
     bool SendReceive(Socket socket, std::string& holder);
     bool SendOnly(Socket socket);
     // Send; when `wait`, WaitReadable; then Receive.
@@ -265,6 +271,7 @@ private:
     bool m_compressed = false;
     MessageSizes m_sizes;
     std::uint32_t m_receiveLimit = kMaxMessageSize;
+    std::chrono::steady_clock::time_point m_receiveDeadline = std::chrono::steady_clock::time_point::max();
     std::string m_sendSession;
     std::string m_receiveSession;
     // The link of a Send or Receive in progress on a SessionSocket; null otherwise.

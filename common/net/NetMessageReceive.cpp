@@ -10,6 +10,7 @@
 #include "common/net/SocketError.h"
 #include "common/text/Format.h"
 #include "common/text/NumberText.h"
+#include "platform/posix/PollUntil.h"
 
 #include <algorithm>
 
@@ -25,6 +26,17 @@ constexpr std::size_t kDrainChunk = 65'536;
 bool quietPeekError(int code)
 {
     return code == 0 || code == WSAENOTSOCK || code == WSAECONNRESET || code == WSAESHUTDOWN;
+}
+
+// Server revision: false, the last socket error a time-out, when nothing
+// more arrives before `deadline`. A failed wait is left to the read, which
+// reports it.
+bool arrivesBy(Socket socket, std::chrono::steady_clock::time_point deadline)
+{
+    if (deadline == std::chrono::steady_clock::time_point::max() || pollUntil(socket, POLLIN, deadline) != 0)
+        return true;
+    SetLastSocketError(WSAETIMEDOUT);
+    return false;
 }
 
 const char* errorMark(bool failed)
@@ -130,7 +142,9 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
     // header split at the window's edge would never arrive whole.
     m_used = 0;
     while (m_used < kHeaderSize) {
-        const long got = call([&] { return receiveBytes(socket, m_image.data() + m_used, kHeaderSize - m_used); });
+        const long got = console || arrivesBy(socket, m_receiveDeadline)
+            ? call([&] { return receiveBytes(socket, m_image.data() + m_used, kHeaderSize - m_used); })
+            : -1;
         if (got == 0)
             return false;
         if (got < 0)
@@ -211,7 +225,8 @@ bool CNetMessage::readImage(Socket socket, std::uint32_t total, std::string& hol
         const std::size_t wanted = console ? room : std::min(room, kServerReadChunk);
         const long got = console
             ? retryWhileWouldBlock(m_policy, [&] { return receiveBytes(socket, m_image.data() + m_used, wanted); })
-            : receiveBytes(socket, m_image.data() + m_used, wanted);
+            : arrivesBy(socket, m_receiveDeadline) ? receiveBytes(socket, m_image.data() + m_used, wanted)
+                                                   : -1;
         if (got < 0) {
             ReportError(text::FormatText("Error reading %u bytes from socket %u", static_cast<unsigned>(remaining),
                 static_cast<unsigned>(socket)));

@@ -77,7 +77,9 @@ public:
 
     // Trending samples, one row per value and day of 12-byte slots.
     // `replace` starts the day again with this sample, in one transaction:
-    // a new row the database refuses leaves the day as it was.
+    // a new row the database refuses, or a connection lost on every try,
+    // leaves the day as it was, and a try again on a new connection leaves
+    // the day one row.
     bool AddTrendingData(const QString& display, const QString& key, const QString& field, double value,
         const QDateTime& time, bool replace);
     // Modes: 0 every sample, 1 the day's mean, 2 its minimum, 3 its maximum.

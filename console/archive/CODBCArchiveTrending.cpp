@@ -7,7 +7,6 @@
 #include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
 #include "platform/odbc/Statement.h"
-#include "platform/odbc/Transaction.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -201,26 +200,39 @@ bool CODBCArchive::AddTrendingData(
         }
         statement->closeCursor();
     }
-    std::optional<odbc::Transaction> replacing;
+    const auto insertDay = [&] {
+        QByteArray data(kRowGrowth, '\0');
+        storeSlot(data, 0, sample);
+        BoundParameters values;
+        addSeriesNames(values, display, key, field).Bytes(data).Timestamp(dayStamp(day));
+        return InsertRow(
+            "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
+    };
     if (!status) {
         ReportFailure(readAction, filter, status);
     } else if (existing && replace) {
         // The day starts again with this sample. The delete and the new row
-        // stand or fall together, so that a refused row leaves the day as it
-        // was; a failed delete is reported and the sample still goes into a
-        // new row.
-        replacing.emplace(*Database());
-        Status deleted = replacing->begin();
-        if (deleted) {
+        // stand or fall together, so that a refused row or a lost connection
+        // leaves the day as it was, and a try again after a lost connection
+        // leaves one row; a delete the database refuses is reported and the
+        // sample still goes into a new row.
+        bool deleteRefused = false;
+        const Status replaced = RunTransaction([&] {
             BoundParameters values;
             dayValues(values);
+            Status deleted;
             RunPrepared(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values,
                 deleted);
+            deleteRefused = !deleted && !Database()->isLost();
+            return deleted ? insertDay() : deleted;
+        });
+        if (!deleteRefused) {
+            if (!replaced) {
+                ReportFailure(QStringLiteral("Trending Archive:"), QString(), replaced);
+            }
+            return replaced.isOk();
         }
-        if (!deleted) {
-            ReportFailure(readAction, filter, deleted);
-            replacing.reset();
-        }
+        ReportFailure(readAction, filter, replaced);
     } else if (existing) {
         QByteArray data = *existing;
         if (!addSample(data, sample)) {
@@ -237,17 +249,11 @@ bool CODBCArchive::AddTrendingData(
         return updated.isOk();
     }
 
-    QByteArray data(kRowGrowth, '\0');
-    storeSlot(data, 0, sample);
-    BoundParameters values;
-    addSeriesNames(values, display, key, field).Bytes(data).Timestamp(dayStamp(day));
-    const Status inserted = InsertRow(
-        "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
-    const Status stored = inserted && replacing ? replacing->commit() : inserted;
-    if (!stored) {
-        ReportFailure(QStringLiteral("Trending Archive:"), QString(), stored);
+    const Status inserted = insertDay();
+    if (!inserted) {
+        ReportFailure(QStringLiteral("Trending Archive:"), QString(), inserted);
     }
-    return stored.isOk();
+    return inserted.isOk();
 }
 
 bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, const QString& field, double upper,

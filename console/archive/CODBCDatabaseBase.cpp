@@ -12,6 +12,7 @@
 #include "platform/odbc/ConnectText.h"
 #include "platform/odbc/DataSourceListing.h"
 #include "platform/odbc/Statement.h"
+#include "platform/odbc/Transaction.h"
 
 #include <QDateTime>
 
@@ -200,7 +201,7 @@ odbc::Statement* CODBCDatabaseBase::RunPrepared(const QString& sql, BoundParamet
     if (statement) {
         status = Execute(*statement, values);
     }
-    if (!status && reopenLost()) {
+    if (!status && !m_inTransaction && reopenLost()) {
         statement = Prepared(sql, status);
         if (statement) {
             status = Execute(*statement, values);
@@ -224,6 +225,33 @@ bool CODBCDatabaseBase::reopenLost()
     m_pTables.reset();
     const std::string connect = m_database->connectString();
     return m_database->open(connect, m_database->cursorLibrary()).isOk();
+}
+
+Status CODBCDatabaseBase::RunTransaction(const std::function<Status()>& work)
+{
+    const auto lock = Lock();
+    Status status = runTransactionOnce(work);
+    if (!status && reopenLost()) {
+        status = runTransactionOnce(work);
+    }
+    return status;
+}
+
+Status CODBCDatabaseBase::runTransactionOnce(const std::function<Status()>& work)
+{
+    if (!m_database) {
+        return Status::error("The connection is not open.", SQL_ERROR);
+    }
+    // Rolled back, unless committed, before a lost connection is opened again.
+    odbc::Transaction transaction(*m_database);
+    Status status = transaction.begin();
+    if (!status) {
+        return status;
+    }
+    m_inTransaction = true;
+    status = work();
+    m_inTransaction = false;
+    return status ? transaction.commit() : status;
 }
 
 odbc::Statement* CODBCDatabaseBase::RunPrepared(

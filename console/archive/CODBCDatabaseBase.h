@@ -136,8 +136,8 @@ protected:
     static Status Execute(odbc::Statement& statement, BoundParameters& values);
     // Runs `sql` (built with quoted names) with `values`: the statement, or
     // null with the failure in `status`. A connection found lost on the way
-    // is opened again and the statement run once more on the new one.
-    // Hold Lock().
+    // is opened again and the statement run once more on the new one, except
+    // inside RunTransaction. Hold Lock().
     odbc::Statement* RunPrepared(const QString& sql, BoundParameters& values, Status& status);
     // As RunPrepared; a failure is reported with `action` and `filter`.
     odbc::Statement* RunPrepared(
@@ -152,6 +152,14 @@ protected:
     // is reported with `action` and `filter` and gives false.
     bool QueryRows(const QString& sql, BoundParameters& values, const QString& action, const QString& filter,
         const std::function<bool(RowReader&)>& row);
+    // Runs `work` as one transaction, committed when it succeeds, rolled back
+    // otherwise: what it runs stands or falls together. A connection found
+    // lost on the way takes the transaction's earlier statements with it, so
+    // no statement of `work` is run again on its own: the connection is
+    // opened again and the whole of `work` run once more in a new
+    // transaction. `work` must therefore give the same result when run
+    // twice. Hold Lock().
+    Status RunTransaction(const std::function<Status()>& work);
     // ReportError with the connection's state text as the origin.
     void ReportFailure(const QString& action, const QString& sql, const Status& error);
 
@@ -172,6 +180,8 @@ private:
     // statements are released and it is opened again on the same connect
     // string; true when it is open again. Hold Lock().
     bool reopenLost();
+    // One try of RunTransaction. Hold Lock().
+    Status runTransactionOnce(const std::function<Status()>& work);
 
     CODBCLookup& m_lookup;
     CProgramFolders& m_folders;
@@ -182,6 +192,7 @@ private:
     std::unique_ptr<CODBCColumns> m_pColumns; // guarded by m_lock
     std::unique_ptr<CODBCTables> m_pTables; // guarded by m_lock
     std::optional<unsigned short> m_identifierCase; // guarded by m_lock
+    bool m_inTransaction = false; // guarded by m_lock
     // Destroyed before the connection they were prepared on.
     std::map<QString, std::unique_ptr<odbc::Statement>> m_statements; // guarded by m_lock
 };

@@ -125,6 +125,51 @@ TEST_P(TrendingTest, AReplaceWhoseNewRowIsRefusedKeepsTheDay)
     EXPECT_EQ(Values(0), QStringList({ u"9.000000"_s }));
 }
 
+// The server ends the archive's connection in the middle of a replace (a
+// trigger ends its own session, once or every time): the archive connects
+// again and replaces the day once more on the new connection, so the day
+// ends with one row, holding the new sample, or, when every try is cut,
+// keeps its old samples.
+struct CutCase {
+    const char* name;
+    const char* statement; // the one the connection is cut in
+    bool everyTime;
+    bool stored;
+    QStringList values;
+};
+
+TEST_P(TrendingTest, AReplaceWhoseConnectionIsCutLeavesOneRow)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite database has no server to lose";
+    const CutCase cases[] = {
+        { "cut in the delete", "DELETE", false, true, { u"7.000000"_s } },
+        { "cut in the insert", "INSERT", false, true, { u"7.000000"_s } },
+        { "every insert cut", "INSERT", true, false, { u"1.000000"_s, u"2.000000"_s } },
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+        ASSERT_TRUE(Add(1, at(10, 0, 0)));
+        ASSERT_TRUE(Add(2, at(10, 5, 0)));
+        // The sequence counts the cuts outside every transaction.
+        Query(u"Archive"_s,
+            std::string("CREATE SEQUENCE cuts; CREATE FUNCTION cut_connection() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$BEGIN IF ")
+                + (c.everyTime ? "true" : "nextval('cuts') = 1")
+                + " THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NULL; END$$; "
+                  "CREATE TRIGGER cut_connection BEFORE "
+                + c.statement + " ON TRENDING_EX FOR EACH STATEMENT EXECUTE FUNCTION cut_connection()");
+        EXPECT_EQ(Add(7, at(11, 0, 0), true), c.stored);
+        Query(u"Archive"_s,
+            "DROP TRIGGER cut_connection ON TRENDING_EX; DROP FUNCTION cut_connection(); DROP SEQUENCE cuts");
+        EXPECT_EQ(Query(u"Archive"_s, "SELECT count(*) FROM TRENDING_EX"), "1");
+        EXPECT_EQ(Values(0), c.values);
+        ASSERT_TRUE(Add(3, at(12, 0, 0)));
+        EXPECT_EQ(Values(0).size(), c.values.size() + 1) << "the connection commits what comes after";
+    }
+}
+
 TEST_P(TrendingTest, ValuesComeBackAsTextsThatReadAsTheStoredNumbers)
 {
     // Six decimals show 0.0000004 as nothing and 0.1 + 0.2 as 0.3.
