@@ -196,15 +196,15 @@ bool TextToFieldValue(const QString& text, CODBCDynamicField& field, QString* er
     case 8:
     case 15:
         if (!empty) {
-            const std::optional<QDateTime> parsed = ParseVariantDate(text);
+            const std::optional<WrittenDateTime> parsed = ParseWrittenDate(text);
             if (!parsed) {
                 setError(error,
                     field.m_nKind == 8 ? QStringLiteral("%1 is an invalid date.").arg(text)
                                        : QStringLiteral("%1 is not a valid date").arg(text));
                 return false;
             }
-            const QDate date = parsed->date();
-            const QTime time = parsed->time();
+            const QDate date = parsed->date;
+            const QTime time = parsed->time;
             if (field.m_nKind == 8) {
                 const auto seconds
                     = localSeconds(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());

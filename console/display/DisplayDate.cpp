@@ -107,9 +107,9 @@ std::uint64_t FileTimeOf(int year, int month, int day, int hour, int minute, int
 
 std::uint64_t ParseDisplayDate(QStringView text)
 {
-    if (const std::optional<QDateTime> parsed = ParseVariantDate(text.toString())) {
-        const QDate date = parsed->date();
-        const QTime time = parsed->time();
+    if (const std::optional<WrittenDateTime> parsed = ParseWrittenDate(text.toString())) {
+        const QDate date = parsed->date;
+        const QTime time = parsed->time;
         return FileTimeOf(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0);
     }
     if (const std::uint64_t date = display_date::fromIsoLike(text))

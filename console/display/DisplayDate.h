@@ -9,7 +9,7 @@ namespace tw::display {
 
 // The date of a cell text as a file time (100-nanosecond units since
 // 1601-01-01), 0 when nothing fits. Tried in turn: the console's date reader
-// (ParseVariantDate, milliseconds 0); exactly "yyyy-mm-dd hh:mm:ss" (19
+// (ParseWrittenDate, milliseconds 0); exactly "yyyy-mm-dd hh:mm:ss" (19
 // units) with a valid date; a text with both "-" and ":", whose "-", ":" and
 // "." become blanks and which is read as day, month name (a part of "JAN FEB
 // MAR APR MAY JUN JUL AUG SEP OCT NOV DEC", with case), year, hour, minute,

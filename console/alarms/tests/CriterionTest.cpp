@@ -2,7 +2,13 @@
 
 #include "console/display/DspTimeTexts.h"
 
+#include "testing/EnvironmentOverride.h"
+
 #include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include <ctime>
 
 namespace tw::alarms {
 namespace criterion_test {
@@ -84,6 +90,27 @@ TEST(CriterionTest, ADisplaysLocalDateTimeTextsCompareAsDates)
     pastByMore.SetValueType(kValueDate).SetMatch(8).SetValue(QStringLiteral("3600"));
     EXPECT_TRUE(pastByMore.Compare(displayText(120), kNow)) << displayText(120).toStdString();
     EXPECT_FALSE(pastByMore.Compare(displayText(30), kNow)) << displayText(30).toStdString();
+}
+
+// An agent's local time that the console's clock skipped (Berlin went from
+// 02:00 to 03:00 on 29 March 2026) is a date all the same: 02:30 lies an
+// hour after 01:30, half an hour before 04:00.
+TEST(CriterionTest, ALocalTimeTheClockSkippedComparesAsADate)
+{
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        const QDateTime now = QDateTime(QDate(2026, 3, 29), QTime(2, 0), QTimeZone::utc()).toLocalTime();
+        const QString cell = display::LocalDateTimeText(2026, 3, 29, 2, 30, 0);
+        CCriterion pastByLess;
+        pastByLess.SetValueType(kValueDate).SetMatch(9).SetValue(QStringLiteral("3600"));
+        EXPECT_TRUE(pastByLess.Compare(cell, now)) << cell.toStdString();
+        CCriterion pastByMore;
+        pastByMore.SetValueType(kValueDate).SetMatch(8).SetValue(QStringLiteral("1800"));
+        EXPECT_FALSE(pastByMore.Compare(cell, now)) << cell.toStdString();
+    }
+    ::tzset();
 }
 
 TEST(CriterionTest, DefaultsAndCopies)

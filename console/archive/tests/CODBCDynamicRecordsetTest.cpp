@@ -2,9 +2,12 @@
 #include "console/archive/CODBCDynamicCount.h"
 #include "console/archive/FieldConversions.h"
 #include "console/archive/tests/ArchiveOdbcFolder.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/PostgresServer.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace tw::archive {
 using namespace Qt::StringLiterals;
@@ -72,6 +75,30 @@ TEST(FieldConversionsTest, TextsAndBytesPerKind)
     wide.m_strValue = u"A\u00e9"_s;
     EXPECT_TRUE(FieldValueToBytes(bytes, wide));
     EXPECT_EQ(bytes, QByteArray("A\0\xE9\0", 4));
+}
+
+// Berlin's clocks went from 02:00 to 03:00 on 29 March 2026. A date field
+// stores 02:30 of that day as written; a time field stores the moment the C
+// library makes of it, 02:30 at the offset before the change (01:30 UTC).
+TEST(FieldConversionsTest, StoresATimeTheClockSkipped)
+{
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        CODBCDynamicField timestamp;
+        timestamp.m_nKind = 15;
+        QString error;
+        ASSERT_TRUE(TextToFieldValue(u"2026-03-29 02:30:00"_s, timestamp, &error, false)) << error.toStdString();
+        EXPECT_EQ(timestamp.m_timestamp.day, 29);
+        EXPECT_EQ(timestamp.m_timestamp.hour, 2);
+        EXPECT_EQ(timestamp.m_timestamp.minute, 30);
+        CODBCDynamicField time;
+        time.m_nKind = 8;
+        ASSERT_TRUE(TextToFieldValue(u"2026-03-29 02:30:00"_s, time, &error, false)) << error.toStdString();
+        EXPECT_EQ(time.m_time, 1774747800);
+    }
+    ::tzset();
 }
 
 TEST(FieldConversionsTest, StoredTextsAndTheirMessages)

@@ -1,6 +1,9 @@
 #include "console/core/VariantDate.h"
 
+#include "testing/EnvironmentOverride.h"
+
 #include <QLocale>
+#include <QTimeZone>
 
 #include <ctime>
 
@@ -64,6 +67,40 @@ TEST(VariantDateTest, ReadsTheSystemLocalesShortFormBack)
         const QString written = QLocale::system().toString(moment, QLocale::ShortFormat);
         EXPECT_EQ(tw::ParseVariantDate(written), moment) << written.toStdString();
     }
+}
+
+// Berlin's clocks went from 02:00 to 03:00 on 29 March 2026, so that no
+// local time there read 02:30 that day. A text of such a time is read all
+// the same: as the clock time it writes where the date and time are data,
+// and as the moment the C library makes of it (02:30 at the offset before
+// the change, 01:30 UTC) where it is compared with other moments.
+TEST(VariantDateTest, ReadsATimeTheClockSkipped)
+{
+    {
+        tw::testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        const QDateTime skipped(QDate(2026, 3, 29), QTime(1, 30), QTimeZone::utc());
+        const QString written = QLocale::system().toString(skipped, QLocale::ShortFormat).replace(u"1:30"_s, u"2:30"_s);
+        for (const QString& text :
+            { u"2026-03-29 02:30:00"_s, u"2026-03-29T02:30:00"_s, u"Sun Mar 29 02:30:00 2026"_s, written }) {
+            SCOPED_TRACE(text.toStdString());
+            const std::optional<QDateTime> moment = tw::ParseVariantDate(text);
+            ASSERT_TRUE(moment.has_value());
+            EXPECT_EQ(moment->toSecsSinceEpoch(), skipped.toSecsSinceEpoch());
+            const std::optional<tw::WrittenDateTime> fields = tw::ParseWrittenDate(text);
+            ASSERT_TRUE(fields.has_value());
+            EXPECT_EQ(fields->date, QDate(2026, 3, 29));
+            EXPECT_EQ(fields->time.hour(), 2);
+            EXPECT_EQ(fields->time.minute(), 30);
+        }
+        // A time that exists is read as before: the first 02:30 of the
+        // autumn day, and the day before the change.
+        EXPECT_EQ(tw::ParseVariantDate(u"2026-10-25 02:30:00"_s), QDateTime(QDate(2026, 10, 25), QTime(2, 30)));
+        EXPECT_EQ(tw::ParseWrittenDate(u"2026-03-28 02:30:00"_s)->time, QTime(2, 30));
+        EXPECT_FALSE(tw::ParseWrittenDate(u"2026-03-29 24:30:00"_s).has_value());
+    }
+    ::tzset();
 }
 
 } // namespace variant_date_test

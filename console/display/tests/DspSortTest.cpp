@@ -9,7 +9,11 @@
 #include "console/display/DspCellCompare.h"
 #include "console/display/DspTimeTexts.h"
 
+#include "testing/EnvironmentOverride.h"
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace tw::display {
 namespace dsp_sort_test {
@@ -201,6 +205,19 @@ TEST(DspSortTest, TheDisplaysOwnDateTimeTextsSortByDate)
         format.Add(text);
     format.SortByColumn(0, false, true);
     EXPECT_EQ(format.Values(), (QStringList { newest, middle, oldest }));
+}
+
+// An agent's local time that the console's clock skipped (Berlin went from
+// 02:00 to 03:00 on 29 March 2026) still reads as the date and time shown.
+TEST(DspSortTest, ADateTimeTheLocalClockSkippedReadsAsShown)
+{
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        EXPECT_EQ(ParseDisplayDate(LocalDateTimeText(2026, 3, 29, 2, 30, 0)), FileTimeOf(2026, 3, 29, 2, 30, 0, 0));
+    }
+    ::tzset();
 }
 
 TEST(DspSortTest, DateTexts)
