@@ -607,7 +607,9 @@ bool CHtmlWriter::CopyFile(const QString& fileName, const QString& destinationFo
         destination.cancelWriting();
         return false;
     }
-    return destination.commit();
+    // commit() passes over a failure of its last flush and renames the cut
+    // copy into place, so the flush is made and looked at first.
+    return destination.flush() && destination.commit();
 }
 
 } // namespace tw::html

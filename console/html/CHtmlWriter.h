@@ -140,7 +140,8 @@ public:
     // the default frame set name; sections stay.
     QString Render(const QString& styleSheetFile, const QString& folder);
     // Copies the file of that name from the program's "Various" folder into
-    // the folder, replacing one there; false, without a message, on failure.
+    // the folder, replacing one there whole; false, without a message, on
+    // failure, which leaves the one there as it was.
     bool CopyFile(const QString& fileName, const QString& destinationFolder) const;
 
     qsizetype GetLineCount() const { return m_texts.size(); }

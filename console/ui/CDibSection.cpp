@@ -185,7 +185,9 @@ bool CDibSection::Save(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return DibFileHeader::Write(file, HeaderBlock(), m_bits) != 0 && file.commit();
+    // commit() passes over a failure of its last flush and renames the cut
+    // file into place, so the flush is made and looked at first.
+    return DibFileHeader::Write(file, HeaderBlock(), m_bits) != 0 && file.flush() && file.commit();
 }
 
 bool CDibSection::SetColorTable(const QList<Rgb>& colours)

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -381,7 +382,14 @@ void ChartWidget::DrawToClipboard() const
 
 Status ChartWidget::save(const QString& path, const char* format, int quality) const
 {
-    if (!ToImage(size()).save(path, format, quality))
+    // QImage::save to a name empties the old image first and leaves the
+    // last bytes in the file's buffer without looking whether they reach the
+    // disk. The image goes to a file of its own, renamed over the old one;
+    // commit() too passes over a failure of that last flush, so the flush
+    // is made and looked at first.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !ToImage(size()).save(&file, format, quality) || !file.flush()
+        || !file.commit())
         return Status::error("Cannot write the image \"" + path.toStdString() + "\".");
     return Status::ok();
 }

@@ -142,7 +142,9 @@ public:
     void Draw(QPainter& painter, const QRect& rect) const;
     QImage ToImage(const QSize& size) const;
     void DrawToClipboard() const;
-    // Images at the widget's size; the errors name the path.
+    // Images at the widget's size, each replacing the file whole: one that
+    // cannot be written fails and leaves the old file. The errors name the
+    // path.
     Status SaveBmp(const QString& path) const;
     Status SavePng(const QString& path) const;
     // Quality 80.

@@ -202,6 +202,19 @@ TEST_F(CHtmlWriterBookTest, APageOrBookThatCannotBeWrittenIsNotShown)
     EXPECT_TRUE(files.lines("tmp/KOR Tmp.htm").join(u'\n').contains(u"Old page"_s));
 }
 
+// A copy the disk cannot take whole fails and leaves the file it would have
+// replaced as it was.
+TEST_F(CHtmlWriterBookTest, ACopyThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    files.folder.write("Various/LogoMedium.gif", "GIF89a new logo");
+    files.folder.write("book/LogoMedium.gif", "old logo");
+    const std::optional<bool> copied = tw::testsupport::WritesWithFileSizeLimit(
+        8, [&] { return CHtmlWriter(files.context).CopyFile(u"LogoMedium.gif"_s, files.path("book")); });
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_FALSE(*copied);
+    EXPECT_EQ(files.folder.read("book/LogoMedium.gif"), "old logo");
+}
+
 // Show writes "KOR Tmp.htm" in the private temporary folder and hands it to
 // xdg-open through the desktop opener.
 TEST_F(CHtmlWriterBookTest, ShowWritesThePageAndCallsTheOpener)

@@ -6,6 +6,7 @@
 #include "console/ui/core/PackedDib.h"
 #include "console/ui/core/StandardPalette.h"
 #include "console/ui/core/tests/BmpFile.h"
+#include "testing/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace cdib_test {
 
@@ -155,6 +158,27 @@ TEST(CDibSection, ATwentyFourBitResourceSavesWithoutATableAndHasTheStandardPalet
     EXPECT_EQ(bytes.mid(54, 3), Bytes({ 30, 20, 10 }));
     EXPECT_EQ(QImage::fromData(bytes, "BMP").pixel(2, 1), qRgb(10, 20, 30));
     EXPECT_FALSE(section.Save(QString()));
+}
+
+// A picture the disk cannot take whole is not reported saved, and the file
+// saved before under the name stays as it was.
+TEST(CDibSection, APictureThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    CDibSection section;
+    QImage picture(3, 2, QImage::Format_RGB888);
+    picture.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(section.SetBitmapFromHandle(picture));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("out.bmp"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old picture") == 11 && old.flush());
+    old.close();
+
+    const std::optional<bool> saved = tw::testsupport::WritesWithFileSizeLimit(16, [&] { return section.Save(path); });
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(*saved);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
 }
 
 TEST(CDibSection, DescriptionsResourcesTablesAndPainting)

@@ -8,6 +8,7 @@
 #include "platform/chart/TimeAxisTicks.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempFolder.h"
 
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -424,6 +426,28 @@ TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
     }
     EXPECT_EQ(QImage(png).pixelColor(1, 1), kBackground);
     EXPECT_FALSE(m_chart.SavePng(QStringLiteral("/nonexistent/chart.png")).isOk());
+}
+
+// An image the disk cannot take whole is reported, and the image saved
+// before under the name stays as it was.
+TEST_F(ChartWidgetTest, AnImageThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
+{
+    Fill(5.0);
+    testsupport::TempFolder folder;
+    const std::pair<const char*, std::function<Status(const QString&)>> savers[] {
+        { "BMP", [this](const QString& path) { return m_chart.SaveBmp(path); } },
+        { "PNG", [this](const QString& path) { return m_chart.SavePng(path); } },
+        { "JPEG", [this](const QString& path) { return m_chart.SaveJpeg(path); } },
+    };
+    for (const auto& [format, save] : savers) {
+        const std::string path = folder.file(std::string("chart.") + format);
+        folder.write(std::string("chart.") + format, "old chart");
+        const std::optional<bool> saved = testsupport::WritesWithFileSizeLimit(
+            16, [&, &save = save] { return save(QString::fromStdString(path)).isOk(); });
+        ASSERT_TRUE(saved.has_value()) << format;
+        EXPECT_FALSE(*saved) << format;
+        EXPECT_EQ(folder.read(std::string("chart.") + format), "old chart") << format;
+    }
 }
 
 TEST_F(ChartWidgetTest, LegendLabelsAndAxisTitlesShowTheirTextAsWritten)
