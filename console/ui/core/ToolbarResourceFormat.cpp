@@ -1,16 +1,16 @@
 #include "console/ui/core/ToolbarResourceFormat.h"
 
-#include <QtEndian>
-
 namespace tw::ui {
 namespace {
 
 constexpr int kHeaderWords = 4;
 constexpr int kVersion = 1;
 
+// The little-endian word at `index`, read byte by byte: the caller has
+// checked the length.
 int wordAt(const QByteArray& bytes, int index)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + 2 * index);
+    return quint8(bytes[2 * index]) | quint8(bytes[2 * index + 1]) << 8;
 }
 
 } // namespace
