@@ -123,7 +123,7 @@ struct WizardServices {
     grid::GridSerials serials;
     NoSound sound;
     alarms::AlarmEditorContext context { { boxes, privileges, services, displays, mappings, {}, false, &settings,
-                                             nullptr },
+                                             nullptr, std::nullopt },
         { services, book, boxes, privileges, exports, nullptr }, { receivers, serials, boxes }, opener, fixed.Clock(),
         sound };
 };
