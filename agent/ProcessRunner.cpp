@@ -4,6 +4,7 @@
 #include "agent/RunKeeper.h"
 #include "agent/RunSpawn.h"
 #include "common/text/StringUtilities.h"
+#include "platform/posix/ProcessFd.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,7 +235,7 @@ void runThroughKeeper(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers
     }
 
     // A pidfd makes the keeper's exit pollable; without one the wait looks every 50 ms.
-    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
+    const UniqueFd pidfd = openProcessFd(keeper);
     const int keeperStatus = watch(
         spec, stop, out, err, keeper, pidfd.get(), [keeper] { ::kill(keeper, SIGTERM); }, outcome);
     keepers.Ended(keeper);

@@ -31,6 +31,7 @@
 #include "common/net/CompressedBuffer.h"
 #include "common/net/RawRequestLayout.h"
 #include "common/net/WireFormat.h"
+#include "platform/posix/ProcessFd.h"
 #include "testing/EnvironmentOverride.h"
 
 namespace tw::authserver::testing {
@@ -559,7 +560,7 @@ std::optional<std::chrono::milliseconds> serverSendTimeout(pid_t server, int pee
     socklen_t length = sizeof own;
     if (::getsockname(peer, reinterpret_cast<sockaddr*>(&own), &length) != 0)
         return std::nullopt;
-    const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, server, 0)));
+    const UniqueFd process = openProcessFd(server);
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
         const int number = std::atoi(entry.path().filename().c_str());
         const UniqueFd copy(static_cast<int>(::syscall(SYS_pidfd_getfd, process.get(), number, 0)));

@@ -6,6 +6,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/TextFile.h"
 #include "platform/posix/FileLock.h"
+#include "platform/posix/ProcessFd.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
@@ -27,7 +28,6 @@
 #include <spawn.h>
 #include <string_view>
 #include <sys/file.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -377,7 +377,7 @@ void CPerlRun::WaitForHandle(pid_t pid) const
     if (onApplicationThread()) {
         // A pidfd turns readable when the child ends; the loop keeps painting,
         // timers and replies going and holds keyboard and mouse input back.
-        const UniqueFd processFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+        const UniqueFd processFd = openProcessFd(pid);
         if (processFd.isValid()) {
             QEventLoop loop;
             QSocketNotifier ended(processFd.get(), QSocketNotifier::Read);

@@ -1,6 +1,7 @@
 #include "console/ui/EditorWaitDialog.h"
 
 #include "console/ui/BusyState.h"
+#include "platform/posix/ProcessFd.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tw::ui {
@@ -28,12 +28,11 @@ EditorWaitDialog::EditorWaitDialog(QWidget* parent, pid_t editor, std::chrono::m
 {
     // A pidfd turns readable when the process ends, reaped or not, so the
     // wait needs no polling and leaves the reaping to the process's owner.
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, editor, 0));
-    if (fd < 0) {
+    m_processFd = openProcessFd(editor);
+    if (!m_processFd.isValid()) {
         m_processGone = errno == ESRCH;
         return;
     }
-    m_processFd.reset(fd);
     m_processEnd = new QSocketNotifier(m_processFd.get(), QSocketNotifier::Read, this);
     connect(m_processEnd, &QSocketNotifier::activated, this, [this] {
         m_processEnd->setEnabled(false);

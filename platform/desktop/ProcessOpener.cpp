@@ -1,5 +1,6 @@
 #include "platform/desktop/ProcessOpener.h"
 
+#include "platform/posix/ProcessFd.h"
 #include "platform/posix/SpawnSettings.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstring>
 
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,7 +78,7 @@ Status ProcessOpener::Start(const QStringList& command, const QString& folder)
     const int error = ::posix_spawn(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
     if (error != 0)
         return Status::error(command.first().toStdString() + ": " + std::strerror(error), error);
-    Started started { child, UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))), nullptr };
+    Started started { child, openProcessFd(child), nullptr };
     if (started.processFd.isValid()) {
         started.ended = std::make_unique<QSocketNotifier>(started.processFd.get(), QSocketNotifier::Read);
         QObject::connect(

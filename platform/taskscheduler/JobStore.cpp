@@ -22,6 +22,7 @@
 #include "platform/posix/ExitStatus.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/FileText.h"
+#include "platform/posix/ProcessFd.h"
 #include "platform/posix/SettingPaths.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -128,11 +129,6 @@ bool startedByTheRun(const std::string& afterName, std::int64_t recordedAt)
 // system's headers.
 constexpr unsigned kSignalProcessGroup = 1U << 2;
 
-UniqueFd openProcess(long pid)
-{
-    return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0U)));
-}
-
 int sendSignal(const UniqueFd& process, int signal, unsigned flags)
 {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, process.get(), signal, nullptr, flags));
@@ -160,7 +156,7 @@ UniqueFd runProcess(long pid, std::uint64_t run, std::int64_t recordedAt)
 {
     if (pid <= 1)
         return {};
-    UniqueFd process = openProcess(pid);
+    UniqueFd process = openProcessFd(static_cast<pid_t>(pid));
     if (!process.isValid() || (run != 0 && processIdentity(process.get()) != run)
         || !startedByTheRun(statAfterName(pid), recordedAt))
         return {};
@@ -465,7 +461,7 @@ Status JobStore::Run(const std::string& name) const
     state.pid = pid;
     // Taken while the run is this process's child, not yet collected: the
     // pidfd is the run's for sure.
-    const UniqueFd process = openProcess(pid);
+    const UniqueFd process = openProcessFd(pid);
     state.run = process.isValid() ? processIdentity(process.get()) : 0;
     const Status recorded = writeState(name, state);
     if (!recorded) {
