@@ -72,8 +72,7 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
     if (!m_message.Receive(socket, error)) {
         if (!m_handshake.IsAuthenticated() && m_handshakeDeadline
             && std::chrono::steady_clock::now() >= *m_handshakeDeadline)
-            m_context.log.Info(text::FormatText("%s: handshake not through within %u seconds: closed", m_name.c_str(),
-                static_cast<unsigned>(m_context.config.receiveLimit.count())));
+            logLimitClose("handshake not through within");
         return Next::Close;
     }
     const std::uint32_t opcode = m_message.GetOpcode();
@@ -199,7 +198,6 @@ bool AgentSession::awaitMessage(net::Socket socket)
 {
     using Clock = std::chrono::steady_clock;
     const auto limit = m_context.config.receiveLimit;
-    const unsigned seconds = static_cast<unsigned>(limit.count());
     // Between requests a console may keep its secured connection as long
     // as its refresh interval asks; a stop shuts the socket's reading side,
     // which ends this wait too. Before that, the first byte is awaited for
@@ -210,9 +208,7 @@ bool AgentSession::awaitMessage(net::Socket socket)
                                         : Clock::now() + limit;
     // A failed wait is left to the receive, which reports it.
     if (pollUntil(socket, POLLIN, deadline) == 0) {
-        m_context.log.Info(text::FormatText(m_handshakeDeadline ? "%s: handshake not through within %u seconds: closed"
-                                                                : "%s: nothing received for %u seconds: closed",
-            m_name.c_str(), seconds));
+        logLimitClose(m_handshakeDeadline ? "handshake not through within" : "nothing received for");
         return false;
     }
     // The whole handshake is bounded from its first byte: a client that
@@ -223,6 +219,12 @@ bool AgentSession::awaitMessage(net::Socket socket)
         m_handshakeDeadline = Clock::now() + limit;
     m_message.SetReceiveDeadline(authenticated ? Clock::time_point::max() : *m_handshakeDeadline);
     return true;
+}
+
+void AgentSession::logLimitClose(const char* reason) const
+{
+    m_context.log.Info(text::FormatText("%s: %s %u seconds: closed", m_name.c_str(), reason,
+        static_cast<unsigned>(m_context.config.receiveLimit.count())));
 }
 
 bool AgentSession::allowedBeforeHandshake(std::uint32_t opcode) const

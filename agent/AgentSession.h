@@ -86,6 +86,9 @@ private:
     // receive limit, or the handshake's deadline, passes before a handshake
     // is through. Sets the message's deadline.
     bool awaitMessage(net::Socket socket);
+    // Logs the connection's close at the receive limit: "<name>: <reason> N
+    // seconds: closed".
+    void logLimitClose(const char* reason) const;
     void logNotice(std::uint32_t opcode);
     // The message in the log while the agent traces (the handshake's never).
     void trace(const char* what, std::uint32_t opcode);
