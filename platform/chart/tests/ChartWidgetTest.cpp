@@ -425,7 +425,7 @@ TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
         EXPECT_EQ(image.size(), kSize);
     }
     EXPECT_EQ(QImage(png).pixelColor(1, 1), kBackground);
-    EXPECT_FALSE(m_chart.SavePng(QStringLiteral("/nonexistent/chart.png")).isOk());
+    EXPECT_FALSE(m_chart.SavePng(QString::fromStdString(folder.file("missing/chart.png"))).isOk());
 }
 
 // An image the disk cannot take whole is reported, and the image saved
