@@ -1,6 +1,7 @@
 #include "console/definitions/DefinitionFileFormat.h"
 
 #include "common/net/Md5Digest.h"
+#include "console/core/WholeCharacters.h"
 #include "platform/codec/TextCodec.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ QStringList FormatHeaderBox(const QString& productLine, const QString& copyright
         QStringLiteral("#   Timestamp  : ") + FormatDefinitionTimestamp(timestamp), border, border };
     qsizetype longest = 0;
     for (QString& text : texts) {
-        text.truncate(kMaxHeaderTextLength);
+        text = LeftWholeCharacters(text, kMaxHeaderTextLength);
         longest = std::max(longest, text.size());
     }
     const qsizetype width = longest + 3;

@@ -20,7 +20,8 @@
 //      The box width W is the longest of the eleven texts plus 3; the
 //      borders are filled with "#" and the others with blanks to W, and each
 //      line then gets one closing "#" (W + 1 characters). A text is cut to
-//      kMaxHeaderTextLength characters first, so no box line passes 1023.
+//      kMaxHeaderTextLength UTF-16 units first, keeping its characters whole,
+//      so no box line passes 1023.
 //   2. the kind's entries: field lines "%03d <value>" (code of at least three
 //      digits, one value per line, a field of several values one line each),
 //      closed by the kind's end-of-entry marker lines;

@@ -39,6 +39,17 @@ TEST(DefinitionFileFormatTest, LongHeaderTextsAreCutToTheFormatLimit)
     EXPECT_EQ(box[5].mid(1019), QStringLiteral("   #"));
 }
 
+// A character of two UTF-16 units that the limit would cut in half is left
+// out whole: half of it would be written as a replacement character.
+TEST(DefinitionFileFormatTest, TheCutKeepsACharacterBeyondTheBasicPlaneWhole)
+{
+    const QString text = QStringLiteral("#   Contents   : ") + QString(1001, QLatin1Char('x'));
+    ASSERT_EQ(text.size(), kMaxHeaderTextLength - 1);
+    const QStringList box = FormatHeaderBox(QStringLiteral("p"), QStringLiteral("c"),
+        text.mid(17) + QStringLiteral("\U0001F600"), QStringLiteral("u"), kWhen);
+    EXPECT_EQ(box[5], text + QStringLiteral("   #"));
+}
+
 TEST(DefinitionFileFormatTest, TheDigestIsTheSaltedDigestOfTheUtf16Lines)
 {
     const QStringList lines { QStringLiteral("ab"), QStringLiteral("c"), QStringLiteral("Größe \u20ac \U0001F600") };
