@@ -167,6 +167,21 @@ cmp_ok(memory_kib() - $searched_from, '<', 4 * 1024,
     '100,000 searches into a tied hash whose STORE dies grow the process by less than 4 MB');
 is(Quenra::FindEventRecords(@search, \my %found), 1, 'and the search still stores into a plain hash');
 
+# A match variable is read-only as an output too: the call dies with Perl's
+# read-only error, as an assignment to it would, and before it makes the key.
+if ('Software\\Made' =~ /^(Software\\(Made))$/) {
+    for my $case ([ '$1', sub { \@_ }->($1) ], [ '$&', sub { \@_ }->($&) ], [ '$+', sub { \@_ }->($+) ]) {
+        my ($name, $aliased) = @$case;
+        ok(!eval { Quenra::RegCreateKeyEx(0x80000002, 'Software\\Made', 0, '', 0, 0, '', $aliased->[0], my $d); 1 },
+            "$name as the key's output dies");
+        like($@, qr/^Modification of a read-only value attempted at /, "$name: with Perl's read-only error");
+        ok(!Quenra::RegOpenKey(0x80000002, 'Software\\Made', my $none), "$name: and the key is not made");
+        ok(!eval { Quenra::CurrentDirectory($aliased->[0]); 1 }, "$name as a text output dies");
+        like($@, qr/^Modification of a read-only value attempted at /, "$name: with Perl's read-only error");
+    }
+    is($1, 'Software\\Made', '$1 still holds its match');
+}
+
 # Outputs into hash and array elements that are not there yet: Perl hands
 # such an element over as a stand-in that makes it only when it is assigned.
 my (%outputs, @outputs);
