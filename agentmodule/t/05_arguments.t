@@ -194,6 +194,12 @@ my $opened = Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', $outputs{key})
 ok($opened && Quenra::RegSetValueEx($outputs{key}, 'Count', 0, 4, 7), 'a number to read');
 ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, $outputs{type}, $outputs{count}), 'read into new elements');
 is_deeply([ @outputs{qw(type count)} ], [ 4, 7 ], 'the type and the number');
+# So do substr, pos and vec: what is assigned to them goes into the string.
+my ($folder_text, $at, $bits) = ('<>', 'x' x 100, '');
+ok(Quenra::CurrentDirectory(substr($folder_text, 1, 0)), 'a text output into a substr');
+is($folder_text, '<' . Cwd::getcwd() . '>', 'the string holds the text');
+ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, pos($at), vec($bits, 0, 8)), 'integer outputs into a pos and a vec');
+is_deeply([ pos($at), vec($bits, 0, 8) ], [ 4, 7 ], 'the position and the string hold the type and the number');
 ok(Quenra::RegCloseKey($outputs{key}), 'an output with its own set-magic as well');
 
 # Outputs into variables that held characters come back as the module's
