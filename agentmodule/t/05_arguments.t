@@ -202,6 +202,17 @@ ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, pos($at), vec($bits, 0, 8)
 is_deeply([ pos($at), vec($bits, 0, 8) ], [ 4, 7 ], 'the position and the string hold the type and the number');
 ok(Quenra::RegCloseKey($outputs{key}), 'an output with its own set-magic as well');
 
+# Outputs that are elements of the call's own result array or hash: emptying
+# the result lets go of them, and the results stored next are not written
+# over by the outputs the call assigns after them.
+ok(Quenra::GetDriveInfo(\my @drives, \my @local, my $sysdisk, my $winnt, my $system32), 'the drives');
+my @within = ('old', 'old', 'old');
+ok(Quenra::GetDriveInfo(\@within, \my @also_local, @within[0 .. 2]), 'outputs into elements of a result array');
+is_deeply(\@within, \@drives, 'the result array holds the drives');
+my %session_within = (error => 'old');
+ok(Quenra::LoggedOnUsers(\my %logged_on, \%session_within, $session_within{error}), 'an output into a result hash');
+ok(!exists $session_within{error}, 'the emptied hash does not take the output');
+
 # Outputs into variables that held characters come back as the module's
 # bytes all the same: [ name, call into $out, the bytes ].
 $ENV{TW_ARGUMENTS_TEXT} = "caf\xC3\xA9";

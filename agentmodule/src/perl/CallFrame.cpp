@@ -237,6 +237,15 @@ void CallFrame::Outputs(std::initializer_list<I32> indexes) const
         if (SvREADONLY(value) || call_frame::isMatchVariable(aTHX_ value))
             RunTrapped(aTHX_[&] { Perl_croak_no_modify(); });
     }
+    // Perl's argument stack holds no count of its values: an output that is
+    // an element of the call's result array or hash would be freed when the
+    // result is emptied, and assigned after that in memory a stored result
+    // had taken. The frame holds each output until the call ends.
+    for (const I32 index : indexes) {
+        SV* const value = argument(index);
+        SvREFCNT_inc_simple_void_NN(value);
+        SAVEFREESV(value);
+    }
 }
 
 void CallFrame::Finish() const
