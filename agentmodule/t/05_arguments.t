@@ -167,6 +167,21 @@ cmp_ok(memory_kib() - $searched_from, '<', 4 * 1024,
     '100,000 searches into a tied hash whose STORE dies grow the process by less than 4 MB');
 is(Quenra::FindEventRecords(@search, \my %found), 1, 'and the search still stores into a plain hash');
 
+# A match variable is read-only as an output too: the call dies with Perl's
+# read-only error, as an assignment to it would, and before it makes the key.
+if ('Software\\Made' =~ /^(Software\\(Made))$/) {
+    for my $case ([ '$1', sub { \@_ }->($1) ], [ '$&', sub { \@_ }->($&) ], [ '$+', sub { \@_ }->($+) ]) {
+        my ($name, $aliased) = @$case;
+        ok(!eval { Quenra::RegCreateKeyEx(0x80000002, 'Software\\Made', 0, '', 0, 0, '', $aliased->[0], my $d); 1 },
+            "$name as the key's output dies");
+        like($@, qr/^Modification of a read-only value attempted at /, "$name: with Perl's read-only error");
+        ok(!Quenra::RegOpenKey(0x80000002, 'Software\\Made', my $none), "$name: and the key is not made");
+        ok(!eval { Quenra::CurrentDirectory($aliased->[0]); 1 }, "$name as a text output dies");
+        like($@, qr/^Modification of a read-only value attempted at /, "$name: with Perl's read-only error");
+    }
+    is($1, 'Software\\Made', '$1 still holds its match');
+}
+
 # Outputs into hash and array elements that are not there yet: Perl hands
 # such an element over as a stand-in that makes it only when it is assigned.
 my (%outputs, @outputs);
@@ -179,7 +194,24 @@ my $opened = Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', $outputs{key})
 ok($opened && Quenra::RegSetValueEx($outputs{key}, 'Count', 0, 4, 7), 'a number to read');
 ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, $outputs{type}, $outputs{count}), 'read into new elements');
 is_deeply([ @outputs{qw(type count)} ], [ 4, 7 ], 'the type and the number');
+# So do substr, pos and vec: what is assigned to them goes into the string.
+my ($folder_text, $at, $bits) = ('<>', 'x' x 100, '');
+ok(Quenra::CurrentDirectory(substr($folder_text, 1, 0)), 'a text output into a substr');
+is($folder_text, '<' . Cwd::getcwd() . '>', 'the string holds the text');
+ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, pos($at), vec($bits, 0, 8)), 'integer outputs into a pos and a vec');
+is_deeply([ pos($at), vec($bits, 0, 8) ], [ 4, 7 ], 'the position and the string hold the type and the number');
 ok(Quenra::RegCloseKey($outputs{key}), 'an output with its own set-magic as well');
+
+# Outputs that are elements of the call's own result array or hash: emptying
+# the result lets go of them, and the results stored next are not written
+# over by the outputs the call assigns after them.
+ok(Quenra::GetDriveInfo(\my @drives, \my @local, my $sysdisk, my $winnt, my $system32), 'the drives');
+my @within = ('old', 'old', 'old');
+ok(Quenra::GetDriveInfo(\@within, \my @also_local, @within[0 .. 2]), 'outputs into elements of a result array');
+is_deeply(\@within, \@drives, 'the result array holds the drives');
+my %session_within = (error => 'old');
+ok(Quenra::LoggedOnUsers(\my %logged_on, \%session_within, $session_within{error}), 'an output into a result hash');
+ok(!exists $session_within{error}, 'the emptied hash does not take the output');
 
 # Outputs into variables that held characters come back as the module's
 # bytes all the same: [ name, call into $out, the bytes ].

@@ -46,6 +46,27 @@ for my $case (
     is($answer, '', 'and leaves the output empty');
 }
 
+# The digest and the cipher are over a text's bytes: "é" held as its byte and
+# the same text held upgraded are one text to Perl, and give one digest and
+# one cipher text, which decrypts to the text given.
+my $byte = "caf\xE9";
+my $upgraded = $byte;
+utf8::upgrade($upgraded);
+my %secured;
+for my $case ([ 'its byte', $byte ], [ 'upgraded', $upgraded ]) {
+    my ($form, $text) = @$case;
+    Quenra::EncryptMD5($text, $secured{$form}{digest});
+    Quenra::EncryptBlowfish("k\xE9y", $text, $secured{$form}{cipher});
+    Quenra::DecryptBlowfish("k\xE9y", $secured{$form}{cipher}, my $back);
+    is($back, $byte, "\"\xE9\" as $form comes back from the cipher as given");
+}
+is($secured{upgraded}{digest}, $secured{'its byte'}{digest}, 'the digest of an upgraded text is that of its bytes');
+is($secured{upgraded}{cipher}, $secured{'its byte'}{cipher}, 'and so is its cipher text');
+my $upgraded_key = "k\xE9y";
+utf8::upgrade($upgraded_key);
+Quenra::EncryptBlowfish($upgraded_key, $byte, my $under_upgraded_key);
+is($under_upgraded_key, $secured{'its byte'}{cipher}, 'an upgraded key enciphers as its bytes');
+
 no_leaks_ok {
     Quenra::EncryptBlowfish('key', 'text', my $cipher);
     Quenra::DecryptBlowfish('key', $cipher, my $back);

@@ -27,6 +27,17 @@ int& holders()
     return count;
 }
 
+// $1, $&, ${^MATCH} and the other variables of a match's text carry no
+// read-only flag: their set-magic refuses an assignment (Perl names them by
+// their buffer's number, with no name text).
+bool isMatchVariable(pTHX_ SV* value)
+{
+    if (!SvSMAGICAL(value))
+        return false;
+    const MAGIC* const magic = mg_find(value, PERL_MAGIC_sv);
+    return magic != nullptr && magic->mg_ptr == nullptr;
+}
+
 } // namespace call_frame
 
 namespace {
@@ -222,8 +233,18 @@ void CallFrame::Outputs(std::initializer_list<I32> indexes) const
 {
     dTHXa(m_perl);
     for (const I32 index : indexes) {
-        if (SvREADONLY(argument(index)))
+        SV* const value = argument(index);
+        if (SvREADONLY(value) || call_frame::isMatchVariable(aTHX_ value))
             RunTrapped(aTHX_[&] { Perl_croak_no_modify(); });
+    }
+    // Perl's argument stack holds no count of its values: an output that is
+    // an element of the call's result array or hash would be freed when the
+    // result is emptied, and assigned after that in memory a stored result
+    // had taken. The frame holds each output until the call ends.
+    for (const I32 index : indexes) {
+        SV* const value = argument(index);
+        SvREFCNT_inc_simple_void_NN(value);
+        SAVEFREESV(value);
     }
 }
 

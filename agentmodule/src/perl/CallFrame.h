@@ -48,8 +48,9 @@ public:
     // done that the results could not then report.
     AV* ResultArray(I32 index) const;
     // Dies with Perl's read-only error when one of the arguments, which the
-    // function assigns, cannot be modified; call it before any C++ value
-    // exists.
+    // function assigns, cannot be modified (a constant, a match variable such
+    // as $1); call it before any C++ value exists. The outputs are held
+    // until the call ends, also when emptying a result lets go of them.
     void Outputs(std::initializer_list<I32> indexes) const;
 
     // Leaves the frame (releases the lock) on a normal return.

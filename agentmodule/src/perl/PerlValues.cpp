@@ -5,11 +5,13 @@
 namespace tw::quenra {
 namespace perl_values {
 
-// A hash or array element that is not there yet comes as a stand-in whose
-// set-magic makes the element and stores the value in it.
-bool isDeferredElement(SV* target)
+// A hash or array element that is not there yet, a substr, a vec and a pos
+// come as a stand-in whose set-magic alone stores the value where it goes
+// (making the element). A tied element is a stand-in too, but a tied
+// variable sees a store only where the function's documentation asks.
+bool isStandIn(SV* target)
 {
-    return SvTYPE(target) == SVt_PVLV && LvTYPE(target) == 'y';
+    return SvTYPE(target) == SVt_PVLV && LvTYPE(target) != 't' && LvTYPE(target) != 'T';
 }
 
 } // namespace perl_values
@@ -100,7 +102,7 @@ void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
             SvUTF8_off(target);
         } else
             sv_setiv(target, static_cast<IV>(std::get<std::int64_t>(value)));
-        if (magic == Magic::Set || perl_values::isDeferredElement(target))
+        if (magic == Magic::Set || perl_values::isStandIn(target))
             SvSETMAGIC(target);
     });
 }
@@ -110,7 +112,7 @@ void PerlValues::SetNumber(SV* target, double number) const
     dTHXa(m_perl);
     RunTrapped(aTHX_[&] {
         sv_setnv(target, number);
-        if (perl_values::isDeferredElement(target))
+        if (perl_values::isStandIn(target))
             SvSETMAGIC(target);
     });
 }

@@ -9,7 +9,8 @@
 // Writing: result hashes and arrays are emptied first or appended to, as
 // each function's documentation says; output arguments are assigned in
 // place, with set-magic only where the function's documentation asks for it
-// and for a hash or array element not made yet, which only set-magic makes.
+// and for the stand-ins whose set-magic alone stores the value (a hash or
+// array element not made yet, a substr, a vec, a pos).
 // New values are mortal until their container holds them.
 //
 // Every member that calls Perl runs it through RunTrapped (PerlTrap.h): a
@@ -44,7 +45,7 @@ public:
 
     void SetOutput(SV* target, const Value& value, Magic magic = Magic::None) const;
     // A floating-point number (Perl's NV), assigned without set-magic but
-    // for an element not made yet.
+    // for a stand-in, as SetOutput.
     void SetNumber(SV* target, double number) const;
     // The variable's set-magic alone, for an output left as it was.
     void RunSetMagic(SV* target) const;
