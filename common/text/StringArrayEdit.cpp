@@ -1,5 +1,6 @@
 #include "common/text/StringArrayEdit.h"
 
+#include "common/text/Escaping.h"
 #include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
@@ -109,7 +110,10 @@ std::size_t ReplaceInLines(CStringArrayEx& lines, std::string_view search, std::
 
 void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder)
 {
-    const std::string logo = "\"" + std::string(variousFolder) + "Logo.gif\"";
+    // The path stands as an attribute value: its mark-up characters are escaped.
+    std::string path = std::string(variousFolder) + "Logo.gif";
+    EscapeHtmlMarkup(path);
+    const std::string logo = "\"" + path + "\"";
     ReplaceInLines(lines, "\"quenralogo.gif\"", logo);
 }
 

@@ -42,7 +42,8 @@ std::size_t ReplaceInLines(CStringArrayEx& lines, std::string_view search, std::
 
 // Replaces the quoted placeholder "quenralogo.gif" (quotes included, found
 // ignoring case) in every element by the quoted path of "Logo.gif" in
-// `variousFolder` (the program's "Various" folder, ending with a separator).
+// `variousFolder` (the program's "Various" folder, ending with a separator),
+// its mark-up characters escaped as in an attribute value (EscapeHtmlMarkup).
 void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder);
 
 } // namespace tw::text

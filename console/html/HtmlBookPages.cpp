@@ -53,7 +53,7 @@ QStringList BookNavigatorLines(
 QStringList BookFrameSetLines(const QString& reseller, const QString& navigatorAddress, const QString& contentsAddress)
 {
     return { QStringLiteral("<html>"), QString(), QStringLiteral("<head>"),
-        QStringLiteral("<title>%1 Report</title>").arg(reseller), QStringLiteral("</head>"), QString(),
+        QStringLiteral("<title>%1 Report</title>").arg(reseller.toHtmlEscaped()), QStringLiteral("</head>"), QString(),
         QStringLiteral("<frameset cols=\"30%,*\" framespacing=\"2\">"),
         QStringLiteral("<frame name=\"rpt_ltop\" src=\"%1\" scrolling=\"auto\" marginwidth=\"5\" marginheight=\"5\">")
             .arg(navigatorAddress.toHtmlEscaped()),

@@ -3,8 +3,8 @@
 // heading, level-1 headings in bold after a spacer row) and the frame set
 // page that shows it on the left and the contents page on the right. Links
 // and sources are given as finished addresses (file URLs, or the branding's
-// web address), which are escaped as attribute values; texts are not
-// escaped. Pure.
+// web address), which are escaped as attribute values; the headings' numbers
+// and titles are the writer's mark-up and are not escaped. Pure.
 
 #include <QList>
 #include <QString>
@@ -25,7 +25,8 @@ QString FileAddress(const QString& path, const QString& fragment = {});
 // frame) and the entries.
 QStringList BookNavigatorLines(
     const QList<BookNavigationEntry>& entries, const QString& logoAddress, const QString& homeAddress);
-// The frame set page titled "<reseller> Report".
+// The frame set page titled "<reseller> Report", the reseller's name escaped
+// as the branding's texts are on every page.
 QStringList BookFrameSetLines(const QString& reseller, const QString& navigatorAddress, const QString& contentsAddress);
 
 } // namespace tw::html

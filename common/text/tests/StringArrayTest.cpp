@@ -163,6 +163,11 @@ TEST(StringArrayTest, Edits)
         { "logo", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/tw/Various/"); },
             { "<img src=\"QuenraLogo.gif\">", "quenralogo.gif" },
             { "<img src=\"/opt/tw/Various/Logo.gif\">", "quenralogo.gif" } },
+        // The folder is a value of the attribute: a quote in it cannot end the
+        // attribute, nor an "&" read as an entity.
+        { "logo in an odd folder", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/R&D \"x\" <y>/Various/"); },
+            { "<img src=\"quenralogo.gif\" alt=\"logo\">" },
+            { "<img src=\"/opt/R&amp;D &quot;x&quot; &lt;y&gt;/Various/Logo.gif\" alt=\"logo\">" } },
     };
     for (const EditCase& c : cases) {
         CStringArrayEx lines = c.input;

@@ -94,6 +94,20 @@ TEST_F(CHtmlWriterBookTest, ABookIsFourFilesWhoseLinksMeetTheirAnchors)
     EXPECT_FALSE(page.contains(u"<h1>Contents</h1>"_s));
 }
 
+// The reseller's name is a text of the branding, as on every other page: its
+// mark-up characters cannot end the title or open an element of their own.
+TEST_F(CHtmlWriterBookTest, TheFrameSetTitleShowsTheResellerAsWritten)
+{
+    files.context.reseller = u"R&D </title><script>alert(1)</script>"_s;
+    CHtmlWriter writer(files.context);
+    const QString start = writer.WriteBook({ u"{H1}First"_s }, QString(), QString(), QString());
+    const QStringList frames = files.lines("tmp/QuenraReport.htm");
+    EXPECT_EQ(start, files.path("tmp/QuenraReport.htm"));
+    ASSERT_GT(frames.size(), 3);
+    EXPECT_EQ(frames.at(3), u"<title>R&amp;D &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt; Report</title>"_s);
+    EXPECT_EQ(frames.filter(u"<script"_s), QStringList());
+}
+
 TEST_F(CHtmlWriterBookTest, MarkupWithoutHeadingsGivesTheLogoRowAloneAndAMissingLogoIsNoError)
 {
     CHtmlWriter writer(files.context);
