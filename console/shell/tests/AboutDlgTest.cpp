@@ -97,6 +97,14 @@ TEST_F(AboutDlgTest, ShowsTheVersionTextsAndTheReseller)
     EXPECT_TRUE(control<QPushButton>(*dialog, CAboutDlg::IDC_FLAG)->isVisible());
 }
 
+TEST_F(AboutDlgTest, AResellerNameWithAnAmpersandShowsAsWritten)
+{
+    const auto dialog = open("#RESELLER Smith & Jones\n", true);
+    auto* button = control<QPushButton>(*dialog, CAboutDlg::IDC_RESELLER);
+    EXPECT_EQ(button->text(), QStringLiteral("Smith && Jones"));
+    EXPECT_TRUE(button->shortcut().isEmpty());
+}
+
 TEST_F(AboutDlgTest, TabFollowsTheButtonRowAndEndsOnOk)
 {
     const auto dialog = open("#RESELLER Acme Systems\n", true);

@@ -5,6 +5,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/core/EscapeMnemonics.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -120,7 +121,8 @@ void CAboutDlg::OnInitDialog()
     GetDlgItem(IDC_LEGAL)->setProperty("text", m_legalNotice);
     GetDlgItem(IDC_PRODUCT)->setProperty("text", m_productLine);
     GetDlgItem(IDC_WARNING)->setProperty("text", m_warning);
-    m_reseller->setText(m_context.branding.GetReseller());
+    // A name with "&" shows as written and takes no mnemonic.
+    m_reseller->setText(ui::EscapeMnemonics(m_context.branding.GetReseller()));
     // The base sizes the dialog for these texts.
     CBaseDialog::OnInitDialog();
     setWindowIcon(ui::LoadIconResource(ui::IDI_CONSOLE));
