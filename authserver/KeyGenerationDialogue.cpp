@@ -3,12 +3,14 @@
 #include "authserver/InstallationKeyRecord.h"
 
 #include "common/text/DateText.h"
+#include "common/text/DecimalText.h"
 #include "common/text/Format.h"
+#include "common/text/StringUtilities.h"
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tw::authserver {
 namespace {
@@ -104,9 +106,10 @@ bool KeyGenerationDialogue::AskUseCount(std::int32_t& uses)
             return false;
         if (line.empty())
             return true;
-        const long number = std::strtol(line.c_str(), nullptr, 10);
-        if (number > 0 && number <= INT32_MAX) {
-            uses = static_cast<std::int32_t>(number);
+        // The whole answer is the number: "1O" typed for 10 is no count of 1.
+        const std::optional<std::int32_t> number = text::ParseWholeNumber(text::TrimAscii(line, " \t"));
+        if (number && *number > 0) {
+            uses = *number;
             return true;
         }
         const char first = firstLower(line);

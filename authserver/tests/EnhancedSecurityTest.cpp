@@ -16,6 +16,15 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// How often `part` appears in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The key text printed by a generation, or "".
 std::string generatedKey(const std::string& output)
 {
@@ -195,24 +204,47 @@ TEST(EnhancedSecurityTest, ExpiryDatesHaveATwoDigitDay)
     EXPECT_TRUE(contains(output, "            3    May 06 2031\n")) << output;
 }
 
-TEST(EnhancedSecurityTest, AnExpiryOnADayTheMonthLacksIsAskedAgain)
+// Answers that are asked again before one is taken.
+struct AskedAgainCase {
+    const char* name;
+    std::string answers;
+    std::string question;
+    std::size_t asked;
+    std::string shown;
+    std::string notShown;
+    std::string listed; // the key's line of the list after the key
+};
+
+TEST(EnhancedSecurityTest, AnswersThatAreNoValueAreAskedAgain)
 {
-    ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
-    // Consoles only, 3 uses; the 29th of February of a common year, the 31st
-    // of April and the 30th of February are asked again, the 29th of
-    // February of a leap year is taken.
-    ASSERT_EQ(server.Run({ "-SI0", "maint" }, "n\ny\nn\nn\n3\n2031-02-29\n2031-04-31\n02/30/2032\n2032-02-29\ny\n"), 0);
-    const std::string output = server.Output();
-    std::size_t asked = 0;
-    for (std::size_t at = output.find("Allow key to be until"); at != std::string::npos;
-         at = output.find("Allow key to be until", at + 1))
-        ++asked;
-    EXPECT_EQ(asked, 4u) << output;
-    EXPECT_TRUE(contains(output, "   Expires ..................: Sun Feb 29 00:00:00 2032\n")) << output;
-    EXPECT_FALSE(contains(output, "Mar 01")) << output;
-    const std::string key = generatedKey(output);
-    ASSERT_EQ(key.size(), 34u) << output;
+    const AskedAgainCase cases[] = {
+        // Consoles only, 3 uses; the 29th of February of a common year, the
+        // 31st of April and the 30th of February are asked again, the 29th
+        // of February of a leap year is taken.
+        { "expiry on a day the month lacks", "n\ny\nn\nn\n3\n2031-02-29\n2031-04-31\n02/30/2032\n2032-02-29\ny\n",
+            "Allow key to be until", 4, "   Expires ..................: Sun Feb 29 00:00:00 2032\n", "Mar 01",
+            "      Consoles            3    Feb 29 2032\n" },
+        // Consoles only; "1O" (a letter O), "12abc", "5 uses", "0" and a
+        // number past 32 bits are asked again, " 10 " is taken; no expiry.
+        { "use count that is not a whole number", "n\ny\nn\nn\n1O\n12abc\n5 uses\n0\n4294967297\n 10 \nn\ny\n",
+            "how many times", 6, "   Maximum number of uses ...: 10\n", "Maximum number of uses ...: 1\n",
+            "      Consoles           10      No expiry\n" },
+    };
+    for (const AskedAgainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerProcess server;
+        ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
+        ASSERT_EQ(server.Run({ "-SI0", "maint" }, c.answers), 0);
+        const std::string output = server.Output();
+        EXPECT_EQ(occurrences(output, c.question), c.asked) << output;
+        EXPECT_TRUE(contains(output, c.shown)) << output;
+        EXPECT_FALSE(contains(output, c.notShown)) << output;
+        const std::string key = generatedKey(output);
+        ASSERT_EQ(key.size(), 34u) << output;
+        const std::size_t before = server.Output().size();
+        ASSERT_EQ(server.Run({ "-SL0", "maint" }), 0);
+        EXPECT_TRUE(contains(server.Output().substr(before), key + c.listed)) << server.Output().substr(before);
+    }
 }
 
 TEST(EnhancedSecurityTest, ChangingAnEnabledDomainAsksFirst)

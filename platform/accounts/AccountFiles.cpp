@@ -133,6 +133,14 @@ std::optional<std::string> settingValue(std::string_view text, std::string_view 
     return value;
 }
 
+std::optional<std::string> faillockValue(std::string_view text, std::string_view key)
+{
+    std::optional<std::string> value = settingValue(text, key, SettingsSyntax::Equals);
+    if (key == "unlock_time" && value == "never")
+        value = "0";
+    return value;
+}
+
 std::string withSetting(std::string_view text, std::string_view key, std::string_view value, SettingsSyntax syntax)
 {
     const std::string line = std::string(key) + (syntax == SettingsSyntax::Blank ? "\t" : " = ") + std::string(value);

@@ -61,6 +61,10 @@ enum class SettingsSyntax {
 // sets 5); login.defs has comment lines only. A key without a value (a flag
 // of faillock.conf) reads as the empty text.
 std::optional<std::string> settingValue(std::string_view text, std::string_view key, SettingsSyntax syntax);
+// The value of `key` in a faillock.conf text, as settingValue reads it, with
+// the word pam_faillock takes for a number: an unlock_time of "never" is
+// "0", a lockout that lasts until its tally is reset.
+std::optional<std::string> faillockValue(std::string_view text, std::string_view key);
 
 // The text with `key` set to `value`: the first active line setting it is
 // replaced, later ones removed, every other line kept as it was; a key not

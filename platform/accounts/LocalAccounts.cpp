@@ -110,9 +110,9 @@ LockoutPolicy LocalAccounts::lockoutPolicy() const
     const Result<std::string> text = readSettings("etc/security/faillock.conf");
     if (!text)
         return policy;
-    policy.deny = numberOr(settingValue(*text, "deny", SettingsSyntax::Equals), policy.deny);
-    policy.unlockTime = numberOr(settingValue(*text, "unlock_time", SettingsSyntax::Equals), policy.unlockTime);
-    policy.failInterval = numberOr(settingValue(*text, "fail_interval", SettingsSyntax::Equals), policy.failInterval);
+    policy.deny = numberOr(faillockValue(*text, "deny"), policy.deny);
+    policy.unlockTime = numberOr(faillockValue(*text, "unlock_time"), policy.unlockTime);
+    policy.failInterval = numberOr(faillockValue(*text, "fail_interval"), policy.failInterval);
     return policy;
 }
 

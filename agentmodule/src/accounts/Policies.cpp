@@ -171,7 +171,8 @@ AccountPolicyValues ReadAccountPolicy(const LocalAccounts& accounts)
         } else {
             const Result<std::string> content = accounts.readSettings(field.file);
             if (content)
-                text = tw::accounts::settingValue(*content, field.key, field.syntax);
+                text = field.level3 ? tw::accounts::faillockValue(*content, field.key)
+                                    : tw::accounts::settingValue(*content, field.key, field.syntax);
         }
         policy.values[i] = toPolicyValue(field, number(text).value_or(field.fallback));
     }

@@ -133,6 +133,31 @@ TEST_F(PasswordOptionsDlgTest, AStoredNumberWiderThanItsFieldIsShownAndWrittenBa
     EXPECT_EQ(stored.GetMaximumAge(), 123456u);
 }
 
+// A widened field takes digits past 32 bits; the number is held at the
+// largest one, never read as 0 (an age of 0 days expires every password).
+TEST_F(PasswordOptionsDlgTest, ANumberPast32BitsIsHeldAtTheLargest)
+{
+    CUserAccount ann;
+    ann.SetUserName(QStringLiteral("ann"));
+    ann.SetPasswordNeverExpires(false);
+    ann.SetMaximumAge(4294967295u);
+    ann.SetLockoutDuration(3000000000u);
+    ASSERT_NO_FATAL_FAILURE(Store(ann));
+
+    CPasswordOptionsDlg dialog(nullptr, *m_accounts.FindAccount(QStringLiteral("ann")));
+    dialog.show();
+    QLineEdit* age = Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE);
+    age->selectAll();
+    QTest::keyClicks(age, QStringLiteral("5294967295"));
+    ASSERT_EQ(age->text(), QStringLiteral("5294967295"));
+    QTest::mouseClick(qobject_cast<QWidget*>(dialog.GetDlgItem(CPasswordOptionsDlg::IDOK)), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const CUserAccount stored = WrittenBack(dialog);
+    EXPECT_EQ(stored.GetMaximumAge(), 4294967295u);
+    EXPECT_EQ(stored.GetLockoutDuration(), 3000000000u);
+}
+
 TEST_F(PasswordOptionsDlgTest, CancelChangesNothing)
 {
     CUserAccount ann;

@@ -1,5 +1,7 @@
 #include "console/access/ui/PasswordOptionsDlg.h"
 
+#include "common/text/DecimalText.h"
+
 #include "console/ui/OkCancelButtons.h"
 #include "console/ui/WholeCharacterEdit.h"
 
@@ -93,7 +95,10 @@ void CPasswordOptionsDlg::OnNeverExpires()
 
 void CPasswordOptionsDlg::accept()
 {
-    const auto number = [this](int id) { return static_cast<QLineEdit*>(GetDlgItem(id))->text().toUInt(); };
+    // Digits past 32 bits (a field widened for a wide stored number) are held
+    // at the largest number rather than read as 0.
+    const auto number
+        = [this](int id) { return text::DecimalBits(static_cast<QLineEdit*>(GetDlgItem(id))->text().toStdString()); };
     const auto flag = [this](int id) { return static_cast<QCheckBox*>(GetDlgItem(id))->isChecked(); };
     m_account.SetMaximumAge(number(IDC_MAXIMUM_AGE));
     m_account.SetMinimumAge(number(IDC_MINIMUM_AGE));

@@ -223,6 +223,20 @@ TEST_F(LocalAccountsTest, PolicySettingsKeepTheirOtherLines)
     EXPECT_EQ(m_accounts.lockoutPolicy().deny, 5);
 }
 
+// A faillock tally of `failures` valid records from long ago (1000 s after
+// 1970 and on), so that only a lockout without an unlock time still holds.
+std::string oldTally(std::size_t failures)
+{
+    std::string tally(failures * 64, '\0');
+    for (std::size_t record = 0; record < failures; ++record) {
+        const std::uint16_t valid = 1;
+        const std::int64_t when = 1000 + std::int64_t(record);
+        std::memcpy(&tally[record * 64 + 54], &valid, sizeof valid);
+        std::memcpy(&tally[record * 64 + 56], &when, sizeof when);
+    }
+    return tally;
+}
+
 // pam_faillock reads "#" anywhere on a line of faillock.conf as the start of
 // a comment: the folder, the lockout settings and so the lockout state, and
 // the tally a deletion takes away, are those of the values before it.
@@ -233,14 +247,7 @@ TEST_F(LocalAccountsTest, FaillockSettingsEndAtTheirComments)
     NewUser eve;
     eve.name = "eve";
     ASSERT_TRUE(m_accounts.createUser(eve));
-    std::string tally(2 * 64, '\0');
-    for (std::size_t record = 0; record < 2; ++record) {
-        const std::uint16_t valid = 1;
-        const std::int64_t when = 1000 + std::int64_t(record);
-        std::memcpy(&tally[record * 64 + 54], &valid, sizeof valid);
-        std::memcpy(&tally[record * 64 + 56], &when, sizeof when);
-    }
-    m_root.folder().write("var/lib/faillock/eve", tally);
+    m_root.folder().write("var/lib/faillock/eve", oldTally(2));
 
     const LockoutPolicy policy = m_accounts.lockoutPolicy();
     EXPECT_EQ(policy.deny, 2);
@@ -252,6 +259,26 @@ TEST_F(LocalAccountsTest, FaillockSettingsEndAtTheirComments)
 
     ASSERT_TRUE(m_accounts.deleteUser("eve"));
     EXPECT_FALSE(std::filesystem::exists(m_root.folder().file("var/lib/faillock/eve")));
+}
+
+// pam_faillock takes an unlock_time of "never" as it takes 0: the lockout
+// lasts until the tally is reset, however old its failures are.
+TEST_F(LocalAccountsTest, AnUnlockTimeOfNeverKeepsTheLockout)
+{
+    NewUser eve;
+    eve.name = "eve";
+    ASSERT_TRUE(m_accounts.createUser(eve));
+    m_root.folder().write("var/run/faillock/eve", oldTally(3));
+    for (const char* unlockTime : { "0", "never", "600" }) {
+        SCOPED_TRACE(unlockTime);
+        m_root.folder().write(
+            "etc/security/faillock.conf", std::string("deny = 3\nunlock_time = ") + unlockTime + "\n");
+        const bool stays = std::string_view(unlockTime) != "600";
+        EXPECT_EQ(m_accounts.lockoutPolicy().unlockTime, stays ? 0 : 600);
+        const Result<UserAccount> account = m_accounts.user("eve");
+        ASSERT_TRUE(account) << account.status().message();
+        EXPECT_EQ(account->lockedOut, stays);
+    }
 }
 
 // Settings of one file changed from several processes at once, each setting

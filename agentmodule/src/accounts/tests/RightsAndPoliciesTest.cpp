@@ -138,6 +138,16 @@ TEST_F(RightsAndPoliciesTest, AccountPolicyReadAndWritten)
     EXPECT_EQ(error, "Number of fields and values not the same.");
 }
 
+// pam_faillock takes an unlock_time of "never" as it takes 0, a lockout
+// that lasts until it is cleared: the lockout duration reads the same.
+TEST_F(RightsAndPoliciesTest, AnUnlockTimeOfNeverReadsAsZero)
+{
+    for (const char* unlockTime : { "0", "never" }) {
+        m_root.folder().write("etc/security/faillock.conf", std::string("unlock_time = ") + unlockTime + "\n");
+        EXPECT_EQ(ReadAccountPolicy(m_accounts).values[5], 0U) << unlockTime;
+    }
+}
+
 TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
 {
     const std::string defs = m_root.folder().file("etc/login.defs");
