@@ -10,7 +10,9 @@ namespace tw::testsupport {
 
 class TempFolder {
 public:
-    // `prefix` starts the folder's name ("tw-agent" gives tw-agent-XXXXXX).
+    // `prefix` starts the folder's name ("tw-agent" gives tw-agent-XXXXXX);
+    // an absolute one places it elsewhere ("/dev/shm/tw" gives
+    // /dev/shm/tw-XXXXXX).
     explicit TempFolder(const std::string& prefix = "tw-test");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;

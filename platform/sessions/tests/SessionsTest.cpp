@@ -11,6 +11,7 @@
 
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/TempFolder.h"
 
 namespace sessions_test {
 
@@ -34,22 +35,20 @@ TEST(SessionsTest, TextReachesTheTerminal)
     EXPECT_EQ(std::string(buffer, got > 0 ? std::size_t(got) : 0), "hello");
 
     // Names below /dev that are no terminal, or a link to one, are refused
-    // and nothing is written: a file in the world-writable /dev/shm, and
-    // links there to such a file and to the terminal.
-    const std::string stem = "tarnwell-sessions-" + std::to_string(::getpid());
-    const std::filesystem::path file = "/dev/shm/" + stem + "-file";
-    const std::filesystem::path fileLink = "/dev/shm/" + stem + "-file-link";
-    const std::filesystem::path terminalLink = "/dev/shm/" + stem + "-terminal-link";
+    // and nothing is written: a file below the world-writable /dev/shm, and
+    // links there to such a file and to the terminal, in a folder of the
+    // test's own there.
+    const tw::testsupport::TempFolder shm("/dev/shm/tarnwell-sessions");
+    const std::string below = "shm/" + shm.path().filename().string() + "/";
+    const std::filesystem::path file = shm.file("file");
     std::ofstream(file).close();
-    std::filesystem::create_symlink(file, fileLink);
-    std::filesystem::create_symlink(slave, terminalLink);
-    for (const auto& name : { file, fileLink, terminalLink })
-        EXPECT_FALSE(WriteToTerminal("shm/" + name.filename().string(), "x")) << name;
+    std::filesystem::create_symlink(file, shm.file("file-link"));
+    std::filesystem::create_symlink(slave, shm.file("terminal-link"));
+    for (const char* name : { "file", "file-link", "terminal-link" })
+        EXPECT_FALSE(WriteToTerminal(below + name, "x")) << name;
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     ASSERT_EQ(::fcntl(master.get(), F_SETFL, O_NONBLOCK), 0);
     EXPECT_EQ(::read(master.get(), buffer, sizeof buffer), -1); // nothing more reached the terminal
-    for (const auto& name : { file, fileLink, terminalLink })
-        std::filesystem::remove(name);
 }
 
 TEST(SessionsTest, OnlyTerminalNamesBelowDev)
