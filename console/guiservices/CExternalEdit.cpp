@@ -3,11 +3,11 @@
 #include "console/core/TextFile.h"
 #include "console/definitions/DefinitionText.h"
 #include "console/definitions/OutsideEditor.h"
+#include "console/definitions/ui/EditorWorkingFolder.h"
 #include "console/settings/CPrefs.h"
 #include "console/ui/BusyState.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -66,9 +66,11 @@ bool CExternalEdit::Run()
     const bool useHtmlEditor = !htmlEditor.program.isEmpty();
     const bool convert = useHtmlEditor && !definitions::CountsAsHtml(text) && definitions::AskToConvertToHtml(m_boxes);
 
-    CTextFile workingFile;
-    if (useHtmlEditor)
-        workingFile = CTextFile(QFileInfo(workingFile.GetFileName()).dir().filePath(QLatin1String(kHtmlFileName)));
+    std::unique_ptr<definitions::EditorWorkingFolder> folder = definitions::EditorWorkingFolder::Create(
+        QLatin1String(useHtmlEditor ? kHtmlFileName : CTextFile::kTempFileName));
+    if (!folder)
+        return false;
+    CTextFile workingFile(folder->FilePath());
     QStringList lines = emptyDocument ? emptyHtmlPage() : m_lines;
     if (convert)
         lines = definitions::WrapInHtml(lines);
@@ -82,7 +84,7 @@ bool CExternalEdit::Run()
         command.arguments.append(path);
     else
         command = m_prefs.GetTextEditorCommand(path);
-    if (!definitions::RunOutsideEditor(m_parent, m_opener, command, m_hooks))
+    if (!definitions::RunOutsideEditor(m_parent, m_opener, command, m_hooks, folder))
         return false;
 
     if (statusOf(path) == before)
@@ -91,7 +93,6 @@ bool CExternalEdit::Run()
     QStringList edited;
     if (!workingFile.ReadWithoutMark(edited, true))
         return false;
-    workingFile.Delete();
     m_lines = edited;
     m_changed = true;
     return true;

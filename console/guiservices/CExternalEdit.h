@@ -4,7 +4,9 @@
 // temporary folder, the editor is started on it (its program, its configured
 // arguments, then the file's path as one argument; never a shell), and the
 // console waits until the editing is over. When the file changed in size or
-// time stamps (touching it counts), it is read back as UTF-8 and deleted.
+// time stamps (touching it counts), it is read back as UTF-8. The file lies
+// in a folder of the run's own (EditorWorkingFolder.h), removed when the
+// editing is over, so that no two runs share it.
 //
 // In HTML mode the user's HTML editor (definitions::HtmlEditorCommand) is
 // used when there is one, on "KOR-Tmp.htm"; a text that does not look like
@@ -15,7 +17,8 @@
 // edits "KOR Tmp.txt".
 //
 // The wait always offers Cancel: stopping the wait leaves the editor running
-// and the lines unchanged, and the working file stays for the editor. A
+// and the lines unchanged, and the working file stays for the editor until
+// it ends. A
 // working file that cannot be written, or an editor that does not start, also
 // leaves the lines unchanged (both are logged; the write failure is shown).
 // UI thread only.

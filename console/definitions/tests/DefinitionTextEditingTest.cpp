@@ -14,6 +14,7 @@
 #include "testing/WriterlessFifo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -87,18 +88,21 @@ protected:
                 + "\"\n"
                   "printf '\\r\\nadded by the editor' >> \"$1\"\n");
     }
-    // A launcher: it hands the file to a program of its own and ends; that
-    // program appends a line once the launcher has gone, then leaves the
-    // mark "written".
+    // A launcher: it records the file's path in "arguments", hands the file
+    // to a program of its own and ends; that program appends a line once the
+    // launcher has gone, then leaves the mark "written".
     QString Launcher() const
     {
         return Script(QStringLiteral("launcher"),
             "launcher=$$\n"
             "file=\"$1\"\n"
-            "(\n"
-            "  while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.01; done\n"
-            "  printf '\\r\\nadded after the launcher' >> \"$file\"\n"
-            "  : > \""
+            "printf '%s' \"$1\" > \""
+                + QFile::encodeName(Path(QStringLiteral("arguments")))
+                + "\"\n"
+                  "(\n"
+                  "  while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.01; done\n"
+                  "  printf '\\r\\nadded after the launcher' >> \"$file\"\n"
+                  "  : > \""
                 + QFile::encodeName(Path(QStringLiteral("written")))
                 + "\"\n"
                   ") </dev/null >/dev/null 2>&1 &\n");
@@ -349,7 +353,6 @@ TEST_F(DefinitionTextEditingTest, ALauncherKeepsTheWorkingFileUntilTheUserSaysTh
     // Every editor that ends counts as a launcher, however slow the machine.
     m_hooks.waitForEditor
         = [](QWidget* parent, QProcess& editor) { return EditorWaitDialog(parent, editor, 1h).Wait(); };
-    const CTextFile workingFile;
     const struct {
         int button;
         bool result;
@@ -371,14 +374,18 @@ TEST_F(DefinitionTextEditingTest, ALauncherKeepsTheWorkingFileUntilTheUserSaysTh
             if (button == nullptr || !button->isVisible())
                 return;
             press.stop();
-            fileKept = readAll(workingFile.GetFileName()).endsWith("added after the launcher");
+            fileKept = readAll(QString::fromUtf8(readAll(Path(QStringLiteral("arguments")))))
+                           .endsWith("added after the launcher");
             QTest::mouseClick(button, Qt::LeftButton);
         });
         press.start(10);
         EXPECT_EQ(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks), c.result) << c.button;
         EXPECT_TRUE(fileKept) << c.button;
         EXPECT_EQ(m_edit.toPlainText(), c.text) << c.button;
-        EXPECT_EQ(QFileInfo::exists(workingFile.GetFileName()), !c.result) << c.button;
+        // Once the launcher has ended, nothing of the run is waited for.
+        const QString workingFile = QString::fromUtf8(readAll(Path(QStringLiteral("arguments"))));
+        EXPECT_EQ(QFileInfo(workingFile).fileName(), QStringLiteral("KOR Tmp.txt")) << c.button;
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(workingFile).path())) << c.button;
     }
 }
 
@@ -406,6 +413,47 @@ TEST_F(DefinitionTextEditingTest, StoppingTheWaitLeavesTheTextAsItWas)
     EXPECT_EQ(m_opener.calls().last().command.size(), 2);
     EXPECT_EQ(m_opener.calls().last().command.last(), temporary.GetFileName());
     EXPECT_FALSE(m_opener.calls().last().launched);
+}
+
+// An editor the user stopped waiting for keeps a file of its own: what it
+// saves later does not come into the next edit, and its folder goes once it
+// has ended.
+TEST_F(DefinitionTextEditingTest, AnAbandonedEditorsSaveDoesNotReachTheNextEdit)
+{
+    const QByteArray release = QFile::encodeName(Path(QStringLiteral("release")));
+    const QByteArray ended = QFile::encodeName(Path(QStringLiteral("ended")));
+    const QString firstFile = Path(QStringLiteral("first file"));
+    qputenv("VISUAL",
+        Quoted(Script(QStringLiteral("abandoned editor"),
+            "printf '%s' \"$1\" > '" + QFile::encodeName(firstFile) + "'\nwhile [ ! -e '" + release
+                + "' ]; do sleep 0.01; done\nprintf 'saved late' > \"$1\"\n: > '" + ended + "'\n")));
+    m_hooks.waitForEditor = [](QWidget*, QProcess& editor) { return editor.state() != QProcess::Running; };
+    m_edit.setPlainText(QStringLiteral("first"));
+    EXPECT_FALSE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
+
+    // The next edit's editor lets the abandoned one save and end, then edits.
+    qputenv("VISUAL",
+        Quoted(Script(QStringLiteral("next editor"),
+            "printf '%s' \"$1\" > '" + QFile::encodeName(Path(QStringLiteral("next file"))) + "'\n: > '" + release
+                + "'\nwhile [ ! -e '" + ended + "' ]; do sleep 0.01; done\nprintf '\\r\\nnext' >> \"$1\"\n")));
+    m_hooks.waitForEditor = [](QWidget*, QProcess& editor) {
+        editor.waitForFinished(-1);
+        return true;
+    };
+    m_edit.setPlainText(QStringLiteral("second"));
+    EXPECT_TRUE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("second"), QStringLiteral("next") }));
+
+    const QString abandoned = QString::fromUtf8(readAll(firstFile));
+    const QString next = QString::fromUtf8(readAll(Path(QStringLiteral("next file"))));
+    EXPECT_EQ(QFileInfo(abandoned).fileName(), QStringLiteral("KOR Tmp.txt"));
+    EXPECT_NE(abandoned, next);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(next).path())) << "the finished edit's folder";
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(QFileInfo(abandoned).path()) && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(abandoned).path())) << "the abandoned edit's folder";
 }
 
 } // namespace definition_text_editing_test

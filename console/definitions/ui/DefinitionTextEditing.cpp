@@ -3,6 +3,7 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/DefinitionText.h"
 #include "console/definitions/OutsideEditor.h"
+#include "console/definitions/ui/EditorWorkingFolder.h"
 #include "console/ui/EditorWaitDialog.h"
 #include "platform/desktop/DesktopOpener.h"
 
@@ -60,12 +61,6 @@ QString defaultPath(const QString& title)
     return QDir(folder).filePath(name);
 }
 
-// The working file of the HTML editor, beside the text editor's.
-QString htmlWorkingFile()
-{
-    return QFileInfo(CTextFile().GetFileName()).dir().filePath(QStringLiteral("KOR-Tmp.htm"));
-}
-
 bool readTextFile(const QString& path, QStringList& lines)
 {
     if (path.isEmpty())
@@ -105,8 +100,8 @@ void insertStamp(QPlainTextEdit* edit, const QString& stamp)
 
 } // namespace
 
-bool RunOutsideEditor(
-    QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command, const TextEditingHooks& hooks)
+bool RunOutsideEditor(QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command,
+    const TextEditingHooks& hooks, std::unique_ptr<EditorWorkingFolder>& folder)
 {
     Result<std::unique_ptr<QProcess>> launched = opener.Launch(QStringList { command.program } + command.arguments);
     if (!launched) {
@@ -116,6 +111,10 @@ bool RunOutsideEditor(
     }
     std::unique_ptr<QProcess> editor = std::move(*launched);
     const bool ended = hooks.waitForEditor(parent, *editor);
+    // The editor may still save into its file: the folder goes when the
+    // process object does, after the editor has ended.
+    if (!ended && folder)
+        folder.release()->setParent(editor.get());
     opener.Keep(std::move(editor));
     return ended;
 }
@@ -197,7 +196,11 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& bo
     const QString htmlEditor = html ? RegisteredHtmlEditor() : QString();
     const bool convert = !htmlEditor.isEmpty() && !CountsAsHtml(text) && AskToConvertToHtml(boxes);
 
-    CTextFile workingFile(htmlEditor.isEmpty() ? QString() : htmlWorkingFile());
+    std::unique_ptr<EditorWorkingFolder> folder = EditorWorkingFolder::Create(
+        htmlEditor.isEmpty() ? QLatin1String(CTextFile::kTempFileName) : QStringLiteral("KOR-Tmp.htm"));
+    if (!folder)
+        return false;
+    CTextFile workingFile(folder->FilePath());
     QStringList lines = html && text.isEmpty() ? HtmlSkeleton() : GetEditLines(edit);
     if (convert)
         lines = WrapInHtml(lines);
@@ -208,9 +211,8 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& bo
                                                        : EditorCommand { htmlEditor, { workingFile.GetFileName() } };
     // The editor may have saved the file with a UTF-8 byte-order mark.
     QStringList edited;
-    if (!RunOutsideEditor(parent, opener, command, hooks) || !workingFile.ReadWithoutMark(edited, true))
+    if (!RunOutsideEditor(parent, opener, command, hooks, folder) || !workingFile.ReadWithoutMark(edited, true))
         return false;
-    workingFile.Delete();
     replaceEditLines(edit, edited);
     return true;
 }

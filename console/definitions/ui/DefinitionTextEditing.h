@@ -7,8 +7,9 @@
 // An edit's lines are the paragraphs of its text, read whole; an empty edit
 // has no lines, and a text ending in a line break has an empty last line.
 // Text files are read and written as UTF-8 (CTextFile). Working files of
-// the outside editors ("KOR Tmp.txt", "KOR-Tmp.htm") live in the console's
-// private temporary folder.
+// the outside editors ("KOR Tmp.txt", "KOR-Tmp.htm") live in a folder of
+// each run's own in the console's private temporary folder
+// (EditorWorkingFolder.h).
 //
 // What asks the user is a hook, so tests and callers can answer: the file
 // dialogs and the wait for an outside editor (which
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 class QProcess;
@@ -37,6 +39,7 @@ class CColorEdit;
 namespace tw::definitions {
 
 class CDefinitionServices;
+class EditorWorkingFolder;
 struct EditorCommand;
 
 struct TextEditingHooks {
@@ -52,9 +55,11 @@ TextEditingHooks DefaultTextEditingHooks();
 
 // Starts the editor (its program and arguments) with the opener and waits
 // for the editing with the hook; false when it does not start (logged) or
-// the user stopped waiting, which leaves the editor running.
-bool RunOutsideEditor(
-    QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command, const TextEditingHooks& hooks);
+// the user stopped waiting, which leaves the editor running: the run's
+// working folder then goes with the editor (`folder` becomes null) and is
+// removed once the editor has ended.
+bool RunOutsideEditor(QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command,
+    const TextEditingHooks& hooks, std::unique_ptr<EditorWorkingFolder>& folder);
 
 // The edit's lines as they stand: each paragraph, and each part of one that
 // a line separator (Shift+Enter) begins, is a line; every other character
@@ -89,9 +94,10 @@ bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& 
 // user's text editor (OutsideEditor.h) is used. False, the edit unchanged,
 // when the working file cannot be written or read back, the editor does not
 // start, or the user stops waiting. The working file is read back and
-// deleted only when the editing is over: for an editor command that returns
+// removed only when the editing is over: for an editor command that returns
 // at once (such as "xdg-open" handing the file to another program) that is
-// when the user presses Done in the wait window.
+// when the user presses Done in the wait window. After the user stopped
+// waiting it stays for the editor until the editor's command has ended.
 bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& boxes, desktop::DesktopOpener& opener,
     const TextEditingHooks& hooks = DefaultTextEditingHooks());
 

@@ -106,9 +106,13 @@ protected:
         ASSERT_TRUE(user.createKey(kHtmlEditorKey).isOk());
         ASSERT_TRUE(user.setString(kHtmlEditorKey, "", commandLine.toStdString()).isOk());
     }
-    QString WorkingFile(const char* name)
+    // Whether the path is a working file of that name in a folder of its
+    // run's own in the console's temporary folder.
+    bool IsWorkingFile(const QString& path, const char* name)
     {
-        return QDir(m_programFolders.GetProgramTempFolder()).filePath(QLatin1String(name));
+        const QFileInfo file(path);
+        return file.fileName() == QLatin1String(name)
+            && QFileInfo(file.path()).path() == m_programFolders.GetProgramTempFolder();
     }
 
     QTemporaryDir m_folder;
@@ -132,12 +136,13 @@ TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives
     EXPECT_TRUE(edit.IsChanged());
     EXPECT_EQ(edit.GetLines(), (QStringList { lines[0], lines[1], QStringLiteral("added \u20ac") }));
 
-    const QString file = WorkingFile("KOR Tmp.txt");
+    const QString file = Arguments().last();
     EXPECT_EQ(Arguments(),
         (QStringList { QStringLiteral("3"), QStringLiteral("--wait"), QStringLiteral("two words"), file }));
+    EXPECT_TRUE(IsWorkingFile(file, "KOR Tmp.txt"));
     EXPECT_EQ(Seen(), lines.join(QStringLiteral("\r\n")));
     EXPECT_EQ(QString::fromUtf8(readAll(Path(QStringLiteral("program")))), editor);
-    EXPECT_FALSE(QFileInfo::exists(file)) << "read back and deleted";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).path())) << "read back and removed with its folder";
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
@@ -172,7 +177,7 @@ TEST_F(CExternalEditTest, OnlyAChangedFileIsReadBackAndTouchingCounts)
         CExternalEdit edit(lines, false, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
         EXPECT_EQ(edit.Run(), c.changed) << c.name;
         EXPECT_EQ(edit.GetLines(), lines) << c.name;
-        EXPECT_EQ(QFileInfo::exists(WorkingFile("KOR Tmp.txt")), !c.changed) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(Arguments().last()).path())) << c.name;
     }
 }
 
@@ -180,8 +185,6 @@ TEST_F(CExternalEditTest, TheRegisteredHtmlEditorMayGetTheTextWrappedInHtml)
 {
     const QString editor = RecordingEditor(QStringLiteral("html edit"), "printf '\\r\\n<p>more</p>' >> \"$f\"\n");
     RegisterHtmlEditor(Quoted(editor) + QStringLiteral(" -n"));
-    const QString file = WorkingFile("KOR-Tmp.htm");
-
     m_boxes.AnswerEvery(BoxAnswer::Yes);
     QStringList lines { QStringLiteral("Plain text") };
     ASSERT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks));
@@ -190,7 +193,8 @@ TEST_F(CExternalEditTest, TheRegisteredHtmlEditorMayGetTheTextWrappedInHtml)
         QStringLiteral("question:HTML Editor|This doesn't look like an HTML file - convert to HTML now?\n \n"
                        "(You must review the formatting with HTML editor.)"));
     EXPECT_EQ(Seen(), QStringLiteral("<body>\r\n<p>\r\nPlain text\r\n</p>\r\n</body>"));
-    EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("2"), QStringLiteral("-n"), file }));
+    EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("2"), QStringLiteral("-n"), Arguments().last() }));
+    EXPECT_TRUE(IsWorkingFile(Arguments().last(), "KOR-Tmp.htm"));
     EXPECT_EQ(lines.last(), QStringLiteral("<p>more</p>"));
 
     // Answered No, the lines go as they are; HTML is not asked about; an
@@ -225,7 +229,8 @@ TEST_F(CExternalEditTest, WithoutARegisteredEditorTheDesktopsHtmlHandlerOrTheTex
     RecordingEditor(QStringLiteral("xdg-open"), "touch \"$f\"\n");
     CExternalEdit edit(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
     EXPECT_TRUE(edit.Run());
-    EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("1"), WorkingFile("KOR-Tmp.htm") }));
+    EXPECT_EQ(Arguments().size(), 2);
+    EXPECT_TRUE(IsWorkingFile(Arguments().last(), "KOR-Tmp.htm"));
 }
 
 TEST_F(CExternalEditTest, TheWindowsGoOnWhileTheDesktopIsAskedForAnHtmlHandler)
@@ -300,7 +305,9 @@ TEST_F(CExternalEditTest, CancelEndsTheWaitAndLeavesTheLines)
     QStringList lines { QStringLiteral("original") };
     EXPECT_FALSE(EditLinesInTextEditor(lines, QStringLiteral("name"), m_prefs, m_boxes, m_opener, nullptr, m_hooks));
     EXPECT_EQ(lines, QStringList { QStringLiteral("original") });
-    EXPECT_TRUE(QFileInfo::exists(WorkingFile("KOR Tmp.txt"))) << "the editor still has it";
+    const QString file = Arguments().last();
+    EXPECT_TRUE(IsWorkingFile(file, "KOR Tmp.txt"));
+    EXPECT_TRUE(QFileInfo::exists(file)) << "the editor still has it";
 
     // Let the editor end before the test does.
     press.stop();
@@ -310,6 +317,47 @@ TEST_F(CExternalEditTest, CancelEndsTheWaitAndLeavesTheLines)
     while (!QFileInfo::exists(Path(QStringLiteral("ended"))) && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("ended"))));
+}
+
+// An editor the user stopped waiting for keeps a file of its own: what it
+// saves later reaches neither the next run's editor nor that run's lines, and
+// its folder goes once it has ended.
+TEST_F(CExternalEditTest, AnAbandonedEditorsSaveDoesNotReachTheNextRun)
+{
+    const QString release = Path(QStringLiteral("release"));
+    const QString ended = Path(QStringLiteral("ended"));
+    const QString firstFile = Path(QStringLiteral("first file"));
+    m_prefs.SetText(settings::kTextEditor,
+        Quoted(RecordingEditor(QStringLiteral("abandoned editor"),
+            "printf '%s' \"$f\" > '" + QFile::encodeName(firstFile) + "'\nwhile [ ! -e '" + QFile::encodeName(release)
+                + "' ]; do sleep 0.01; done\nprintf 'saved late' > \"$f\"\n: > '" + QFile::encodeName(ended) + "'\n")));
+    m_hooks.waitForEditor = [](QWidget*, QProcess& editor) { return editor.state() != QProcess::Running; };
+    QStringList first { QStringLiteral("first") };
+    EXPECT_FALSE(EditLinesInTextEditor(first, QString(), m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+
+    // The next run's editor lets the abandoned one save and end, then edits.
+    m_prefs.SetText(settings::kTextEditor,
+        Quoted(RecordingEditor(QStringLiteral("next editor"),
+            ": > '" + QFile::encodeName(release) + "'\nwhile [ ! -e '" + QFile::encodeName(ended)
+                + "' ]; do sleep 0.01; done\nprintf '\\r\\nnext' >> \"$f\"\n")));
+    m_hooks.waitForEditor = [](QWidget*, QProcess& editor) {
+        editor.waitForFinished(-1);
+        return true;
+    };
+    QStringList second { QStringLiteral("second") };
+    EXPECT_TRUE(EditLinesInTextEditor(second, QString(), m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+    EXPECT_EQ(second, (QStringList { QStringLiteral("second"), QStringLiteral("next") }));
+    EXPECT_EQ(Seen(), QStringLiteral("second"));
+
+    const QString abandoned = QString::fromUtf8(readAll(firstFile));
+    EXPECT_EQ(QFileInfo(abandoned).fileName(), QStringLiteral("KOR Tmp.txt"));
+    EXPECT_NE(abandoned, Arguments().last());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(Arguments().last()).path())) << "the finished run's folder";
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(QFileInfo(abandoned).path()) && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(abandoned).path())) << "the abandoned run's folder";
 }
 
 } // namespace c_external_edit_test
