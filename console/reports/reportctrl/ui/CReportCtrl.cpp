@@ -473,6 +473,9 @@ int CReportCtrl::InsertItem(const CReportItem* item)
 {
     const int index = m_items.InsertItem(item);
     if (index >= 0) {
+        // An open edit follows its item down.
+        if (IsEditing() && index <= m_editItem)
+            ++m_editItem;
         UpdateScrollBar(1);
         viewport()->update();
     }

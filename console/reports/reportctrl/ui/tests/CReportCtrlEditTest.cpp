@@ -24,6 +24,20 @@ struct EditFixture : ReportCtrlFixture {
         control.SetFocusedCell(0, 0);
     }
     CReportEdit* Editor() const { return qobject_cast<CReportEdit*>(control.Editor()); }
+    // Opens an edit of the item's first column by typing "x".
+    void TypeInto(int item)
+    {
+        control.SetFocusedCell(item, 0);
+        QTest::keyClick(&control, Qt::Key_X);
+    }
+    // The first column's text of every item, in item order.
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (int item = 0; item < control.GetItemCount(); ++item)
+            texts << control.GetItemText(item, 0);
+        return texts;
+    }
 };
 
 } // namespace report_ctrl_edit_test
@@ -215,17 +229,43 @@ TEST(CReportCtrlEditTest, AnOpenEditFollowsItsItemAndEndsUnstoredWhenTheItemGoes
     };
     for (const Case& c : cases) {
         report_ctrl_edit_test::EditFixture f;
-        f.control.SetFocusedCell(c.edited, 0);
-        QTest::keyClick(&f.control, Qt::Key_X);
+        f.TypeInto(c.edited);
         ASSERT_NE(f.Editor(), nullptr);
         ASSERT_TRUE(c.deleted < 0 ? f.control.DeleteAllItems() : f.control.DeleteItem(c.deleted));
         if (f.Editor() != nullptr && f.control.IsEditing())
             QTest::keyClick(f.Editor(), Qt::Key_Return);
         EXPECT_FALSE(f.control.IsEditing());
+        EXPECT_EQ(f.Texts(), c.texts) << c.edited << " " << c.deleted;
+    }
+}
+
+} // namespace tw::reports
+
+namespace tw::reports {
+
+TEST(CReportCtrlEditTest, AnOpenEditFollowsItsItemWhenAnItemIsInsertedBeforeIt)
+{
+    struct Case {
+        int edited;
+        int inserted;
         QStringList texts;
-        for (int item = 0; item < f.control.GetItemCount(); ++item)
-            texts << f.control.GetItemText(item, 0);
-        EXPECT_EQ(texts, c.texts) << c.edited << " " << c.deleted;
+    };
+    const Case cases[] = {
+        { 0, 0, { u"new"_s, u"x"_s, u"ghi"_s } },
+        { 1, 0, { u"new"_s, u"abc"_s, u"x"_s } },
+        { 1, 1, { u"abc"_s, u"new"_s, u"x"_s } },
+        { 0, 1, { u"x"_s, u"new"_s, u"ghi"_s } },
+        { 0, 2, { u"x"_s, u"ghi"_s, u"new"_s } },
+    };
+    for (const Case& c : cases) {
+        report_ctrl_edit_test::EditFixture f;
+        f.TypeInto(c.edited);
+        ASSERT_NE(f.Editor(), nullptr);
+        ASSERT_EQ(f.control.InsertItem(c.inserted, u"new"_s), c.inserted);
+        ASSERT_TRUE(f.control.IsEditing());
+        QTest::keyClick(f.Editor(), Qt::Key_Return);
+        EXPECT_FALSE(f.control.IsEditing());
+        EXPECT_EQ(f.Texts(), c.texts) << c.edited << " " << c.inserted;
     }
 }
 
