@@ -298,3 +298,37 @@ TEST(CReportCtrlEditTest, AnOpenEditFollowsItsColumnAndEndsUnstoredWhenTheColumn
 }
 
 } // namespace tw::reports
+
+namespace tw::reports {
+
+TEST(CReportCtrlEditTest, TheBrowseButtonNamesTheCellTheEditFollowed)
+{
+    struct Case {
+        int edited;
+        std::function<bool(CReportCtrl&)> change;
+        int item;
+        int subItem;
+    };
+    const Case cases[] = {
+        { 1, [](CReportCtrl& control) { return control.InsertItem(0, u"new"_s) == 0; }, 2, 0 },
+        { 1, [](CReportCtrl& control) { return control.DeleteItem(0); }, 0, 0 },
+        { 0, [](CReportCtrl& control) { return control.InsertColumn(0, CReportColumn()) == 0; }, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        report_ctrl_edit_test::EditFixture f;
+        f.owner.editAnswer = [](CReportEditInfo& info) {
+            if (info.code == RVN_BEGINEDIT)
+                info.browseButton = true;
+        };
+        ASSERT_TRUE(f.control.BeginEdit(c.edited, 0, 1));
+        ASSERT_TRUE(f.Editor()->HasBrowseButton());
+        ASSERT_TRUE(c.change(f.control));
+        QTest::mouseClick(f.Editor()->BrowseButton(), Qt::LeftButton);
+        const QList<testing::RecordedNotification> clicks = f.owner.Of(RVN_BUTTONCLICK);
+        ASSERT_EQ(clicks.size(), 1);
+        EXPECT_EQ(clicks.first().item, c.item) << c.edited;
+        EXPECT_EQ(clicks.first().subItem, c.subItem) << c.edited;
+    }
+}
+
+} // namespace tw::reports
