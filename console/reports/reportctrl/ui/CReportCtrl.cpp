@@ -226,6 +226,9 @@ QString CReportCtrl::SortTip(const QString& title) const
 int CReportCtrl::InsertColumn(int column, const CReportColumn& entry, bool refreshList)
 {
     const int index = m_items.InsertColumn(column, entry);
+    // An open edit follows its column to the right.
+    if (index >= 0 && IsEditing() && index <= m_editSubItem)
+        ++m_editSubItem;
     if (index >= 0 && refreshList && m_columnList != nullptr)
         m_columnList->Refill();
     return index;
@@ -245,6 +248,11 @@ bool CReportCtrl::DeleteColumn(int column)
 {
     if (column < 0 || column >= m_items.GetColumnCount())
         return false;
+    // An open edit follows its column, and ends unstored with it.
+    if (IsEditing() && column == m_editSubItem)
+        EndEdit(false);
+    else if (IsEditing() && column < m_editSubItem)
+        --m_editSubItem;
     HideColumn(column);
     m_items.DeleteColumn(column);
     SyncHeaderOrder();
@@ -473,6 +481,9 @@ int CReportCtrl::InsertItem(const CReportItem* item)
 {
     const int index = m_items.InsertItem(item);
     if (index >= 0) {
+        // An open edit follows its item down.
+        if (IsEditing() && index <= m_editItem)
+            ++m_editItem;
         UpdateScrollBar(1);
         viewport()->update();
     }

@@ -97,6 +97,12 @@ qint64 CReportCtrl::OnEditorEnd(const CReportEditInfo& info)
 
 qint64 CReportCtrl::OnEditorButton(CReportEditInfo& info)
 {
+    // The editor knows the cell it was opened on; the control, the cell the
+    // edit has followed since.
+    if (m_editor != nullptr) {
+        info.item = m_editItem;
+        info.subItem = m_editSubItem;
+    }
     return Notify(RVN_BUTTONCLICK, info);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QToolButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tw::reports {
@@ -24,6 +26,39 @@ struct EditFixture : ReportCtrlFixture {
         control.SetFocusedCell(0, 0);
     }
     CReportEdit* Editor() const { return qobject_cast<CReportEdit*>(control.Editor()); }
+    // Opens an edit of the item's cell at a header position (its column, as
+    // the columns are shown in order) by typing "x".
+    void TypeInto(int item, int position = 0)
+    {
+        control.SetFocusedCell(item, position);
+        QTest::keyClick(&control, Qt::Key_X);
+    }
+    // Types "x" into the cell, makes the change while the edit is open, then
+    // presses Enter where the edit is still open.
+    void ChangeWhileEditing(int item, int position, const std::function<bool()>& change)
+    {
+        TypeInto(item, position);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_TRUE(change());
+        if (Editor() != nullptr && control.IsEditing())
+            QTest::keyClick(Editor(), Qt::Key_Return);
+    }
+    // The item's text of every column, in column order.
+    QStringList ItemTexts(int item) const
+    {
+        QStringList texts;
+        for (int column = 0; column < control.Items().GetColumnCount(); ++column)
+            texts << control.GetItemText(item, column);
+        return texts;
+    }
+    // The first column's text of every item, in item order.
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (int item = 0; item < control.GetItemCount(); ++item)
+            texts << control.GetItemText(item, 0);
+        return texts;
+    }
 };
 
 } // namespace report_ctrl_edit_test
@@ -204,28 +239,95 @@ TEST(CReportCtrlEditTest, AnOpenEditFollowsItsItemAndEndsUnstoredWhenTheItemGoes
 {
     struct Case {
         int edited;
-        int deleted; // -1: every item
+        int inserted; // -1: none
+        int deleted; // -1: every item, -2: none
         QStringList texts;
     };
     const Case cases[] = {
-        { 0, 0, { u"ghi"_s } },
-        { 1, 0, { u"x"_s } },
-        { 0, 1, { u"x"_s } },
-        { 0, -1, {} },
+        { 0, -1, 0, { u"ghi"_s } },
+        { 1, -1, 0, { u"x"_s } },
+        { 0, -1, 1, { u"x"_s } },
+        { 0, -1, -1, {} },
+        { 0, 0, -2, { u"new"_s, u"x"_s, u"ghi"_s } },
+        { 1, 0, -2, { u"new"_s, u"abc"_s, u"x"_s } },
+        { 1, 1, -2, { u"abc"_s, u"new"_s, u"x"_s } },
+        { 0, 1, -2, { u"x"_s, u"new"_s, u"ghi"_s } },
+        { 0, 2, -2, { u"x"_s, u"ghi"_s, u"new"_s } },
     };
     for (const Case& c : cases) {
         report_ctrl_edit_test::EditFixture f;
-        f.control.SetFocusedCell(c.edited, 0);
-        QTest::keyClick(&f.control, Qt::Key_X);
-        ASSERT_NE(f.Editor(), nullptr);
-        ASSERT_TRUE(c.deleted < 0 ? f.control.DeleteAllItems() : f.control.DeleteItem(c.deleted));
-        if (f.Editor() != nullptr && f.control.IsEditing())
-            QTest::keyClick(f.Editor(), Qt::Key_Return);
+        f.ChangeWhileEditing(c.edited, 0, [&] {
+            if (c.inserted >= 0)
+                return f.control.InsertItem(c.inserted, u"new"_s) == c.inserted;
+            return c.deleted == -1 ? f.control.DeleteAllItems() : f.control.DeleteItem(c.deleted);
+        });
         EXPECT_FALSE(f.control.IsEditing());
-        QStringList texts;
-        for (int item = 0; item < f.control.GetItemCount(); ++item)
-            texts << f.control.GetItemText(item, 0);
-        EXPECT_EQ(texts, c.texts) << c.edited << " " << c.deleted;
+        EXPECT_EQ(f.Texts(), c.texts) << c.edited << " " << c.inserted << " " << c.deleted;
+    }
+}
+
+} // namespace tw::reports
+
+namespace tw::reports {
+
+TEST(CReportCtrlEditTest, AnOpenEditFollowsItsColumnAndEndsUnstoredWhenTheColumnGoes)
+{
+    struct Case {
+        int edited;
+        int inserted; // -1: none
+        int deleted; // -1: none
+        QStringList texts; // item 0, column by column
+    };
+    const Case cases[] = {
+        { 1, -1, 0, { u"x"_s, QString() } },
+        { 0, -1, 0, { u"def"_s, QString() } },
+        { 0, -1, 1, { u"x"_s, QString() } },
+        { 0, 0, -1, { QString(), u"x"_s, u"def"_s, QString() } },
+        { 1, 0, -1, { QString(), u"abc"_s, u"x"_s, QString() } },
+        { 0, 1, -1, { u"x"_s, QString(), u"def"_s, QString() } },
+    };
+    for (const Case& c : cases) {
+        report_ctrl_edit_test::EditFixture f;
+        f.ChangeWhileEditing(0, c.edited, [&] {
+            return c.deleted >= 0 ? f.control.DeleteColumn(c.deleted)
+                                  : f.control.InsertColumn(c.inserted, CReportColumn()) == c.inserted;
+        });
+        EXPECT_FALSE(f.control.IsEditing());
+        EXPECT_EQ(f.ItemTexts(0), c.texts) << c.edited << " " << c.inserted << " " << c.deleted;
+    }
+}
+
+} // namespace tw::reports
+
+namespace tw::reports {
+
+TEST(CReportCtrlEditTest, TheBrowseButtonNamesTheCellTheEditFollowed)
+{
+    struct Case {
+        int edited;
+        std::function<bool(CReportCtrl&)> change;
+        int item;
+        int subItem;
+    };
+    const Case cases[] = {
+        { 1, [](CReportCtrl& control) { return control.InsertItem(0, u"new"_s) == 0; }, 2, 0 },
+        { 1, [](CReportCtrl& control) { return control.DeleteItem(0); }, 0, 0 },
+        { 0, [](CReportCtrl& control) { return control.InsertColumn(0, CReportColumn()) == 0; }, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        report_ctrl_edit_test::EditFixture f;
+        f.owner.editAnswer = [](CReportEditInfo& info) {
+            if (info.code == RVN_BEGINEDIT)
+                info.browseButton = true;
+        };
+        ASSERT_TRUE(f.control.BeginEdit(c.edited, 0, 1));
+        ASSERT_TRUE(f.Editor()->HasBrowseButton());
+        ASSERT_TRUE(c.change(f.control));
+        QTest::mouseClick(f.Editor()->BrowseButton(), Qt::LeftButton);
+        const QList<testing::RecordedNotification> clicks = f.owner.Of(RVN_BUTTONCLICK);
+        ASSERT_EQ(clicks.size(), 1);
+        EXPECT_EQ(clicks.first().item, c.item) << c.edited;
+        EXPECT_EQ(clicks.first().subItem, c.subItem) << c.edited;
     }
 }
 
