@@ -102,6 +102,9 @@ int CGfxOutBarCtrl::InsertItem(int folder, int index, const QString& text, int i
     if (index < 0 || index > static_cast<int>(items.size()))
         index = static_cast<int>(items.size());
     items.insert(items.begin() + index, { image, text, data });
+    // The selection stays on its item, which moved down.
+    if (folder == m_openFolder && m_selectedItem >= index)
+        ++m_selectedItem;
     Changed();
     return index;
 }
@@ -113,6 +116,10 @@ void CGfxOutBarCtrl::RemoveAllItems(int folder)
     auto& items = m_folders[std::size_t(folder)].items;
     const bool any = !items.empty();
     items.clear();
+    if (folder == m_openFolder) {
+        m_selectedItem = -1;
+        m_hoverItem = -1;
+    }
     Changed();
     if (any && folder == m_openFolder)
         update(GetInsideRect().ToQRect());

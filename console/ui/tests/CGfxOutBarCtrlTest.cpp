@@ -401,6 +401,28 @@ TEST_F(OutBarTest, WobbleMovesTheSelectedImageAndBack)
     EXPECT_EQ(bar.GetSelAnimTiming(), -1);
 }
 
+// The selected item keeps its selection when items come and go around it.
+TEST_F(OutBarTest, TheSelectionStaysOnItsItem)
+{
+    bar.AddFolder(QStringLiteral("Displays"), 10);
+    bar.AddFolder(QStringLiteral("Alarms"), 11);
+    AddItems(0, 3);
+    AddItems(1, 2);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(bar.GetItemRect(1)));
+    ASSERT_EQ(bar.GetSelectedItem(), 1);
+    bar.InsertItem(0, 2, QStringLiteral("After"), 0, 0);
+    EXPECT_EQ(bar.GetSelectedItem(), 1);
+    bar.InsertItem(1, 0, QStringLiteral("Another folder"), 0, 0);
+    EXPECT_EQ(bar.GetSelectedItem(), 1);
+    bar.InsertItem(0, 0, QStringLiteral("Before"), 0, 0);
+    EXPECT_EQ(bar.GetSelectedItem(), 2);
+    EXPECT_EQ(bar.GetItemData(bar.GetSelectedItem()), 101u);
+    bar.RemoveAllItems(1);
+    EXPECT_EQ(bar.GetSelectedItem(), 2);
+    bar.RemoveAllItems(0);
+    EXPECT_EQ(bar.GetSelectedItem(), -1);
+}
+
 TEST_F(OutBarTest, RemovingFoldersByDataKeepsAValidOpenFolder)
 {
     bar.AddFolder(QStringLiteral("A"), 1);
