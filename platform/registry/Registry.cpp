@@ -513,19 +513,18 @@ Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const
     return std::move(key->folder);
 }
 
-Result<std::filesystem::file_time_type> Registry::lastWriteTime(std::string_view keyPath) const
+Result<std::int64_t> Registry::lastWriteTime(std::string_view keyPath) const
 {
     auto key = openKey(m_root, keyPath, Mode::Shared);
     if (!key)
         return key.status();
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(key->folder / ".key", error);
-    if (!error)
-        return written;
-    const auto created = std::filesystem::last_write_time(key->folder, error);
-    if (error)
-        return fileError("cannot read the time of registry key " + std::string(keyPath), error.value());
-    return created;
+    // In seconds from stat: the standard library's file times count
+    // nanoseconds in 64 bits and end in 2262, so it refuses the later times
+    // ext4 keeps (up to 2446), and the folder's time would stand in for them.
+    struct stat facts { };
+    if (::stat((key->folder / ".key").c_str(), &facts) == 0 || ::stat(key->folder.c_str(), &facts) == 0)
+        return std::int64_t(facts.st_mtim.tv_sec);
+    return fileError("cannot read the time of registry key " + std::string(keyPath), errno);
 }
 
 } // namespace tw::registry

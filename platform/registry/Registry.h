@@ -146,8 +146,9 @@ public:
     Result<std::filesystem::path> folderOf(std::string_view keyPath) const;
 
     // When the key's values or the key itself last changed (its ".key" file,
-    // else its folder); kNotFound when there is no such key.
-    Result<std::filesystem::file_time_type> lastWriteTime(std::string_view keyPath) const;
+    // else its folder), in seconds since 1970; kNotFound when there is no
+    // such key.
+    Result<std::int64_t> lastWriteTime(std::string_view keyPath) const;
 
 private:
     std::filesystem::path m_root;

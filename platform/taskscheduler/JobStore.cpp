@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <spawn.h>
 #include <sstream>
@@ -79,9 +80,17 @@ Status notFound(const std::string& name)
 // written: file times come from a clock that lags by up to a tick.
 constexpr std::int64_t kStartSlackNs = 1'000'000'000;
 
+// Held at the limits of 64 bits: a state file dated past 2262 (ext4 keeps
+// times up to 2446, tmpfs up to 2^63 seconds) would overflow them.
 std::int64_t nanoseconds(const timespec& time)
 {
-    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    constexpr std::int64_t kPerSecond = 1'000'000'000;
+    constexpr std::int64_t kMostSeconds = std::numeric_limits<std::int64_t>::max() / kPerSecond - 1;
+    if (time.tv_sec > kMostSeconds)
+        return std::numeric_limits<std::int64_t>::max();
+    if (time.tv_sec < -kMostSeconds)
+        return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(time.tv_sec) * kPerSecond + time.tv_nsec;
 }
 
 // When the process started, in nanoseconds of the wall clock; nothing when
@@ -122,7 +131,7 @@ std::string statAfterName(long pid)
 bool startedByTheRun(const std::string& afterName, std::int64_t recordedAt)
 {
     const std::optional<std::int64_t> started = processStart(afterName);
-    return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
+    return !started || recordedAt == 0 || *started - kStartSlackNs <= recordedAt;
 }
 
 // The process group of a pidfd's process (Linux 6.9), not in every

@@ -3,6 +3,8 @@
 #include "common/text/DateText.h"
 #include "common/text/Format.h"
 
+#include <limits>
+
 namespace tw::quenra {
 namespace {
 
@@ -118,6 +120,20 @@ std::string FormatFileTime(std::uint64_t fileTime)
     if (gmtime_r(&time, &calendar) == nullptr)
         return "error";
     return text::FormatCLocaleDate(calendar);
+}
+
+std::uint64_t FileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanoseconds)
+{
+    constexpr std::int64_t kUnitsPerSecond = 10'000'000;
+    // The last second whose file time keeps the top bit clear, give or take
+    // its fraction; any later one would overflow the sum or the product.
+    constexpr std::int64_t kLastSecond
+        = std::numeric_limits<std::int64_t>::max() / kUnitsPerSecond - kSecondsFrom1601To1970;
+    if (secondsSince1970 < -kSecondsFrom1601To1970)
+        return 0;
+    if (secondsSince1970 > kLastSecond)
+        return 0x8000000000000000ull;
+    return static_cast<std::uint64_t>(secondsSince1970 + kSecondsFrom1601To1970) * kUnitsPerSecond + nanoseconds / 100;
 }
 
 void ShiftLogonHours(bool forward, int biasMinutes, LogonHours& hours, std::string& text)

@@ -55,6 +55,11 @@ std::string FormatDuration(std::int64_t seconds);
 // local time, in the "%c" form; empty for 0; "error" when it is past what a
 // file time may hold.
 std::string FormatFileTime(std::uint64_t fileTime);
+// The file time of a time since 1970 (`nanoseconds` under a second); 0
+// before 1601. A time past what a file time may hold (a file system can
+// keep seconds up to 2^63) gives the first such file time, which
+// FormatFileTime writes as "error", and never wraps into an earlier date.
+std::uint64_t FileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanoseconds);
 
 // The 168 logon hours of a week, bit 0 of byte 0 first, kept in universal time.
 using LogonHours = std::array<std::uint8_t, 21>;

@@ -64,14 +64,6 @@ std::uint32_t attributesOf(const std::string& path, const struct statx& facts)
     return attributes == 0 ? 0x80 : attributes;
 }
 
-std::uint64_t fileTimeOf(const struct statx_timestamp& time)
-{
-    constexpr std::int64_t kSecondsFrom1601 = 11644473600;
-    if (time.tv_sec < -kSecondsFrom1601)
-        return 0;
-    return static_cast<std::uint64_t>(time.tv_sec + kSecondsFrom1601) * 10000000U + time.tv_nsec / 100;
-}
-
 std::array<std::uint32_t, 256> crcTable()
 {
     std::array<std::uint32_t, 256> table {};
@@ -173,9 +165,9 @@ bool FileAttributes(const std::string& path, FileFacts& facts)
         return false;
     facts.attributes = AttributeWords(attributesOf(path, raw));
     if ((raw.stx_mask & STATX_BTIME) != 0)
-        facts.creation = FormatFileTime(fileTimeOf(raw.stx_btime));
-    facts.lastAccess = FormatFileTime(fileTimeOf(raw.stx_atime));
-    facts.lastWrite = FormatFileTime(fileTimeOf(raw.stx_mtime));
+        facts.creation = FormatFileTime(FileTimeOf(raw.stx_btime.tv_sec, raw.stx_btime.tv_nsec));
+    facts.lastAccess = FormatFileTime(FileTimeOf(raw.stx_atime.tv_sec, raw.stx_atime.tv_nsec));
+    facts.lastWrite = FormatFileTime(FileTimeOf(raw.stx_mtime.tv_sec, raw.stx_mtime.tv_nsec));
     facts.size = std::to_string((raw.stx_size + 1023) / 1024) + "KB";
     return true;
 }

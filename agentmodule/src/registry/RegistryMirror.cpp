@@ -1,7 +1,6 @@
 #include "agentmodule/src/registry/RegistryMirror.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -286,9 +285,7 @@ std::uint32_t RegQueryInfoKey(RegistryHandles& handles, std::int64_t key, KeyInf
         info.maxValueDataLength
             = std::max(info.maxValueDataLength, static_cast<std::uint32_t>(rawOf(value).data.size()));
     }
-    info.lastWriteTime
-        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(*written).time_since_epoch())
-              .count();
+    info.lastWriteTime = *written;
     // The size of the whole descriptor, as RegGetKeySecurity gives it with
     // every part; a descriptor that cannot be read leaves the size 0 and
     // the rest of the information stands.

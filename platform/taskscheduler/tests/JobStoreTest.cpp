@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <latch>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -326,6 +327,35 @@ TEST(JobStoreTest, TerminateEndsTheProgramsTheRunStarted)
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     ASSERT_EQ(ended, child) << "the run's program outlived Terminate";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// A state written while the clock stood past 2262 (ext4 keeps times up to
+// 2446) is dated past what 64 bits of nanoseconds hold: its run is still the
+// job's run, and Terminate ends it.
+TEST(JobStoreTest, AStateDatedPastTheNanosecondRangeStillNamesItsRun)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("later", "/bin/sleep", { "30" })).isOk());
+    ASSERT_TRUE(store.Run("later").isOk());
+    const std::filesystem::path state = folder.path() / "later.state";
+    const pid_t pid = recordedPid(state);
+    ASSERT_GT(pid, 0);
+    const std::int64_t seconds[] = { 13569465600, std::numeric_limits<std::int64_t>::max() }; // 2400-01-01; the last
+    for (const std::int64_t second : seconds) {
+        const timespec times[2] = { { second, 0 }, { second, 0 } };
+        struct stat facts { };
+        ASSERT_EQ(::utimensat(AT_FDCWD, state.c_str(), times, 0), 0);
+        ASSERT_EQ(::stat(state.c_str(), &facts), 0);
+        if (facts.st_mtim.tv_sec != second)
+            continue; // held at the file system's own last time
+        EXPECT_EQ(*store.JobStatus("later"), kStatusRunning) << second;
+    }
+    const bool terminated = store.Terminate("later").isOk();
+    if (!terminated)
+        ::kill(-pid, SIGKILL); // the run's group, so that nothing outlives the test
+    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(waitUntilEnded(store, "later"));
 }
 
 // A run where the job's state is there but cannot be read (a link to the

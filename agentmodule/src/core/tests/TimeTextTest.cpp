@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "testing/EnvironmentOverride.h"
@@ -91,6 +92,36 @@ TEST(TimeTextTest, FileTimes)
         { 1, "Mon Jan  1 00:00:00 1601" }, { 0x8000000000000000ull, "error" } };
     for (const auto& [fileTime, text] : cases)
         EXPECT_EQ(FormatFileTime(fileTime), text) << fileTime;
+}
+
+// A file system may keep seconds up to 2^63; past the year 30828 a file time
+// holds none of them, and the time reads as "error", not as an early date.
+TEST(TimeTextTest, FileTimesOfTimesSince1970)
+{
+    constexpr std::int64_t kFrom1601 = 11644473600;
+    constexpr std::int64_t kLastSecond = 910692730085; // 922337203685 seconds after 1601
+    const struct {
+        std::int64_t seconds;
+        std::uint32_t nanoseconds;
+        const char* text;
+    } cases[] = {
+        { 0, 0, "Thu Jan  1 00:00:00 1970" },
+        { 1360259603, 999999999, "Thu Feb  7 17:53:23 2013" },
+        { -kFrom1601, 0, "" },
+        { -kFrom1601 - 1, 0, "" },
+        { kLastSecond, 999999999, "error" },
+        { kLastSecond + 1, 0, "error" },
+        { 1844674407370, 0, "error" },
+        { 2000000000000, 0, "error" },
+        { 4611686018427387904, 0, "error" },
+        { std::numeric_limits<std::int64_t>::max(), 999999999, "error" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFileTime(FileTimeOf(c.seconds, c.nanoseconds)), c.text) << c.seconds;
+    EXPECT_EQ(FileTimeOf(1360259603, 999999999), 130047332039999999ull);
+    EXPECT_EQ(FileTimeOf(-kFrom1601, 100), 1u);
+    EXPECT_EQ(FileTimeOf(kLastSecond, 0), 9223372036850000000ull);
+    EXPECT_TRUE(FormatFileTime(FileTimeOf(kLastSecond, 0)).ends_with(" 30828"));
 }
 
 LogonHours hoursWithBits(const std::vector<int>& bits)

@@ -1,11 +1,13 @@
 #include "agentmodule/src/files/FileFacts.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,26 @@ TEST(FileFactsTest, SizesPastFourTerabytesAreGivenWhole)
         FileFacts facts;
         ASSERT_TRUE(FileAttributes(folder.file("f"), facts));
         EXPECT_EQ(facts.size, text) << size;
+    }
+}
+
+// tmpfs and btrfs keep seconds up to 2^63, past the last a file time holds
+// (the year 30828): such a time reads as "error", not as a wrapped date.
+TEST(FileFactsTest, TimesPastFileTimesReadAsError)
+{
+    testsupport::TempFolder folder;
+    folder.write("f", "x");
+    const std::int64_t seconds[] = { 2000000000000, std::numeric_limits<std::int64_t>::max() };
+    for (const std::int64_t second : seconds) {
+        const timespec times[2] = { { second, 0 }, { second, 0 } };
+        struct stat facts { };
+        if (::utimensat(AT_FDCWD, folder.file("f").c_str(), times, 0) != 0
+            || ::stat(folder.file("f").c_str(), &facts) != 0 || facts.st_mtim.tv_sec != second)
+            GTEST_SKIP() << "the temporary folder's file system keeps no time past the year 30828";
+        FileFacts read;
+        ASSERT_TRUE(FileAttributes(folder.file("f"), read));
+        EXPECT_EQ(read.lastWrite, "error") << second;
+        EXPECT_EQ(read.lastAccess, "error") << second;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +112,26 @@ TEST_F(RegistryMirrorTest, EnumerationsAndKeyInformation)
     EXPECT_EQ(RegDeleteValue(m_handles, key, "BIG"), 0U);
     EXPECT_EQ(RegDeleteValue(m_handles, key, "big"), 2U);
     EXPECT_EQ(RegFlushKey(m_handles, key), 0U);
+}
+
+// ext4 keeps file times up to 2446, past the 2262 that nanoseconds since
+// 1970 reach in 64 bits: a key written then gives its time all the same.
+TEST_F(RegistryMirrorTest, KeyTimesPast2262AreGivenWhole)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Later", key, disposition), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "v", 1, std::string("s\0", 2)), 0U);
+    const auto folder = tw::registry::Registry::localMachine().folderOf("Later");
+    ASSERT_TRUE(folder);
+    const std::int64_t seconds[] = { 1600000000, 9223372036, 13569465600 }; // 2020, 2262, 2400
+    for (const std::int64_t second : seconds) {
+        const timespec times[2] = { { second, 0 }, { second, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, (*folder / ".key").c_str(), times, 0), 0);
+        KeyInfo info;
+        ASSERT_EQ(RegQueryInfoKey(m_handles, key, info), 0U);
+        EXPECT_EQ(info.lastWriteTime, second);
+    }
 }
 
 TEST_F(RegistryMirrorTest, HandlesAndRoots)
