@@ -108,12 +108,12 @@ std::size_t ReplaceInLines(CStringArrayEx& lines, std::string_view search, std::
     return lines.size();
 }
 
-void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder)
+void ReplaceLogoReference(CStringArrayEx& lines, std::string_view logoAddress)
 {
-    // The path stands as an attribute value: its mark-up characters are escaped.
-    std::string path = std::string(variousFolder) + "Logo.gif";
-    EscapeHtmlMarkup(path);
-    const std::string logo = "\"" + path + "\"";
+    // The address stands as an attribute value: its mark-up characters are escaped.
+    std::string address(logoAddress);
+    EscapeHtmlMarkup(address);
+    const std::string logo = "\"" + address + "\"";
     ReplaceInLines(lines, "\"quenralogo.gif\"", logo);
 }
 

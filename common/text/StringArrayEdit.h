@@ -41,9 +41,10 @@ bool RemoveAllOf(CStringArrayEx& lines, const CStringArrayEx& other);
 std::size_t ReplaceInLines(CStringArrayEx& lines, std::string_view search, std::string_view replacement);
 
 // Replaces the quoted placeholder "quenralogo.gif" (quotes included, found
-// ignoring case) in every element by the quoted path of "Logo.gif" in
-// `variousFolder` (the program's "Various" folder, ending with a separator),
-// its mark-up characters escaped as in an attribute value (EscapeHtmlMarkup).
-void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder);
+// ignoring case) in every element by the quoted `logoAddress` (a finished
+// URL: a file path is made one by the caller, so that "#", "?" or "%" in a
+// folder's name stays part of the path), its mark-up characters escaped as
+// in an attribute value (EscapeHtmlMarkup).
+void ReplaceLogoReference(CStringArrayEx& lines, std::string_view logoAddress);
 
 } // namespace tw::text

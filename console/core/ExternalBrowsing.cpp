@@ -6,6 +6,8 @@
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/registry/Registry.h"
 
+#include <QUrl>
+
 namespace tw {
 
 bool BrowseHtmlFile(desktop::DesktopOpener& opener, const QString& fileOrAddress)
@@ -17,6 +19,22 @@ bool BrowseHtmlFile(desktop::DesktopOpener& opener, const QString& fileOrAddress
         lines << QStringLiteral("Error %1 - %2.").arg(started.code()).arg(SystemErrorText(started.code()));
     LogLines(QStringLiteral("Browsing %1...").arg(fileOrAddress), lines, 0, started ? 0 : 1);
     return started.isOk();
+}
+
+bool IsWebPageAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool BrowseWebAddress(desktop::DesktopOpener& opener, const QString& address)
+{
+    const QUrl url(address.trimmed());
+    if (url.isValid() && IsWebPageAddress(url) && !url.host().isEmpty())
+        return BrowseHtmlFile(opener, url.toString(QUrl::FullyEncoded));
+    LogLines(QStringLiteral("Browsing %1...").arg(address),
+        { QStringLiteral("Not opened: only an http: or https: address opens in the browser.") }, 0, 1);
+    return false;
 }
 
 int ReadRegistryDefault(const registry::Registry& root, const QString& keyName, QString& value)

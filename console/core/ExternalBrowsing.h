@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QUrl;
+
 namespace tw::desktop {
 class DesktopOpener;
 }
@@ -20,6 +22,17 @@ namespace tw {
 // the system's error number and text and makes the entry an error. True
 // when the program was started.
 bool BrowseHtmlFile(desktop::DesktopOpener& opener, const QString& fileOrAddress);
+
+// True for an "http:" or "https:" address (the scheme in any case).
+bool IsWebPageAddress(const QUrl& address);
+
+// BrowseHtmlFile for a web address the console was given (the branding's
+// home page): an "http:" or "https:" address with a host goes to the opener
+// percent-encoded; anything else (a local path, "file:", "javascript:", a
+// "-" first that the opener would read as an option) is not opened, and the
+// entry "Browsing <address>..." is an error that says so. True when the
+// program was started.
+bool BrowseWebAddress(desktop::DesktopOpener& opener, const QString& address);
 
 // The default value of the key (at most 260 characters) into `value`;
 // returns 0, or the registry's error number (2 for a missing key or value).

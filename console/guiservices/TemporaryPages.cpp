@@ -1,5 +1,6 @@
 #include "console/guiservices/TemporaryPages.h"
 
+#include "console/core/ExternalBrowsing.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
@@ -118,9 +119,7 @@ bool ShellOpenFile(QWidget*, const QString& file)
 
 bool OpenPageLink(QWidget* owner, const QUrl& link)
 {
-    const QString scheme = link.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (web || (scheme == QLatin1String("mailto") && isPlainMailLink(link)))
+    if (IsWebPageAddress(link) || (link.scheme().toLower() == QLatin1String("mailto") && isPlainMailLink(link)))
         return ShellOpenFile(owner, link.toString(QUrl::FullyEncoded));
     if (MessageBoxPresenter* boxes = serviceRoot().messageBoxes)
         boxes->showError(QStringLiteral("Error"),

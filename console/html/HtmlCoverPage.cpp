@@ -1,6 +1,9 @@
 #include "console/html/HtmlCoverPage.h"
 
 #include "console/html/CHtmlWriter.h"
+#include "console/html/HtmlBookPages.h"
+
+#include "common/text/StringArrayEdit.h"
 
 namespace tw::html {
 namespace {
@@ -39,6 +42,20 @@ QStringList BuiltInCoverLines(const QString& logoAddress)
         QLatin1String(CHtmlWriter::kReportDate), u"</td>"_s });
     lines << u"</table>"_s;
     return lines;
+}
+
+QStringList LibraryCoverLines(const QStringList& lines, const QString& variousFolder)
+{
+    text::CStringArrayEx array;
+    array.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines)
+        array.push_back(line.toStdString());
+    text::ReplaceLogoReference(array, FileAddress(variousFolder + u"Logo.gif"_s).toStdString());
+    QStringList result;
+    result.reserve(lines.size());
+    for (const std::string& line : array)
+        result.append(QString::fromStdString(line));
+    return result;
 }
 
 } // namespace tw::html

@@ -160,14 +160,15 @@ TEST(StringArrayTest, Edits)
         { "remove all of itself", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllOf(l, l)); }, { "a", "b" }, {} },
         { "replace in lines", [](CStringArrayEx& l) { EXPECT_EQ(ReplaceInLines(l, "cat", "dog"), 3u); },
             { "Cat cat", "none", "CAT" }, { "dog cat", "none", "dog" } },
-        { "logo", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/tw/Various/"); },
+        { "logo", [](CStringArrayEx& l) { ReplaceLogoReference(l, "file:///opt/tw/Various/Logo.gif"); },
             { "<img src=\"QuenraLogo.gif\">", "quenralogo.gif" },
-            { "<img src=\"/opt/tw/Various/Logo.gif\">", "quenralogo.gif" } },
-        // The folder is a value of the attribute: a quote in it cannot end the
+            { "<img src=\"file:///opt/tw/Various/Logo.gif\">", "quenralogo.gif" } },
+        // The address is a value of the attribute: a quote in it cannot end the
         // attribute, nor an "&" read as an entity.
-        { "logo in an odd folder", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/R&D \"x\" <y>/Various/"); },
+        { "logo at an odd address",
+            [](CStringArrayEx& l) { ReplaceLogoReference(l, "file:///opt/R&D \"x\" <y>/Various/Logo.gif"); },
             { "<img src=\"quenralogo.gif\" alt=\"logo\">" },
-            { "<img src=\"/opt/R&amp;D &quot;x&quot; &lt;y&gt;/Various/Logo.gif\" alt=\"logo\">" } },
+            { "<img src=\"file:///opt/R&amp;D &quot;x&quot; &lt;y&gt;/Various/Logo.gif\" alt=\"logo\">" } },
     };
     for (const EditCase& c : cases) {
         CStringArrayEx lines = c.input;

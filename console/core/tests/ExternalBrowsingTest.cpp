@@ -1,5 +1,6 @@
-// Browsing hands the address to xdg-open as one argument, whatever it holds;
-// the scripts on PATH record what they were given.
+// Browsing hands the address to xdg-open as one argument, whatever it holds,
+// and a web address the console was given only when it is one; the scripts
+// on PATH record what they were given.
 
 #include "console/core/ExternalBrowsing.h"
 #include "console/core/tests/LogCapture.h"
@@ -93,6 +94,43 @@ TEST_F(ExternalBrowsingTest, TheOpenerGetsXdgOpenAndTheAddressAndItsFailureIsLog
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0]->GetStatusCode(), 1);
     EXPECT_EQ(failed[0]->GetLines().value(1), QStringLiteral("Error 13 - Permission denied."));
+}
+
+// The branding's home page opens in the browser only as a web address: a
+// path or another scheme would have the opener start whatever the desktop
+// runs for it (a desktop entry, a script), and a "-" first reads as one of
+// its options.
+TEST_F(ExternalBrowsingTest, OnlyAWebAddressIsBrowsedAsOne)
+{
+    const struct {
+        const char* address;
+        const char* opened; // nullptr: not opened
+    } cases[] = {
+        { "https://www.tarnwell.example", "https://www.tarnwell.example" },
+        { "HTTP://Example.org/a b?q=1#top", "http://example.org/a%20b?q=1#top" },
+        { "  https://example.org/caf\xC3\xA9 ", "https://example.org/caf%C3%A9" },
+        { "file:///usr/share/applications/run.desktop", nullptr },
+        { "/usr/share/applications/run.desktop", nullptr },
+        { "javascript:alert(1)", nullptr },
+        { "--manual", nullptr },
+        { "-https://example.org/", nullptr },
+        { "https:///no-host", nullptr },
+        { "www.example.org", nullptr },
+    };
+    for (const auto& c : cases) {
+        desktop::test::RecordedOpener opener;
+        const QString address = QString::fromUtf8(c.address);
+        EXPECT_EQ(BrowseWebAddress(opener, address), c.opened != nullptr) << c.address;
+        const QList<QStringList> expected = c.opened != nullptr
+            ? QList<QStringList> { { QStringLiteral("xdg-open"), QString::fromUtf8(c.opened) } }
+            : QList<QStringList> {};
+        EXPECT_EQ(opener.commands(), expected) << c.address;
+        if (c.opened == nullptr) {
+            const auto refused = m_log.WithTitle(QStringLiteral("Browsing %1...").arg(address));
+            ASSERT_EQ(refused.size(), 1u) << c.address;
+            EXPECT_EQ(refused[0]->GetStatusCode(), 1) << c.address;
+        }
+    }
 }
 
 TEST_F(ExternalBrowsingTest, ARegistryDefaultValueIsReadUpTo260Characters)

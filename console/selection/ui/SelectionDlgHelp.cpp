@@ -4,37 +4,22 @@
 #include "console/selection/ui/CSelectionDlg.h"
 
 #include "console/alarms/AlarmDefinitionList.h"
-#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
 #include "console/customdisplay/CusDspList.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionStores.h"
 #include "console/html/CHtmlWriter.h"
+#include "console/html/HtmlCoverPage.h"
 #include "console/mappings/Mapping.h"
 #include "console/mappings/Mappings.h"
 #include "console/selection/SelectionNodes.h"
 #include "console/selection/ui/SelectionPaneHost.h"
 #include "console/ui/BusyState.h"
 
-#include "common/text/StringArrayEdit.h"
-
 #include <algorithm>
 
 namespace tw::selection {
-
-namespace selection_dlg_help {
-
-QStringList WithLogo(const QStringList& lines, const QString& variousFolder)
-{
-    text::CStringArrayEx array = connections::ToWireTexts(lines);
-    text::ReplaceLogoReference(array, variousFolder.toStdString());
-    return connections::FromWireTexts(array);
-}
-
-} // namespace selection_dlg_help
-
-using namespace selection_dlg_help;
 
 qint64 CSelectionDlg::OnHelpCustom(qint64 source, qint64 kind)
 {
@@ -76,7 +61,7 @@ qint64 CSelectionDlg::OnHelpCustom(qint64 source, qint64 kind)
             title = mapped->GetLibraryName();
             const definitions::CDefinitionFiles files;
             const QStringList cover = mapped->ReadOwnerFile(files.GetFileName(definitions::kCoverPage));
-            writer.AddHtmlBody(WithLogo(cover, m_services.folders.GetVariousFolder()));
+            writer.AddHtmlBody(html::LibraryCoverLines(cover, m_services.folders.GetVariousFolder()));
             writer.AddHtmlBody(mapped->ReadOwnerFile(files.GetFileName(definitions::kUserGuide)));
             displays.WriteHtmlList(titles, writer);
             writer.AddHtmlBody(mapped->ReadOwnerFile(files.GetFileName(definitions::kReleaseNotesHtml)));

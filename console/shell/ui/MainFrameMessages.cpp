@@ -57,7 +57,7 @@ qint64 CMainFrame::OnBrowseHomepage(qint64, qint64)
     const ui::CBusyCursor busy;
     const QString address = m_services.resellerConfig().GetUrl();
     if (!address.isEmpty())
-        BrowseHtmlFile(m_services.desktopOpener(), address);
+        BrowseWebAddress(m_services.desktopOpener(), address);
     return 0;
 }
 
