@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -334,6 +335,8 @@ TEST_F(CExternalEditTest, AnAbandonedEditorsSaveDoesNotReachTheNextRun)
     m_hooks.waitForEditor = [](QWidget*, QProcess& editor) { return editor.state() != QProcess::Running; };
     QStringList first { QStringLiteral("first") };
     EXPECT_FALSE(EditLinesInTextEditor(first, QString(), m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+    // Its start has recorded what it was given before the next editor records.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(firstFile); }, 30000));
 
     // The next run's editor lets the abandoned one save and end, then edits.
     m_prefs.SetText(settings::kTextEditor,
