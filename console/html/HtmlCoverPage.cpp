@@ -1,5 +1,6 @@
 #include "console/html/HtmlCoverPage.h"
 
+#include "console/connections/WireTexts.h"
 #include "console/html/CHtmlWriter.h"
 #include "console/html/HtmlBookPages.h"
 
@@ -46,16 +47,9 @@ QStringList BuiltInCoverLines(const QString& logoAddress)
 
 QStringList LibraryCoverLines(const QStringList& lines, const QString& variousFolder)
 {
-    text::CStringArrayEx array;
-    array.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        array.push_back(line.toStdString());
+    text::CStringArrayEx array = connections::ToWireTexts(lines);
     text::ReplaceLogoReference(array, FileAddress(variousFolder + u"Logo.gif"_s).toStdString());
-    QStringList result;
-    result.reserve(lines.size());
-    for (const std::string& line : array)
-        result.append(QString::fromStdString(line));
-    return result;
+    return connections::FromWireTexts(array);
 }
 
 } // namespace tw::html
