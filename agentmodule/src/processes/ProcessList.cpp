@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::size_t kMostProcesses = 16384;
 constexpr std::uint64_t kFileTimeUnitsPerSecond = 10000000;
-constexpr std::int64_t kSecondsFrom1601 = 11644473600;
 
 struct PriorityStep {
     int priorityClass;
@@ -98,8 +97,7 @@ std::string localCreationText(std::uint64_t secondsSince1970, std::uint64_t frac
     std::tm local {};
     ::localtime_r(&seconds, &local);
     const std::int64_t localSeconds = static_cast<std::int64_t>(secondsSince1970) + local.tm_gmtoff;
-    return FormatFileTime(
-        static_cast<std::uint64_t>(localSeconds + kSecondsFrom1601) * kFileTimeUnitsPerSecond + fraction100ns);
+    return FormatFileTime(FileTimeOf(localSeconds, static_cast<std::uint32_t>(fraction100ns * 100)));
 }
 
 std::vector<pid_t> processIds(const std::filesystem::path& procRoot)
