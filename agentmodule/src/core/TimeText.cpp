@@ -3,6 +3,7 @@
 #include "common/text/DateText.h"
 #include "common/text/Format.h"
 
+#include <ctime>
 #include <limits>
 
 namespace tw::quenra {
@@ -134,6 +135,16 @@ std::uint64_t FileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanosecond
     if (secondsSince1970 > kLastSecond)
         return 0x8000000000000000ull;
     return static_cast<std::uint64_t>(secondsSince1970 + kSecondsFrom1601To1970) * kUnitsPerSecond + nanoseconds / 100;
+}
+
+std::uint64_t LocalFileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanoseconds)
+{
+    if (secondsSince1970 <= 0)
+        return 0;
+    const auto moment = static_cast<std::time_t>(secondsSince1970);
+    std::tm local {};
+    ::localtime_r(&moment, &local);
+    return FileTimeOf(secondsSince1970 + local.tm_gmtoff, nanoseconds);
 }
 
 void ShiftLogonHours(bool forward, int biasMinutes, LogonHours& hours, std::string& text)

@@ -60,6 +60,10 @@ std::string FormatFileTime(std::uint64_t fileTime);
 // keep seconds up to 2^63) gives the first such file time, which
 // FormatFileTime writes as "error", and never wraps into an earlier date.
 std::uint64_t FileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanoseconds);
+// The file time of the local calendar time at that moment (the zone's offset
+// then added), as FormatFileTime writes it; 0 for a time at or before 1970,
+// which a caller has for "not known".
+std::uint64_t LocalFileTimeOf(std::int64_t secondsSince1970, std::uint32_t nanoseconds);
 
 // The 168 logon hours of a week, bit 0 of byte 0 first, kept in universal time.
 using LogonHours = std::array<std::uint8_t, 21>;

@@ -1,6 +1,5 @@
 #include "agentmodule/src/printers/Printers.h"
 
-#include <ctime>
 #include <optional>
 
 #include "agentmodule/src/core/BitWords.h"
@@ -21,8 +20,6 @@ using tw::printers::PrinterState;
 constexpr std::size_t kMaxWordsText = 511;
 constexpr std::size_t kMaxJobWordsText = 255;
 constexpr std::uint32_t kCupsRemote = 0x2;
-constexpr std::uint64_t kFileTimeEpochSeconds = 11644473600ULL;
-
 constexpr BitWord kAttributeWords[] = {
     { 0x1, "Queued" },
     { 0x2, "Direct" },
@@ -133,17 +130,6 @@ std::uint32_t jobBits(JobState state)
         break;
     }
     return 0;
-}
-
-// The local calendar time of `seconds` as a file time, for FormatFileTime.
-std::uint64_t localFileTime(std::int64_t seconds)
-{
-    if (seconds <= 0)
-        return 0;
-    const std::time_t time = seconds;
-    std::tm local {};
-    localtime_r(&time, &local);
-    return static_cast<std::uint64_t>(seconds + local.tm_gmtoff + std::int64_t(kFileTimeEpochSeconds)) * 10000000ULL;
 }
 
 std::int64_t printingSeconds(const JobInfo& job, std::int64_t now)
@@ -265,7 +251,7 @@ Records GetAllPrinterJobs(const tw::printers::PrintServer& server, std::int64_t 
                     { "size", std::to_string(job.kilobytes) + " K" },
                     { "time", FormatDuration(static_cast<std::int32_t>(printingSeconds(job, now))) },
                     { "pages_printed", std::int64_t(job.impressionsCompleted) },
-                    { "submitted", FormatFileTime(localFileTime(job.created)) },
+                    { "submitted", FormatFileTime(LocalFileTimeOf(job.created, 0)) },
                 } });
         }
     }

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -86,18 +85,6 @@ std::uint64_t bootTime(const std::filesystem::path& procRoot)
     const std::string stat = readFileText(procRoot / "stat");
     const std::size_t at = stat.find("\nbtime ");
     return at == std::string::npos ? 0 : std::strtoull(stat.c_str() + at + 7, nullptr, 10);
-}
-
-// Seconds since 1970 as a local file time, then the calendar text.
-std::string localCreationText(std::uint64_t secondsSince1970, std::uint64_t fraction100ns)
-{
-    if (secondsSince1970 == 0)
-        return {};
-    const auto seconds = static_cast<std::time_t>(secondsSince1970);
-    std::tm local {};
-    ::localtime_r(&seconds, &local);
-    const std::int64_t localSeconds = static_cast<std::int64_t>(secondsSince1970) + local.tm_gmtoff;
-    return FormatFileTime(FileTimeOf(localSeconds, static_cast<std::uint32_t>(fraction100ns * 100)));
 }
 
 std::vector<pid_t> processIds(const std::filesystem::path& procRoot)
@@ -214,8 +201,8 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
             { "account", account.name },
             { "domain", account.domain },
             { "creation_time",
-                localCreationText(
-                    booted == 0 ? 0 : booted + start / ticks, start % ticks * kFileTimeUnitsPerSecond / ticks) },
+                FormatFileTime(LocalFileTimeOf(booted == 0 ? 0 : std::int64_t(booted + start / ticks),
+                    static_cast<std::uint32_t>(start % ticks * 1'000'000'000 / ticks))) },
             { "cpu_time", CpuTimeText(kernel, user) },
             { "process_id", std::int64_t { pid } },
             { "priority_class", std::int64_t { PriorityClassOfNice(nice) } },

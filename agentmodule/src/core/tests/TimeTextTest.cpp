@@ -124,6 +124,18 @@ TEST(TimeTextTest, FileTimesOfTimesSince1970)
     EXPECT_TRUE(FormatFileTime(FileTimeOf(kLastSecond, 0)).ends_with(" 30828"));
 }
 
+// A local file time carries the zone's offset at that moment; 1970 and
+// before stand for a time not known.
+TEST(TimeTextTest, LocalFileTimesTakeTheZonesOffset)
+{
+    const TimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(FormatFileTime(LocalFileTimeOf(1360259603, 0)), "Thu Feb  7 18:53:23 2013");
+    EXPECT_EQ(FormatFileTime(LocalFileTimeOf(1372608000, 500)), "Sun Jun 30 18:00:00 2013");
+    EXPECT_EQ(LocalFileTimeOf(1360259603, 999999999) % 10'000'000, 9'999'999u);
+    EXPECT_EQ(LocalFileTimeOf(0, 0), 0u);
+    EXPECT_EQ(LocalFileTimeOf(-5, 0), 0u);
+}
+
 LogonHours hoursWithBits(const std::vector<int>& bits)
 {
     LogonHours hours {};
