@@ -127,6 +127,9 @@ bool ClientLink::Connect(const std::string& host, std::uint16_t port)
         m_lastError.clear();
         m_connectedHost = host;
         m_connectedPort = port;
+        // The flags are this server's, read below once it is reached: until
+        // then none, not those of the server connected before.
+        m_configFlags = 0;
     }
 
     // No address at all reports the failed host look-up, as it always has.

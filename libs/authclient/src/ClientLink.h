@@ -46,7 +46,8 @@ public:
 
     // Connects (closing an open connection first) and reads the configuration
     // flags, whose whole reply has kSocketTimeout (without it they stay 0);
-    // false with the reason in the last-error text, also for port 0.
+    // false with the reason in the last-error text, also for port 0, and the
+    // flags 0: those of an earlier server are gone either way.
     bool Connect(const std::string& host, std::uint16_t port);
     bool AutoConnect();
     // A connection made before a fork is the parent's: the child is not

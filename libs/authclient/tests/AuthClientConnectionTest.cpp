@@ -104,6 +104,25 @@ TEST(AuthClientConnectionTest, ConfigFlagsConnectFirst)
     }
 }
 
+// The flags are those of the server now named: one that cannot be reached
+// gives none, not those of the server the library reached before.
+TEST(AuthClientConnectionTest, AServerThatCannotBeReachedGivesNoFlagsOfTheOneBefore)
+{
+    ServerProcess server({ "proxy 1" });
+    ASSERT_TRUE(server.Start()) << server.Output();
+    KORAuthSvrDisconnect();
+    KORAuthSvrAddrPort("127.0.0.1", server.Port());
+    ASSERT_EQ(KORAuthSvrGetConfigFlags(0), 7u);
+
+    KORAuthSvrAddrPort("127.0.0.1", freeLoopbackPort());
+    EXPECT_EQ(KORAuthSvrGetConfigFlags(0), 0u);
+    EXPECT_EQ(KORAuthSvrGetConfigFlags(4), 0u);
+    EXPECT_EQ(KORAuthSvrIsConnected(), 0);
+    EXPECT_EQ(KORAuthSvrConnect("127.0.0.1", freeLoopbackPort()), 0);
+    EXPECT_EQ(KORAuthSvrGetConfigFlags(4), 0u);
+    KORAuthSvrAddrPort("", 0);
+}
+
 TEST(AuthClientConnectionTest, ServerWithoutFlagsGivesZero)
 {
     FakeServer server([](int socket) { FakeServer::ReadBytes(socket, 1); });
