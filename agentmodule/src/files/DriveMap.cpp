@@ -1,5 +1,6 @@
 #include "agentmodule/src/files/DriveMap.h"
 
+#include "common/text/SplitText.h"
 #include "platform/posix/FileText.h"
 #include "platform/posix/MountInfoField.h"
 
@@ -54,11 +55,11 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text)
     std::istringstream lines { std::string(text) };
     std::string line;
     while (std::getline(lines, line)) {
-        // id parent major:minor root mount-point options [optional...] - type source super-options
-        std::istringstream fields(line);
-        std::vector<std::string> words;
-        for (std::string word; fields >> word;)
-            words.push_back(word);
+        // id parent major:minor root mount-point options [optional...] - type source super-options,
+        // parted by blanks alone: the kernel escapes only blanks, tabs, line
+        // ends and backslashes, so a form feed or carriage return is a path's.
+        std::vector<std::string> words = text::SplitString(line, U' ');
+        std::erase_if(words, [](const std::string& word) { return word.empty(); });
         const auto separator = std::find(words.begin(), words.end(), "-");
         if (words.size() < 5 || separator == words.end() || words.end() - separator < 3
             || separator - words.begin() < 6)

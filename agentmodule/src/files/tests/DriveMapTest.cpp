@@ -25,6 +25,21 @@ TEST(DriveMapTest, ParsesMountInfoAndDecodesEscapes)
     EXPECT_EQ(mounts[1].source, "/dev/sdb1");
 }
 
+// The kernel escapes only blanks, tabs, line ends and backslashes; a form
+// feed, vertical tab or carriage return in a path stands in it as it is, so
+// only blanks part the fields.
+TEST(DriveMapTest, ControlCharactersOtherThanBlanksStayInTheirField)
+{
+    for (const std::string odd : { "\f", "\v", "\r" }) {
+        const std::vector<MountEntry> mounts
+            = ParseMountInfo(line("8:17", "/media/a" + odd + "b", "vfat", "/dev/sdb" + odd + "1"));
+        ASSERT_EQ(mounts.size(), 1U);
+        EXPECT_EQ(mounts[0].mountPoint, "/media/a" + odd + "b");
+        EXPECT_EQ(mounts[0].fileSystem, "vfat");
+        EXPECT_EQ(mounts[0].source, "/dev/sdb" + odd + "1");
+    }
+}
+
 TEST(DriveMapTest, AssignsLettersAndTypesInMountOrder)
 {
     const std::vector<MountEntry> mounts = {
