@@ -71,6 +71,8 @@ bool isFree(const QByteArray& data, qsizetype offset)
 // The day's samples with the new one added: dropped (false) when it comes
 // less than a minute after the last of at least two, merged into the last
 // when the last two and it hold the same value, else in the first free slot.
+// A row with no free slot ends with its last sample as well: the new one is
+// weighed against it before the row grows.
 bool addSample(QByteArray& data, const Slot& sample)
 {
     qsizetype free = -1;
@@ -82,20 +84,22 @@ bool addSample(QByteArray& data, const Slot& sample)
             }
         }
     }
-    if (free >= 2 * kSlotSize) {
-        const Slot older = slotAt(data, free - 2 * kSlotSize);
-        const Slot newer = slotAt(data, free - kSlotSize);
+    const qsizetype slotsEnd = data.size() - data.size() % kSlotSize;
+    const qsizetype end = free >= 0 ? free : slotsEnd;
+    if (end >= 2 * kSlotSize) {
+        const Slot older = slotAt(data, end - 2 * kSlotSize);
+        const Slot newer = slotAt(data, end - kSlotSize);
         // In 64 bits: a damaged last time near the slot's largest would wrap.
         if (qint64 { sample.seconds } < qint64 { newer.seconds } + kMinimumSpacing) {
             return false;
         }
         if (older.value == newer.value && newer.value == sample.value) {
-            storeSlot(data, free - kSlotSize, { sample.seconds, newer.value });
+            storeSlot(data, end - kSlotSize, { sample.seconds, newer.value });
             return true;
         }
     }
     if (free < 0) {
-        free = data.size() - data.size() % kSlotSize;
+        free = slotsEnd;
         data.resize(free);
         data.append(QByteArray(kRowGrowth, '\0'));
     }

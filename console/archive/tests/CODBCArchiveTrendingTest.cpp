@@ -91,6 +91,37 @@ TEST_P(TrendingTest, SamplesAreDroppedMergedAndGrowTheRow)
     EXPECT_EQ(Values(0).size(), 25);
 }
 
+// A row whose slots are all taken still has a last sample: the next one is
+// dropped or merged by it as in a row with room, not stored in new slots.
+TEST_P(TrendingTest, AFullRowDropsAndMergesByItsLastSample)
+{
+    struct Case {
+        const char* name;
+        double lastTwo; // the values of the 23rd and 24th samples
+        std::pair<QDateTime, double> next;
+        const char* sizes;
+        int values;
+        qint64 lastTime; // seconds after the first sample
+    };
+    const Case cases[] = {
+        { "one within a minute of the last is dropped", 30, { at(1, 23, 30), 40 }, "288", 24, 23 * 60 },
+        { "an equal value a minute on moves the last time", 30, { at(1, 25, 0), 30 }, "288", 24, 25 * 60 },
+        { "another value a minute on takes a new slot", 30, { at(1, 25, 0), 40 }, "576", 25, 25 * 60 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+        for (int sample = 0; sample < 24; ++sample) {
+            ASSERT_TRUE(Add(sample < 22 ? sample + 1 : test.lastTwo, at(1, sample, 0)));
+        }
+        ASSERT_EQ(Sizes(), "288");
+        EXPECT_TRUE(Add(test.next.second, test.next.first));
+        EXPECT_EQ(Sizes(), test.sizes);
+        EXPECT_EQ(Values(0).size(), test.values);
+        EXPECT_EQ(m_times.value(m_times.size() - 1) - m_times.value(0), test.lastTime);
+    }
+}
+
 TEST_P(TrendingTest, ReplacingADayKeepsOnlyTheNewSample)
 {
     ASSERT_TRUE(Add(1, at(10, 0, 0)));

@@ -52,7 +52,9 @@ int VerticalScrollStep(const ReportRowGeometry& rows, int code, int first, int p
     case ReportPageUp:
         return std::max(GetRowsInView(rows, true, first, true).first - 1, 0);
     case ReportPageDown:
-        return PullUp(rows, first + GetRowsInView(rows, true, first, false).count);
+        // At least a row on: a row taller than the area never fits whole,
+        // and a page of none would leave the view on it for good.
+        return PullUp(rows, first + std::max(GetRowsInView(rows, true, first, false).count, 1));
     case ReportThumbPosition:
     case ReportThumbTrack:
         return PullUp(rows, position);

@@ -94,6 +94,33 @@ TEST(ReportScrollingTest, PagesShowEveryRowOnceWhereRowsFillTheAreaExactly)
     }
 }
 
+// A row taller than the area (a long preview band) never fits whole: a page
+// down still goes past it, so that the rows after it can be reached a page at
+// a time, and the pages from the top still reach the last row.
+TEST(ReportScrollingTest, APageDownGoesPastARowTallerThanTheArea)
+{
+    struct Case {
+        const char* name;
+        int tallRow;
+        int first;
+        int result;
+    };
+    const Case cases[] = {
+        { "from the tall row", 3, 3, 4 },
+        { "from the first row, the tall one", 0, 0, 1 },
+        { "from the last row, the tall one", 9, 9, 9 },
+    };
+    for (const Case& one : cases) {
+        const int tall = one.tallRow;
+        const ReportRowGeometry rows { 10, 100, [tall](int row) { return row == tall ? 150 : 20; } };
+        EXPECT_EQ(VerticalScrollStep(rows, ReportPageDown, one.first, 0), one.result) << one.name;
+        int first = 0;
+        for (int pages = 0; pages < 10; ++pages)
+            first = VerticalScrollStep(rows, ReportPageDown, first, 0);
+        EXPECT_EQ(GetRowsInView(rows, false, first, false).last, 9) << one.name;
+    }
+}
+
 TEST(ReportScrollingTest, HorizontalLinesAreAnEighthOfTheWidth)
 {
     struct Case {
