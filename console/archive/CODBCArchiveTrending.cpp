@@ -89,7 +89,8 @@ bool addSample(QByteArray& data, const Slot& sample)
     if (end >= 2 * kSlotSize) {
         const Slot older = slotAt(data, end - 2 * kSlotSize);
         const Slot newer = slotAt(data, end - kSlotSize);
-        if (sample.seconds < newer.seconds + kMinimumSpacing) {
+        // In 64 bits: a damaged last time near the slot's largest would wrap.
+        if (qint64 { sample.seconds } < qint64 { newer.seconds } + kMinimumSpacing) {
             return false;
         }
         if (older.value == newer.value && newer.value == sample.value) {

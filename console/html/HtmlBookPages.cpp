@@ -1,5 +1,7 @@
 #include "console/html/HtmlBookPages.h"
 
+#include "console/core/ExternalBrowsing.h"
+
 #include <QUrl>
 
 namespace tw::html {
@@ -29,10 +31,16 @@ QStringList BookNavigatorLines(
     lines << QString() << QStringLiteral("</head>") << QString()
           << QStringLiteral("<body text=\"#000000\" link=\"#0000ff\" vlink=\"#800080\" alink=\"#ff0000\">") << QString()
           << QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") << QString();
-    lines << QStringLiteral("<tr>") << QStringLiteral("<td nowrap colspan=\"2\" valign=\"middle\" align=\"left\">")
-          << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">").arg(homeAddress.toHtmlEscaped())
-          << QStringLiteral("<img border=\"0\" src=\"%1\">").arg(logoAddress.toHtmlEscaped()) << QStringLiteral("</a>")
-          << QStringLiteral("</td>") << QStringLiteral("</tr>") << QString();
+    lines << QStringLiteral("<tr>") << QStringLiteral("<td nowrap colspan=\"2\" valign=\"middle\" align=\"left\">");
+    // The branding file's address is outside input: anything but a web page
+    // would run or open from the book when the logo is clicked.
+    const bool linked = IsWebPageAddress(QUrl(homeAddress.trimmed()));
+    if (linked)
+        lines << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">").arg(homeAddress.toHtmlEscaped());
+    lines << QStringLiteral("<img border=\"0\" src=\"%1\">").arg(logoAddress.toHtmlEscaped());
+    if (linked)
+        lines << QStringLiteral("</a>");
+    lines << QStringLiteral("</td>") << QStringLiteral("</tr>") << QString();
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const BookNavigationEntry& entry = entries.at(k);
         const bool firstLevel = !entry.number.contains(QLatin1Char('.'));

@@ -1,5 +1,6 @@
 #include "platform/mail/SmtpSender.h"
 
+#include "common/text/HostPortText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/mail/MimeText.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace tw::mail {
 
@@ -51,6 +53,34 @@ bool notAnAddress(const std::string& text)
     return !hasLineEnd(text) && SplitMailbox(text).address.find_first_of("<>") != std::string::npos;
 }
 
+bool isIpv6Text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+    });
+}
+
+bool isHostName(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 one, each with an
+// optional ":port", or a bare IPv6 address. The host goes into the URL
+// libcurl reads: an "@", "/", "#" or "?" in it would make what comes before
+// a user name or what follows a path, and the mail would go elsewhere.
+bool isServerAddress(std::string_view host)
+{
+    const std::optional<tw::text::HostPort> parsed = tw::text::ParseHostPort(host);
+    if (!parsed)
+        return false;
+    const bool ipv6 = host.starts_with('[') || std::count(host.begin(), host.end(), ':') > 1;
+    return ipv6 ? isIpv6Text(parsed->host) : isHostName(parsed->host);
+}
+
 std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& mail)
 {
     std::vector<std::string> found;
@@ -71,6 +101,8 @@ std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& m
             found.push_back(std::string("Not an e-mail address in ") + what);
     if (server.host.empty())
         found.emplace_back("No SMTP server");
+    else if (!hasLineEnd(server.host) && !isServerAddress(server.host))
+        found.emplace_back("Not a host name or address: the host");
     if (present(mail.to).empty() && present(mail.cc).empty() && present(mail.bcc).empty())
         found.emplace_back("No recipients");
     return found;

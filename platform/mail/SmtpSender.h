@@ -14,7 +14,9 @@
 namespace tw::mail {
 
 struct SmtpServer {
-    std::string host {}; // "name", "name:port", an IPv6 address or "[address]:port"
+    // "name", "name:port" (a host name or an IPv4 address), an IPv6 address,
+    // "[address]" or "[address]:port"; anything else is refused.
+    std::string host {};
     int port = 25; // used when `host` names none
     std::string user {}; // empty: no authentication
     std::string password {};
@@ -51,7 +53,8 @@ public:
 
     // Sends the message; empty on success, else the reasons: what is wrong
     // with the message ("Line ends are not allowed in the subject", "Not an
-    // e-mail address in the copies", "No SMTP server", "No recipients"), or
+    // e-mail address in the copies", "No SMTP server", "Not a host name or
+    // address: the host", "No recipients"), or
     // libcurl's text for a failed conversation.
     // No reason holds the password.
     std::vector<std::string> Send(const SmtpMessage& message) const;

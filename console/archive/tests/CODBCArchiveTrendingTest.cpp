@@ -324,6 +324,28 @@ TEST_P(TrendingTest, AZeroSampleAtMidnightIsTheDaysFirstSample)
     EXPECT_EQ(Data().substr(0, 24), "000000000000000000000080");
 }
 
+// A damaged day row whose last sample holds a time past the day (up to the
+// largest the slot can hold) refuses a new sample as one within a minute of
+// it, whatever that time: the spacing is not worked out in the slot's 32 bits,
+// where the last minute before the largest would wrap to the day's start.
+TEST_P(TrendingTest, ASampleAfterADamagedLastTimeIsDroppedAsAnyOtherWithinAMinute)
+{
+    const std::string first = "A08C0000000000000000F03F"; // 10:00:00, 1.0
+    const std::string two = "0000000000000040"; // 2.0
+    for (const char* seconds : { "A0860100", "C4FFFFFF", "FFFFFFFF" }) { // 100000, 4294967236, 4294967295
+        SCOPED_TRACE(seconds);
+        Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+        ASSERT_TRUE(Add(1, at(10, 0, 0)));
+        ASSERT_TRUE(Add(2, at(10, 5, 0)));
+        const std::string stored = first + seconds + two + std::string(22 * 24, '0');
+        const std::string bytes = IsPostgres() ? "decode('" + stored + "', 'hex')" : "X'" + stored + "'";
+        Query(u"Archive"_s, "UPDATE TRENDING_EX SET TRENDINGDATA = " + bytes);
+        ASSERT_EQ(Data(), stored);
+        EXPECT_TRUE(Add(3, at(11, 0, 0)));
+        EXPECT_EQ(Data(), stored);
+    }
+}
+
 TEST_P(TrendingTest, KeysAreListedAndDeleted)
 {
     ASSERT_TRUE(Add(1, at(10, 0, 0)));

@@ -108,6 +108,39 @@ TEST_F(CHtmlWriterBookTest, TheFrameSetTitleShowsTheResellerAsWritten)
     EXPECT_EQ(frames.filter(u"<script"_s), QStringList());
 }
 
+// The logo links to the branding's home page only when that is a web page:
+// any other address a branding file holds ("javascript:", "file:", a local
+// path) would run or open from the book, so the logo is shown unlinked.
+TEST_F(CHtmlWriterBookTest, TheLogoLinksOnlyToAWebPage)
+{
+    const struct {
+        const char* url;
+        bool linked;
+    } cases[] = {
+        { "https://www.tarnwell.example", true },
+        { "HTTP://www.tarnwell.example/home", true },
+        { "javascript:alert(document.cookie)", false },
+        { " JavaScript:alert(1)", false },
+        { "file:///etc/passwd", false },
+        { "/usr/share/doc/index.html", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        files.context.url = QString::fromUtf8(c.url);
+        CHtmlWriter writer(files.context);
+        ASSERT_FALSE(writer.WriteBook({ u"{H1}First"_s }, QString(), QString(), QString()).isEmpty()) << c.url;
+        const QStringList navigator = files.lines("tmp/Navigator.htm");
+        const qsizetype logo = navigator.indexOf(u"<td nowrap colspan=\"2\" valign=\"middle\" align=\"left\">"_s);
+        ASSERT_GT(logo, 0) << c.url;
+        const QString image = u"<img border=\"0\" src=\""_s + address("tmp/LogoMedium.gif") + u"\">"_s;
+        const QStringList expected = c.linked
+            ? QStringList { u"<a href=\"%1\" target=\"rpt_main\">"_s.arg(files.context.url), image, u"</a>"_s,
+                  u"</td>"_s }
+            : QStringList { image, u"</td>"_s };
+        EXPECT_EQ(navigator.mid(logo + 1, expected.size()), expected) << c.url;
+    }
+}
+
 TEST_F(CHtmlWriterBookTest, MarkupWithoutHeadingsGivesTheLogoRowAloneAndAMissingLogoIsNoError)
 {
     CHtmlWriter writer(files.context);

@@ -555,6 +555,30 @@ TEST_F(CMainFrameTest, AFrameClosedInFullScreenStoresItsRectangleFromBefore)
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "frame 60,40 640x480 stored 60,40,700,520\n");
 }
 
+// The close waits for the threads and the network in event loops of its own:
+// no timer of the frame runs there, so no keep-alive goes out over the
+// connection the close is ending (which would show the reconnect dialog) and
+// no alarm expiry, housekeeping or display tick works on what is closing.
+TEST_F(CMainFrameTest, AClosingFrameRunsNoTimer)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    CMainFrame* closing = nullptr;
+    ProbeThreads threads([&] {
+        for (int id : { CMainFrame::kKeepAliveTimer, CMainFrame::kExpireAlarmsTimer, CMainFrame::kHousekeepingTimer,
+                 CMainFrame::kTrayIconTimer, CMainFrame::kOneSecondTimer })
+            std::fprintf(stderr, "timer %d %s\n", id, closing->IsTimerActive(id) ? "running" : "stopped");
+    });
+    const auto frame = MakeFrame(false, &threads);
+    closing = frame.get();
+    frame->show();
+    for (int id : { CMainFrame::kKeepAliveTimer, CMainFrame::kExpireAlarmsTimer, CMainFrame::kHousekeepingTimer,
+             CMainFrame::kOneSecondTimer })
+        frame->StartTimer(id);
+    ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kKeepAliveTimer));
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0),
+        "timer 1000 stopped\ntimer 1018 stopped\ntimer 1019 stopped\ntimer 1025 stopped\ntimer 1027 stopped\n");
+}
+
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});

@@ -15,10 +15,10 @@
 //
 // Timers (started by the start-up): 1000 keep-alive, 1018 alarm expiry,
 // 1019 housekeeping, 1025 tray icon, 1027 the displays' one-second tick.
-// Closing (closeEvent, OnClose) saves the layout and placement, closes the
-// document windows, and ShutDown stops the alarms, Perl and trending
-// threads in that order under the "Closing" window and ends the process
-// with exit code 0; it never returns.
+// Closing (closeEvent, OnClose) stops the timers, saves the layout and
+// placement, closes the document windows, and ShutDown stops the alarms,
+// Perl and trending threads in that order under the "Closing" window and
+// ends the process with exit code 0; it never returns.
 //
 // Everything in the context must outlive the frame. UI thread only.
 

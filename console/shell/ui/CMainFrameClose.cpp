@@ -141,6 +141,11 @@ void CMainFrame::OnClose()
             QStringLiteral("Exit"), QStringLiteral("Please close Print Preview before exiting."));
         return;
     }
+    // What follows runs event loops of its own (closing windows, waiting for
+    // the threads): no timer fires in them, so no keep-alive goes out over the
+    // connection being closed and brings up the reconnect dialog.
+    for (QTimer* timer : std::as_const(m_timers))
+        timer->stop();
     if (!m_runtimeInstallation)
         SaveLayout(m_layoutFiles.layoutFile);
     m_services.diagnosticLog().SetLogWindowReady(false);

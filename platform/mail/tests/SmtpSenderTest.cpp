@@ -239,6 +239,27 @@ TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAny
     }
 }
 
+// The host goes into the URL libcurl reads: one that would make part of it
+// a user name, a path, a query or a fragment is refused before any traffic,
+// so the mail cannot go to the server named after the "@" or be sent with
+// what follows the host; the loopback server gets only the mail sent to it
+// by its own address.
+TEST(SmtpSenderTest, AHostThatIsNoHostNameOrAddressIsRefused)
+{
+    SmtpListener server;
+    const std::string port = std::to_string(server.port());
+    const std::string hosts[] = { "relay.example.test@127.0.0.1:" + port, "127.0.0.1:" + port + "/other",
+        "127.0.0.1:" + port + "#x", "127.0.0.1:" + port + "?x", "127.0.0.1:" + port + "@relay", "127.0.0.1:x" + port,
+        "[::1]@127.0.0.1:" + port, "[::1]:" + port + "/x", "127.0.0.1 :" + port, "127.0.0.1%2F:" + port };
+    for (const std::string& host : hosts)
+        ASSERT_EQ(SmtpSender({ .host = host }).Send(Message()),
+            std::vector<std::string> { "Not a host name or address: the host" })
+            << host;
+    EXPECT_EQ(SmtpSender({ .host = server.host() }).Send(Message()), std::vector<std::string> {});
+    server.Finish();
+    EXPECT_EQ(server.mails.size(), 1u);
+}
+
 TEST(SmtpSenderTest, AServerThatIsNotThereGivesLibcurlsReason)
 {
     const auto failures = SmtpSender({ .host = "127.0.0.1:1" }).Send(Message());
