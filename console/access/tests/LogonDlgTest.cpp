@@ -2,6 +2,7 @@
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/AccountDigest.h"
+#include "console/access/DefinitionAccess.h"
 #include "console/access/MasterProfile.h"
 #include "console/access/SessionAccount.h"
 #include "console/access/UserAccounts.h"
@@ -322,6 +323,25 @@ TEST_F(LogonDlgTest, AFailedLogonKeepsWhatAnotherConsoleSavedMeanwhile)
     EXPECT_FALSE(other.isActive());
     EXPECT_EQ(Stored(QStringLiteral("ann")).GetFailedLogons(), 2u);
     EXPECT_EQ(Stored(QStringLiteral("bob")).GetUserName(), QStringLiteral("bob"));
+}
+
+TEST_F(LogonDlgTest, ANameTypedInAnotherCaseLogsOnAsTheAccountItNames)
+{
+    // Logon finds the account whatever the case; the definitions' user lines
+    // name it as stored, so a session under the typed case slipped past the
+    // line that takes bob's rights away.
+    SaveAccounts({ Account(QStringLiteral("bob"), QStringLiteral("pw")) });
+    const QStringList lines { QStringLiteral("User=[* Everybody *] Access=[Edit + Execute]"),
+        QStringLiteral("User=[bob] Access=[None]") };
+    for (const QString& typed : { QStringLiteral("bob"), QStringLiteral("BOB"), QStringLiteral("Bob") }) {
+        auto dialog = MakeDialog();
+        ASSERT_TRUE(LogOn(*dialog, typed, QStringLiteral("pw"))) << LastBox().toStdString();
+        EXPECT_EQ(dialog->GetUserName(), QStringLiteral("bob")) << typed.toStdString();
+        m_session.SetUserName(dialog->GetUserName());
+        const CDefinitionAccess access(lines, m_session);
+        EXPECT_FALSE(access.CanEdit()) << typed.toStdString();
+        EXPECT_FALSE(access.CanExecute()) << typed.toStdString();
+    }
 }
 
 TEST_F(LogonDlgTest, AnExpiredPasswordLeadsIntoThePasswordChange)

@@ -441,6 +441,10 @@ bool CLogonDlg::CheckAccount(CUserAccounts& accounts)
     if (found == nullptr)
         return false;
     const CUserAccount account = *found;
+    // The account is found whatever the case of the name typed; the session
+    // goes on under the account's own name, which the definitions' user
+    // lines and owners name exactly.
+    m_userName = account.GetUserName();
     const std::int64_t now = m_services.clock.now().toSecsSinceEpoch();
     if (!m_trusted) {
         if (account.GetDisabled()) {

@@ -6,8 +6,8 @@
 // account's state and connection limit, register the session. Every failure
 // shows its box, leaves the dialog open with the focus on the password and
 // returns to the user; only a logon that passed every check closes it with
-// Accepted. After that the caller reads the user name, password, address
-// and port.
+// Accepted. After that the caller reads the user name (the account's own,
+// whatever case was typed), password, address and port.
 //
 // Trusted logons: a logon that asks for no password ("-b" or "-sb" with a
 // user name) needs a restart ticket that the running console issued (the

@@ -177,6 +177,32 @@ TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensNothingForAUserWhoMayNotSt
                                      "denied by your profile.") });
 }
 
+TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensNothingThatTheDisplaysAccessLinesDenyTheUser)
+{
+    // The selection pane lists only the displays the user may run; a console
+    // link names one by its title, whatever its access lines say.
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { static_cast<int>(Privilege::StartCustomDisplays) });
+    CCusDspDef denied = Display(QStringLiteral("Payroll"));
+    denied.SetAccess({ QStringLiteral("User=[bob] Access=[Execute]") });
+    m_services.customDisplays().Add(denied);
+    CCusDspDef granted = Display(QStringLiteral("Disks"));
+    granted.SetAccess({ QStringLiteral("User=[ann] Access=[Execute]") });
+    m_services.customDisplays().Add(granted);
+    const auto frame = MakeRecordedFrame();
+
+    Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OpenTitles(*frame).isEmpty());
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList { QStringLiteral("error:Not Allowed|You are not allowed to perform this operation - access is "
+                                     "denied by your profile.") });
+
+    Send(*frame, RegisteredMessage::CreateCustom, 0, Own(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OpenTitles(*frame), QStringList { QStringLiteral("Disks") });
+    frame->Windows().CloseAll();
+}
+
 TEST_F(MainFrameDisplayRequestsTest, CreateDisplayOpensBuiltInTypesAndSavedDisplaysItCarries)
 {
     const auto frame = MakeRecordedFrame();

@@ -6,6 +6,7 @@
 
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/access/DefinitionAccess.h"
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/app/ConsoleServices.h"
@@ -135,6 +136,12 @@ qint64 CMainFrame::OnCreateCustom(qint64, qint64 lParam)
     }
     customdisplay::CCusDspDef stored(*found);
     stored.LoadFull();
+    // The pane lists only the displays the user may run; a link names one
+    // by its title alone.
+    if (!access::CDefinitionAccess(stored.GetAccess(), m_services.sessionAccount()).CanExecute()) {
+        m_services.messageboxes().showError(QStringLiteral("Not Allowed"), selection::NotAllowedText());
+        return 0;
+    }
     if (locator.IsOwn()) {
         stored.SetOrigin(QStringLiteral("Own"));
     } else {
