@@ -319,7 +319,9 @@ void CDspGridView::ApplyZoom()
     if (points > 0)
         zoomed.setPointSizeF(points * m_nZoom / 100.0);
     else
-        zoomed.setPixelSize(qMax(1, m_baseFont.pixelSize() * m_nZoom / 100));
+        // To the nearest pixel: cut down, a 13-pixel font at 67 % came out at
+        // 8 pixels, not 9, and every step drew a size smaller than it named.
+        zoomed.setPixelSize(qMax(1, (m_baseFont.pixelSize() * m_nZoom + 50) / 100));
     setFont(zoomed);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(zoomed).height() + 4);
 }

@@ -4,7 +4,8 @@
 // painted cell is read from the format at paint time. Whole rows are
 // selected, several at once, and no cell is editable. A click on a column
 // header sorts the format by that column (a second click reverses it); the
-// zoom scales the grid's font in the 13 steps of DisplayZoom.h.
+// zoom scales the grid's font in the 13 steps of DisplayZoom.h (a font set in
+// pixels to the nearest pixel).
 //
 // Data changes are never painted at once: ScheduleRepaint starts the
 // repaint timer (named "1002") unless it runs, so a burst of replies shows

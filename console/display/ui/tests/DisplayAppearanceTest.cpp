@@ -1,8 +1,9 @@
 // A display grid's appearance, sizing and geometry offscreen: the columns fit
 // the first 500 rows, picture cells size rows only, a definition's own
 // appearance wins over the preferences and the preferences switched off
-// give the built-in look, the widths fit the window, the users' border
-// drags, and the window geometry kept per display kind.
+// give the built-in look, a zoomed pixel font takes the nearest size, the
+// widths fit the window, the users' border drags, and the window geometry
+// kept per display kind.
 
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
@@ -227,6 +228,27 @@ TEST_F(DisplayAppearanceTest, ThePrintDialogOffersTheSelection)
     view.PreparePrintDialog(selected);
     EXPECT_TRUE(selected.testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_EQ(selected.printRange(), QAbstractPrintDialog::Selection);
+}
+
+// A font of the appearance is set in pixels; a zoom step scales it to the
+// nearest pixel, as one set in points scales exactly.
+TEST_F(DisplayAppearanceTest, AZoomedPixelFontTakesTheNearestPixelSize)
+{
+    CCusDspDef own = Definition(QStringLiteral("Zoomed"));
+    own.SetCustomAppearance(1);
+    LOGFONT font = settings::CPrefs::DefaultGridFont();
+    font.lfHeight = -13;
+    own.SetFont(font);
+    CDspGridView& view = Open(own)->GetGridView();
+    ASSERT_EQ(view.font().pixelSize(), 13);
+    const struct {
+        int zoom;
+        int pixels;
+    } cases[] = { { 60, 8 }, { 67, 9 }, { 85, 11 }, { 100, 13 }, { 120, 16 }, { 145, 19 }, { 170, 22 }, { 250, 33 } };
+    for (const auto& row : cases) {
+        view.SetZoom(row.zoom);
+        EXPECT_EQ(view.font().pixelSize(), row.pixels) << row.zoom << " %";
+    }
 }
 
 } // namespace display_appearance_test
