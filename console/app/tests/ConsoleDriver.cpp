@@ -30,7 +30,10 @@
 //                  pages open>" and ends the program, "welcome:untick" the
 //                  same, then unticks the page's "Show this screen next
 //                  time" once the page shows it and closes the main window
-//                  (the program's own close) (no word: it runs on)
+//                  (the program's own close); "logging" reports
+//                  "logging|<received>|<sent>|<files loaded>|<files
+//                  saved>", the four logging flags as 0 or 1, and ends the
+//                  program (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
 //                  OK (no word: wait); only modal ones: the progress windows
 //                  of the start-up and of closing wait for nobody
@@ -157,6 +160,15 @@ private:
             } else if (word.startsWith(QLatin1String("welcome"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
                     ReportWelcome(frame, word == QLatin1String("welcome:untick"));
+                });
+            } else if (word == QLatin1String("logging")) {
+                WhenStarted(window, [this](tw::shell::CMainFrame&) {
+                    Report(QStringLiteral("logging|%1|%2|%3|%4")
+                               .arg(int(m_prefs.GetLogRxMessages()))
+                               .arg(int(m_prefs.GetLogTxMessages()))
+                               .arg(int(m_prefs.GetFileLoadStatus()))
+                               .arg(int(m_prefs.GetFileSaveStatus())));
+                    QCoreApplication::quit();
                 });
             } else if (word.startsWith(QLatin1String("open:"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {

@@ -269,6 +269,26 @@ TEST_F(ConsoleProgramTest, AfterLogonTheStartUpReadsTheUsersAgentDefinitions)
     EXPECT_TRUE(logged.contains(QStringLiteral("Error loading Agents..."))) << logged.toStdString();
 }
 
+TEST_F(ConsoleProgramTest, EveryStartBeginsWithTheLoggingFlagsOffWhateverWasStored)
+{
+    if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
+        GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
+    StartServer(QStringLiteral("pw"));
+    auto ann = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*ann, QStringLiteral("ann")));
+    for (const char* name : { "Preferences Comms Rx Msgs To Logfile", "Preferences Comms Tx Msgs To Logfile",
+             "Preferences File Load Status To Logfile", "Preferences File Save Status To Logfile" })
+        ASSERT_TRUE(ann->RegSetInt(QString::fromLatin1(name), 1));
+
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(
+        Run({ "-usr=ann", "-pwd=pw", "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString() }, "wait,logging"), 0)
+        << m_folder.read("output.txt");
+    const QStringList report = Report();
+    ASSERT_FALSE(report.isEmpty()) << m_folder.read("report.txt");
+    EXPECT_EQ(report.back(), QStringLiteral("logging|0|0|0|0"));
+}
+
 TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
 {
     const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();

@@ -164,6 +164,8 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         return End(kExitFailed);
     PrepareSession();
     services.prefsStorage().ResetAndImport();
+    // Message and file tracing is switched on for one run at a time.
+    services.prefs().ClearLoggingFlags();
     if (m_commandLine.IsSet(CCommandLine::kNoWelcomeFlag)) {
         services.prefs().SetWelcomeScreen(false);
         services.prefsStorage().Save();

@@ -4,6 +4,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/scripts/InputFieldTypes.h"
+#include "console/scripts/LineValues.h"
 
 namespace tw::grid {
 
@@ -39,6 +40,13 @@ GridStyle valueStyle(const CInputField& field)
     const std::uint32_t type = field.GetType();
     QString value = type == 16 || type == 20 ? field.GetValue() : field.GetDefaultValue();
     bool readOnly = !field.IsEnabled() || field.HasFlag(kReadOnlyFlag);
+    if (type == CInputFieldTypes::kText && value.startsWith(QLatin1String("~F"))) {
+        // "~F" and a face name choose the cell's font; the field starts empty.
+        value.clear();
+    } else if (type == CInputFieldTypes::kCheckbox) {
+        // The box is ticked by the number its default holds: empty is 0.
+        value = QString::number(scripts::LeadingDecimal(value));
+    }
     if (CInputFieldTypes::IsPassword(type)) {
         style.control = kPasswordEdit;
     } else if (type == CInputFieldTypes::kScriptButton) {

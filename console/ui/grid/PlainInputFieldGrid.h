@@ -8,7 +8,9 @@
 // button gets no row), or a disabled text ("- none -"). A hidden field
 // shows no title and an empty cell and keeps its value. The first value is
 // the current value for "Password (input)" and "Text (mask)", else the
-// default value (a "List" without one takes its first entry).
+// default value (a "List" without one takes its first entry; a "Text" one
+// that begins "~F" names a font and starts empty; a "Checkbox" starts with
+// the number its default holds, 0 when it holds none).
 //
 // Checking honours "Must fill" only, on every type but "Checkbox": an empty
 // enabled value makes its cell current and shows "A value is required for

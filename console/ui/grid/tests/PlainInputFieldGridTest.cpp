@@ -84,6 +84,31 @@ TEST_F(PlainInputFieldGridTest, ARowPerFieldWithItsTitleAndTheCellOfItsKind)
     EXPECT_EQ(m_fields.ScriptCellCode(*m_grid, 4, 1), QString());
 }
 
+TEST_F(PlainInputFieldGridTest, AFieldStartsWithTheValueItsDefaultStandsFor)
+{
+    struct Case {
+        std::uint32_t type;
+        const char* defaultValue;
+        const char* value;
+    };
+    const Case cases[] = {
+        { 0, "~FCourier New", "" }, // a font face, not a value
+        { 0, "~", "~" },
+        { 0, "Fixed ~F", "Fixed ~F" },
+        { 1, "", "0" },
+        { 1, "1", "1" },
+        { 1, "0", "0" },
+        { 1, "no", "0" },
+    };
+    for (const Case& c : cases) {
+        m_fields.Build(*m_grid, { Field("AA", c.type, "Field", c.defaultValue) });
+        QStringList codes;
+        QStringList values;
+        m_fields.GetPageValues(*m_grid, codes, values);
+        EXPECT_EQ(values, QStringList { QString::fromLatin1(c.value) }) << c.type << " " << c.defaultValue;
+    }
+}
+
 TEST_F(PlainInputFieldGridTest, AListValueTypedInPartIsKeptAsTyped)
 {
     CInputField list = Field("LI", 2, "List");
