@@ -111,6 +111,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     standard.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal)
         ::sigaction(signal, &standard, nullptr);
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    for (const int signal : spec.ignoredSignals)
+        ::sigaction(signal, &ignore, nullptr);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

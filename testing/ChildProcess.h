@@ -45,6 +45,9 @@ struct ChildSpec {
     // Standard descriptors (0, 1, 2) the program starts with closed, as a
     // service manager or a double fork may leave them.
     std::vector<int> closedDescriptors {};
+    // Signals the program starts with ignored, as a starter may hand them on
+    // (a script that ignores SIGCHLD); every other one is at its default.
+    std::vector<int> ignoredSignals {};
     // The account the program runs as, with no supplementary groups (the
     // test must run as root); the test's own when empty. The child switches
     // itself before exec, so that the signal below still reaches the program:

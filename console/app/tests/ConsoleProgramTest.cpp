@@ -5,6 +5,8 @@
 #include "console/app/tests/ConsoleProgramFixture.h"
 #include "console/core/VersionInfo.h"
 
+#include "testing/StarterSignals.h"
+
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -29,6 +31,21 @@ TEST_F(ConsoleProgramTest, AKeyOptionStoresItsKeyAndEndsWithoutAWindowAlsoBeside
     EXPECT_EQ(Run({ "-k4=second" }), 0);
     EXPECT_EQ(Key(4), "second");
     EXPECT_EQ(Report().size(), 1);
+}
+
+// A starter that ignores SIGCHLD hands the ignored signal on to the console,
+// under which the system would reap the programs the console waits for (an
+// editor, a command, the desktop's query for an HTML handler) and each would
+// be reported as crashed: the running console has SIGCHLD at its default.
+TEST_F(ConsoleProgramTest, AConsoleStartedWithSigchldIgnoredTakesItAtItsDefault)
+{
+    testsupport::ChildSpec spec = Spec({ "-asaddr=127.0.0.1", "-asport=1" }, "wait");
+    spec.ignoredSignals = { SIGCHLD };
+    testsupport::ChildProcess running;
+    ASSERT_TRUE(running.start(spec));
+    ASSERT_FALSE(WaitForReport(QStringLiteral("logon|")).isEmpty());
+    const std::string status = testsupport::ProcessStatus(running.pid());
+    EXPECT_EQ(testsupport::StandardSignals(status, "SigIgn") & (1ULL << (SIGCHLD - 1)), 0u) << status;
 }
 
 TEST_F(ConsoleProgramTest, AnInstallationKeyShowsItsOutcomeUnlessQuiet)

@@ -37,6 +37,8 @@
 #include <QMainWindow>
 #include <QSysInfo>
 
+#include <csignal>
+
 namespace tw::shell {
 namespace {
 
@@ -75,6 +77,10 @@ CSecClientApp::CSecClientApp(int& argc, char** argv)
     , m_argv(argv)
     , m_pageSetup(PageSetupDefaults(QLocale()))
 {
+    // The console waits for the programs it starts (editors, commands, the
+    // desktop's queries): SIGCHLD ignored by its starter, under which the
+    // system would reap them itself, would have each reported as crashed.
+    std::signal(SIGCHLD, SIG_DFL);
 }
 
 CSecClientApp::~CSecClientApp() = default;
