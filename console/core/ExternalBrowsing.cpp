@@ -27,10 +27,15 @@ bool IsWebPageAddress(const QUrl& address)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+bool IsWebPageWithHost(const QUrl& address)
+{
+    return address.isValid() && IsWebPageAddress(address) && !address.host().isEmpty();
+}
+
 bool BrowseWebAddress(desktop::DesktopOpener& opener, const QString& address)
 {
     const QUrl url(address.trimmed());
-    if (url.isValid() && IsWebPageAddress(url) && !url.host().isEmpty())
+    if (IsWebPageWithHost(url))
         return BrowseHtmlFile(opener, url.toString(QUrl::FullyEncoded));
     LogLines(QStringLiteral("Browsing %1...").arg(address),
         { QStringLiteral("Not opened: only an http: or https: address opens in the browser.") }, 0, 1);

@@ -26,12 +26,16 @@ bool BrowseHtmlFile(desktop::DesktopOpener& opener, const QString& fileOrAddress
 // True for an "http:" or "https:" address (the scheme in any case).
 bool IsWebPageAddress(const QUrl& address);
 
-// BrowseHtmlFile for a web address the console was given (the branding's
-// home page): an "http:" or "https:" address with a host goes to the opener
-// percent-encoded; anything else (a local path, "file:", "javascript:", a
-// "-" first that the opener would read as an option) is not opened, and the
-// entry "Browsing <address>..." is an error that says so. True when the
-// program was started.
+// True for a valid "http:" or "https:" address with a host: what an address
+// the console was given (the branding's home page) must be before it is
+// browsed or linked. A local path, "file:" or "javascript:" is none.
+bool IsWebPageWithHost(const QUrl& address);
+
+// BrowseHtmlFile for a web address the console was given: once trimmed, one
+// that IsWebPageWithHost takes goes to the opener percent-encoded; anything
+// else (a "-" first the opener would read as an option among them) is not
+// opened, and the entry "Browsing <address>..." is an error that says so.
+// True when the program was started.
 bool BrowseWebAddress(desktop::DesktopOpener& opener, const QString& address);
 
 // The default value of the key (at most 260 characters) into `value`;

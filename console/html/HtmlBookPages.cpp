@@ -34,7 +34,7 @@ QStringList BookNavigatorLines(
     lines << QStringLiteral("<tr>") << QStringLiteral("<td nowrap colspan=\"2\" valign=\"middle\" align=\"left\">");
     // The branding file's address is outside input: anything but a web page
     // would run or open from the book when the logo is clicked.
-    const bool linked = IsWebPageAddress(QUrl(homeAddress.trimmed()));
+    const bool linked = IsWebPageWithHost(QUrl(homeAddress.trimmed()));
     if (linked)
         lines << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">").arg(homeAddress.toHtmlEscaped());
     lines << QStringLiteral("<img border=\"0\" src=\"%1\">").arg(logoAddress.toHtmlEscaped());

@@ -22,8 +22,8 @@ struct BookNavigationEntry {
 QString FileAddress(const QString& path, const QString& fragment = {});
 
 // "Navigator.htm": the logo (linked to `homeAddress`, shown in the main
-// frame, when that is an "http:" or "https:" address; unlinked otherwise)
-// and the entries.
+// frame, when IsWebPageWithHost takes it; unlinked otherwise) and the
+// entries.
 QStringList BookNavigatorLines(
     const QList<BookNavigationEntry>& entries, const QString& logoAddress, const QString& homeAddress);
 // The frame set page titled "<reseller> Report", the reseller's name escaped

@@ -122,6 +122,7 @@ TEST_F(CHtmlWriterBookTest, TheLogoLinksOnlyToAWebPage)
         { "javascript:alert(document.cookie)", false },
         { " JavaScript:alert(1)", false },
         { "file:///etc/passwd", false },
+        { "https:/no/host", false },
         { "/usr/share/doc/index.html", false },
         { "", false },
     };
