@@ -83,6 +83,10 @@ std::uint32_t toPolicyValue(const PolicyField& field, std::int64_t stored)
 
 std::string toStoredText(const PolicyField& field, std::uint32_t value)
 {
+    // pam_faillock refuses a negative unlock_time and unlocks after its
+    // default 600 seconds instead: a lockout without end is its "never".
+    if (value == kNever && field.key == "unlock_time")
+        return "never";
     if (value == kNever)
         return field.key == "PASS_MAX_DAYS" ? std::to_string(kNoMaximumDays) : "-1";
     return std::to_string(field.unit == 0 ? value : value / field.unit);

@@ -148,6 +148,20 @@ TEST_F(RightsAndPoliciesTest, AnUnlockTimeOfNeverReadsAsZero)
     }
 }
 
+// A lockout duration of "never" is written as pam_faillock's own "never":
+// the "-1" it refuses left its default, and a locked account was let in
+// again after ten minutes.
+TEST_F(RightsAndPoliciesTest, ALockoutDurationOfNeverIsWrittenAsFaillocksNever)
+{
+    m_root.folder().write("etc/security/faillock.conf", "deny = 3\nunlock_time = 600\n");
+    std::string error;
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "lockout_duration" }, { "4294967295" }, error), 1) << error;
+    EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), "deny = 3\nunlock_time = never\n");
+    EXPECT_EQ(ReadAccountPolicy(m_accounts).values[5], 0U);
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "lockout_duration" }, { "900" }, error), 1) << error;
+    EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), "deny = 3\nunlock_time = 900\n");
+}
+
 TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
 {
     const std::string defs = m_root.folder().file("etc/login.defs");
