@@ -13,6 +13,7 @@
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/rights/AuditPolicy.h"
 #include "platform/security/FileSecurity.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::accounts {
 namespace {
@@ -32,6 +33,9 @@ constexpr CategoryWord kCategoryWords[] = { { "domain", 8 }, { "account", 6 }, {
     { "logon", 1 }, { "object", 2 }, { "policy", 5 }, { "privilege", 3 }, { "system", 0 } };
 
 constexpr std::int64_t kNoMaximumDays = 99999;
+// The longest unlock_time and fail_interval pam_faillock takes, in seconds:
+// it refuses a longer one, or a negative one, and keeps its default instead.
+constexpr std::uint32_t kLongestFaillockTime = 7 * 24 * 3600;
 
 // One account-policy field: where it lives, and its unit.
 struct PolicyField {
@@ -90,6 +94,14 @@ std::string toStoredText(const PolicyField& field, std::uint32_t value)
     if (value == kNever)
         return field.key == "PASS_MAX_DAYS" ? std::to_string(kNoMaximumDays) : "-1";
     return std::to_string(field.unit == 0 ? value : value / field.unit);
+}
+
+// A value the file's reader would not keep as given.
+bool keptAsGiven(const PolicyField& field, std::uint32_t value)
+{
+    if (field.key == "unlock_time")
+        return value <= kLongestFaillockTime || value == kNever;
+    return field.key != "fail_interval" || value <= kLongestFaillockTime;
 }
 
 std::optional<AuditPolicy> openAudit(std::string_view server)
@@ -198,11 +210,13 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
             continue;
         // Only the keys named are written; each file keeps its other lines.
         std::vector<std::pair<std::string_view, std::pair<std::string, std::string>>> changes;
+        bool refused = false;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             for (const PolicyField& field : kPolicyFields) {
                 if (field.level3 != level3 || fields[i] != field.name)
                     continue;
                 const std::uint32_t value = text::DecimalBits(values[i]);
+                refused = refused || !keptAsGiven(field, value);
                 changes.push_back({ field.file, { std::string(field.key), toStoredText(field, value) } });
             }
         }
@@ -212,6 +226,9 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
                         .text;
             return 0;
         };
+        // Written, a lockout of more than a week would last ten minutes.
+        if (refused)
+            return failed(Status::error("out of range", int(winerror::ERROR_INVALID_PARAMETER)));
         // Every file is read before the first is written, so a file that
         // cannot be read leaves the others as they were.
         for (const auto& change : changes) {

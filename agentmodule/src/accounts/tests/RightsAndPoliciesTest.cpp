@@ -162,6 +162,40 @@ TEST_F(RightsAndPoliciesTest, ALockoutDurationOfNeverIsWrittenAsFaillocksNever)
     EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), "deny = 3\nunlock_time = 900\n");
 }
 
+// pam_faillock keeps an unlock_time or a fail_interval of at most a week and
+// takes its default (600 or 900 seconds) for a longer one: such a value is
+// refused as the system's own policy call refuses a value out of range, and
+// the file keeps its settings.
+TEST_F(RightsAndPoliciesTest, ALockoutTimeLongerThanFaillockKeepsIsRefused)
+{
+    const std::string settings = "deny = 3\nunlock_time = 600\nfail_interval = 900\n";
+    struct Case {
+        const char* field;
+        const char* value;
+        int result;
+    };
+    const Case cases[] = {
+        { "lockout_duration", "604800", 1 },
+        { "lockout_duration", "604801", 0 },
+        { "lockout_duration", "2592000", 0 },
+        { "lockout_duration", "4294967294", 0 },
+        { "lockout_observation_window", "604800", 1 },
+        { "lockout_observation_window", "604801", 0 },
+        { "lockout_observation_window", "4294967295", 0 },
+    };
+    for (const Case& each : cases) {
+        m_root.folder().write("etc/security/faillock.conf", settings);
+        std::string error;
+        EXPECT_EQ(SetNTPolicy(m_accounts, { each.field }, { each.value }, error), each.result)
+            << each.field << " " << each.value;
+        if (each.result == 1)
+            continue;
+        EXPECT_EQ(error.rfind("NetUserModalsSet() info3", 0), 0U) << error;
+        EXPECT_NE(error.find("(87)"), std::string::npos) << error;
+        EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), settings) << each.field << " " << each.value;
+    }
+}
+
 TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
 {
     const std::string defs = m_root.folder().file("etc/login.defs");
