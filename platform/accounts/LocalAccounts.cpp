@@ -16,6 +16,8 @@ namespace tw::accounts {
 namespace {
 
 constexpr std::int64_t kNoMaximumAge = 99999;
+// The longest unlock_time and fail_interval pam_faillock takes, in seconds.
+constexpr std::int64_t kLongestFaillockTime = 7 * 24 * 3600;
 
 std::int64_t numberOr(const std::optional<std::string>& text, std::int64_t fallback)
 {
@@ -111,8 +113,14 @@ LockoutPolicy LocalAccounts::lockoutPolicy() const
     if (!text)
         return policy;
     policy.deny = numberOr(faillockValue(*text, "deny"), policy.deny);
-    policy.unlockTime = numberOr(faillockValue(*text, "unlock_time"), policy.unlockTime);
-    policy.failInterval = numberOr(faillockValue(*text, "fail_interval"), policy.failInterval);
+    // pam_faillock keeps its default for a time it refuses: a negative one,
+    // or one longer than a week.
+    const auto faillockTime = [&](const char* key, std::int64_t fallback) {
+        const std::int64_t seconds = numberOr(faillockValue(*text, key), fallback);
+        return seconds >= 0 && seconds <= kLongestFaillockTime ? seconds : fallback;
+    };
+    policy.unlockTime = faillockTime("unlock_time", policy.unlockTime);
+    policy.failInterval = faillockTime("fail_interval", policy.failInterval);
     return policy;
 }
 
