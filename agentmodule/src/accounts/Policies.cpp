@@ -96,12 +96,24 @@ std::string toStoredText(const PolicyField& field, std::uint32_t value)
     return std::to_string(field.unit == 0 ? value : value / field.unit);
 }
 
+bool isFaillockTime(const PolicyField& field)
+{
+    return field.key == "unlock_time" || field.key == "fail_interval";
+}
+
 // A value the file's reader would not keep as given.
 bool keptAsGiven(const PolicyField& field, std::uint32_t value)
 {
     if (field.key == "unlock_time")
         return value <= kLongestFaillockTime || value == kNever;
-    return field.key != "fail_interval" || value <= kLongestFaillockTime;
+    return !isFaillockTime(field) || value <= kLongestFaillockTime;
+}
+
+// The value in force for what the file holds: pam_faillock takes its
+// default for a time it refuses.
+std::int64_t valueInForce(const PolicyField& field, std::int64_t stored)
+{
+    return isFaillockTime(field) && (stored < 0 || stored > kLongestFaillockTime) ? field.fallback : stored;
 }
 
 std::optional<AuditPolicy> openAudit(std::string_view server)
@@ -190,7 +202,7 @@ AccountPolicyValues ReadAccountPolicy(const LocalAccounts& accounts)
                 text = field.level3 ? tw::accounts::faillockValue(*content, field.key)
                                     : tw::accounts::settingValue(*content, field.key, field.syntax);
         }
-        policy.values[i] = toPolicyValue(field, number(text).value_or(field.fallback));
+        policy.values[i] = toPolicyValue(field, valueInForce(field, number(text).value_or(field.fallback)));
     }
     return policy;
 }

@@ -196,6 +196,24 @@ TEST_F(RightsAndPoliciesTest, ALockoutTimeLongerThanFaillockKeepsIsRefused)
     }
 }
 
+// A lockout time pam_faillock refuses reads as the default it keeps instead.
+TEST_F(RightsAndPoliciesTest, ALockoutTimeFaillockRefusesReadsAsItsDefault)
+{
+    const struct {
+        const char* text;
+        std::uint32_t duration;
+        std::uint32_t window;
+    } cases[]
+        = { { "604800", 604800, 604800 }, { "604801", 600, 900 }, { "-1", 600, 900 }, { "99999999999", 600, 900 } };
+    for (const auto& each : cases) {
+        m_root.folder().write("etc/security/faillock.conf",
+            std::string("unlock_time = ") + each.text + "\nfail_interval = " + each.text + "\n");
+        const AccountPolicyValues policy = ReadAccountPolicy(m_accounts);
+        EXPECT_EQ(policy.values[5], each.duration) << each.text;
+        EXPECT_EQ(policy.values[6], each.window) << each.text;
+    }
+}
+
 TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
 {
     const std::string defs = m_root.folder().file("etc/login.defs");
