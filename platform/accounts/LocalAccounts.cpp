@@ -16,8 +16,6 @@ namespace tw::accounts {
 namespace {
 
 constexpr std::int64_t kNoMaximumAge = 99999;
-// The longest unlock_time and fail_interval pam_faillock takes, in seconds.
-constexpr std::int64_t kLongestFaillockTime = 7 * 24 * 3600;
 
 std::int64_t numberOr(const std::optional<std::string>& text, std::int64_t fallback)
 {

@@ -10,6 +10,7 @@
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
+#include "platform/accounts/AccountFiles.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/rights/AuditPolicy.h"
 #include "platform/security/FileSecurity.h"
@@ -18,6 +19,7 @@
 namespace tw::quenra::accounts {
 namespace {
 
+using tw::accounts::kLongestFaillockTime;
 using tw::accounts::LocalAccounts;
 using tw::accounts::SettingsSyntax;
 using tw::rights::AuditPolicy;
@@ -33,9 +35,6 @@ constexpr CategoryWord kCategoryWords[] = { { "domain", 8 }, { "account", 6 }, {
     { "logon", 1 }, { "object", 2 }, { "policy", 5 }, { "privilege", 3 }, { "system", 0 } };
 
 constexpr std::int64_t kNoMaximumDays = 99999;
-// The longest unlock_time and fail_interval pam_faillock takes, in seconds:
-// it refuses a longer one, or a negative one, and keeps its default instead.
-constexpr std::uint32_t kLongestFaillockTime = 7 * 24 * 3600;
 
 // One account-policy field: where it lives, and its unit.
 struct PolicyField {
