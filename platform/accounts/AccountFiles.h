@@ -65,6 +65,9 @@ std::optional<std::string> settingValue(std::string_view text, std::string_view 
 // the word pam_faillock takes for a number: an unlock_time of "never" is
 // "0", a lockout that lasts until its tally is reset.
 std::optional<std::string> faillockValue(std::string_view text, std::string_view key);
+// The longest unlock_time and fail_interval pam_faillock takes, in seconds:
+// for a longer one, or a negative one, it keeps its default.
+inline constexpr std::int64_t kLongestFaillockTime = 7 * 24 * 3600;
 
 // The text with `key` set to `value`: the first active line setting it is
 // replaced, later ones removed, every other line kept as it was; a key not

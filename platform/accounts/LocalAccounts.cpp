@@ -111,8 +111,14 @@ LockoutPolicy LocalAccounts::lockoutPolicy() const
     if (!text)
         return policy;
     policy.deny = numberOr(faillockValue(*text, "deny"), policy.deny);
-    policy.unlockTime = numberOr(faillockValue(*text, "unlock_time"), policy.unlockTime);
-    policy.failInterval = numberOr(faillockValue(*text, "fail_interval"), policy.failInterval);
+    // pam_faillock keeps its default for a time it refuses: a negative one,
+    // or one longer than a week.
+    const auto faillockTime = [&](const char* key, std::int64_t fallback) {
+        const std::int64_t seconds = numberOr(faillockValue(*text, key), fallback);
+        return seconds >= 0 && seconds <= kLongestFaillockTime ? seconds : fallback;
+    };
+    policy.unlockTime = faillockTime("unlock_time", policy.unlockTime);
+    policy.failInterval = faillockTime("fail_interval", policy.failInterval);
     return policy;
 }
 

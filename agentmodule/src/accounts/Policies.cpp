@@ -10,13 +10,16 @@
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
+#include "platform/accounts/AccountFiles.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/rights/AuditPolicy.h"
 #include "platform/security/FileSecurity.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::accounts {
 namespace {
 
+using tw::accounts::kLongestFaillockTime;
 using tw::accounts::LocalAccounts;
 using tw::accounts::SettingsSyntax;
 using tw::rights::AuditPolicy;
@@ -83,9 +86,33 @@ std::uint32_t toPolicyValue(const PolicyField& field, std::int64_t stored)
 
 std::string toStoredText(const PolicyField& field, std::uint32_t value)
 {
+    // pam_faillock refuses a negative unlock_time and unlocks after its
+    // default 600 seconds instead: a lockout without end is its "never".
+    if (value == kNever && field.key == "unlock_time")
+        return "never";
     if (value == kNever)
         return field.key == "PASS_MAX_DAYS" ? std::to_string(kNoMaximumDays) : "-1";
     return std::to_string(field.unit == 0 ? value : value / field.unit);
+}
+
+bool isFaillockTime(const PolicyField& field)
+{
+    return field.key == "unlock_time" || field.key == "fail_interval";
+}
+
+// A value the file's reader would not keep as given.
+bool keptAsGiven(const PolicyField& field, std::uint32_t value)
+{
+    if (field.key == "unlock_time")
+        return value <= kLongestFaillockTime || value == kNever;
+    return !isFaillockTime(field) || value <= kLongestFaillockTime;
+}
+
+// The value in force for what the file holds: pam_faillock takes its
+// default for a time it refuses.
+std::int64_t valueInForce(const PolicyField& field, std::int64_t stored)
+{
+    return isFaillockTime(field) && (stored < 0 || stored > kLongestFaillockTime) ? field.fallback : stored;
 }
 
 std::optional<AuditPolicy> openAudit(std::string_view server)
@@ -174,7 +201,7 @@ AccountPolicyValues ReadAccountPolicy(const LocalAccounts& accounts)
                 text = field.level3 ? tw::accounts::faillockValue(*content, field.key)
                                     : tw::accounts::settingValue(*content, field.key, field.syntax);
         }
-        policy.values[i] = toPolicyValue(field, number(text).value_or(field.fallback));
+        policy.values[i] = toPolicyValue(field, valueInForce(field, number(text).value_or(field.fallback)));
     }
     return policy;
 }
@@ -194,11 +221,13 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
             continue;
         // Only the keys named are written; each file keeps its other lines.
         std::vector<std::pair<std::string_view, std::pair<std::string, std::string>>> changes;
+        bool refused = false;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             for (const PolicyField& field : kPolicyFields) {
                 if (field.level3 != level3 || fields[i] != field.name)
                     continue;
                 const std::uint32_t value = text::DecimalBits(values[i]);
+                refused = refused || !keptAsGiven(field, value);
                 changes.push_back({ field.file, { std::string(field.key), toStoredText(field, value) } });
             }
         }
@@ -208,6 +237,9 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
                         .text;
             return 0;
         };
+        // Written, a lockout of more than a week would last ten minutes.
+        if (refused)
+            return failed(Status::error("out of range", int(winerror::ERROR_INVALID_PARAMETER)));
         // Every file is read before the first is written, so a file that
         // cannot be read leaves the others as they were.
         for (const auto& change : changes) {

@@ -281,6 +281,32 @@ TEST_F(LocalAccountsTest, AnUnlockTimeOfNeverKeepsTheLockout)
     }
 }
 
+// pam_faillock refuses an unlock_time that is negative or longer than a week
+// and keeps its default of 600 seconds: failures of long ago then lock no
+// account, however long the file says the lockout lasts.
+TEST_F(LocalAccountsTest, AnUnlockTimeFaillockRefusesLocksForItsDefault)
+{
+    NewUser eve;
+    eve.name = "eve";
+    ASSERT_TRUE(m_accounts.createUser(eve));
+    m_root.folder().write("var/run/faillock/eve", oldTally(3));
+    const struct {
+        const char* text;
+        std::int64_t seconds;
+    } cases[] = { { "604800", 604800 }, { "604801", 600 }, { "-1", 600 }, { "9223372036854775807", 600 } };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        m_root.folder().write("etc/security/faillock.conf",
+            std::string("deny = 3\nunlock_time = ") + each.text + "\nfail_interval = " + each.text + "\n");
+        const LockoutPolicy policy = m_accounts.lockoutPolicy();
+        EXPECT_EQ(policy.unlockTime, each.seconds);
+        EXPECT_EQ(policy.failInterval, each.seconds == 600 ? 900 : each.seconds);
+        const Result<UserAccount> account = m_accounts.user("eve");
+        ASSERT_TRUE(account) << account.status().message();
+        EXPECT_FALSE(account->lockedOut);
+    }
+}
+
 // Settings of one file changed from several processes at once, each setting
 // keys of its own: every key is set afterwards, and the lines already there
 // are kept.

@@ -148,6 +148,72 @@ TEST_F(RightsAndPoliciesTest, AnUnlockTimeOfNeverReadsAsZero)
     }
 }
 
+// A lockout duration of "never" is written as pam_faillock's own "never":
+// the "-1" it refuses left its default, and a locked account was let in
+// again after ten minutes.
+TEST_F(RightsAndPoliciesTest, ALockoutDurationOfNeverIsWrittenAsFaillocksNever)
+{
+    m_root.folder().write("etc/security/faillock.conf", "deny = 3\nunlock_time = 600\n");
+    std::string error;
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "lockout_duration" }, { "4294967295" }, error), 1) << error;
+    EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), "deny = 3\nunlock_time = never\n");
+    EXPECT_EQ(ReadAccountPolicy(m_accounts).values[5], 0U);
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "lockout_duration" }, { "900" }, error), 1) << error;
+    EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), "deny = 3\nunlock_time = 900\n");
+}
+
+// pam_faillock keeps an unlock_time or a fail_interval of at most a week and
+// takes its default (600 or 900 seconds) for a longer one: such a value is
+// refused as the system's own policy call refuses a value out of range, and
+// the file keeps its settings.
+TEST_F(RightsAndPoliciesTest, ALockoutTimeLongerThanFaillockKeepsIsRefused)
+{
+    const std::string settings = "deny = 3\nunlock_time = 600\nfail_interval = 900\n";
+    struct Case {
+        const char* field;
+        const char* value;
+        int result;
+    };
+    const Case cases[] = {
+        { "lockout_duration", "604800", 1 },
+        { "lockout_duration", "604801", 0 },
+        { "lockout_duration", "2592000", 0 },
+        { "lockout_duration", "4294967294", 0 },
+        { "lockout_observation_window", "604800", 1 },
+        { "lockout_observation_window", "604801", 0 },
+        { "lockout_observation_window", "4294967295", 0 },
+    };
+    for (const Case& each : cases) {
+        m_root.folder().write("etc/security/faillock.conf", settings);
+        std::string error;
+        EXPECT_EQ(SetNTPolicy(m_accounts, { each.field }, { each.value }, error), each.result)
+            << each.field << " " << each.value;
+        if (each.result == 1)
+            continue;
+        EXPECT_EQ(error.rfind("NetUserModalsSet() info3", 0), 0U) << error;
+        EXPECT_NE(error.find("(87)"), std::string::npos) << error;
+        EXPECT_EQ(m_root.folder().read("etc/security/faillock.conf"), settings) << each.field << " " << each.value;
+    }
+}
+
+// A lockout time pam_faillock refuses reads as the default it keeps instead.
+TEST_F(RightsAndPoliciesTest, ALockoutTimeFaillockRefusesReadsAsItsDefault)
+{
+    const struct {
+        const char* text;
+        std::uint32_t duration;
+        std::uint32_t window;
+    } cases[]
+        = { { "604800", 604800, 604800 }, { "604801", 600, 900 }, { "-1", 600, 900 }, { "99999999999", 600, 900 } };
+    for (const auto& each : cases) {
+        m_root.folder().write("etc/security/faillock.conf",
+            std::string("unlock_time = ") + each.text + "\nfail_interval = " + each.text + "\n");
+        const AccountPolicyValues policy = ReadAccountPolicy(m_accounts);
+        EXPECT_EQ(policy.values[5], each.duration) << each.text;
+        EXPECT_EQ(policy.values[6], each.window) << each.text;
+    }
+}
+
 TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
 {
     const std::string defs = m_root.folder().file("etc/login.defs");
