@@ -27,6 +27,7 @@
 #include "common/net/LastError.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::authserver {
 
@@ -183,6 +184,14 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         return false;
 
     const std::string path = pathOf(name, subFolder);
+    // A file of that name would be taken for an unfinished write of this
+    // server's and removed when it next starts.
+    if (IsTemporaryFileName(name)) {
+        errorText = text::CServerLastError(winerror::ERROR_INVALID_NAME).GetText();
+        log.PrintLines({ "CreateAsciiFile()", "  Refused " + path + " -",
+            "  the name has the form of an unfinished write, which the server removes when it starts", "" });
+        return false;
+    }
     std::string temporary
         = temporaryPatternBeside(path, std::string(kTemporaryFileMarker) + std::string(kTemporaryRandomLength, 'X'));
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));

@@ -53,7 +53,9 @@ public:
     // Creates base + sub-folder (one level, mode 0700) unless it exists.
     bool CreateSubdirectory(const std::string& subFolder, std::string& errorText) const;
     // Writes the lines as the new content of sub-folder/name, creating the
-    // sub-folder when needed. False, with the old file untouched, on any failure.
+    // sub-folder when needed. False, with the old file untouched, on any failure;
+    // a name of the temporary-file form (IsTemporaryFileName), which the next
+    // start would remove, is refused with the text of ERROR_INVALID_NAME.
     bool CreateAsciiFile(const std::string& name, const std::string& subFolder, const std::vector<std::string>& lines,
         std::string& errorText) const;
     // Reads sub-folder/name into lines. CR LF, a lone CR or a lone LF ends a

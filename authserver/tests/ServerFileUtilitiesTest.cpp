@@ -98,6 +98,37 @@ TEST_F(ServerFileUtilitiesTest, MissingFileGivesCauseAndText)
     EXPECT_TRUE(lines.empty());
 }
 
+// The start of the server removes files named as CreateAsciiFile's own
+// temporaries: a file written under such a name would be lost there, so it
+// is refused, and names that only come near the form are written.
+TEST_F(ServerFileUtilitiesTest, ANameOfTheUnfinishedWriteFormIsRefused)
+{
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {
+        { "Notes.txt.partial-zz99YY", false },
+        { "a.partial-123456", false },
+        { "Notes.txt.partial-zz99Y", true },
+        { "Notes.txt.partial-zz99YYY", true },
+        { "Notes.txt.partial-zz9_YY", true },
+        { ".partial-abcdef", true },
+        { "Notes.partial-abcdef.txt", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(m_files.CreateAsciiFile(c.name, "area", { "kept" }, error), c.written) << error;
+        EXPECT_EQ(m_folder.read(std::string("area/") + c.name), c.written ? "kept" : "");
+        EXPECT_EQ(IsTemporaryFileName(c.name), !c.written);
+        if (!c.written) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    // Nothing is left behind but the files written.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path() / "area"), {}), 5);
+}
+
 TEST_F(ServerFileUtilitiesTest, FailedWriteKeepsTheOldFile)
 {
     std::string error;

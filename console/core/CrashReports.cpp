@@ -5,6 +5,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -57,30 +58,58 @@ void writeNumber(int fd, int number)
     writeText(fd, digits + at, sizeof digits - at);
 }
 
+// Writes the name of report `number` after the base in `path`: "<base>.txt"
+// for 1, else "<base> (<number>).txt". Async-signal-safe.
+void nameReport(char* path, unsigned number)
+{
+    char* end = path + g_crash.baseLength;
+    if (number > 1) {
+        *end++ = ' ';
+        *end++ = '(';
+        if (number >= 10)
+            *end++ = char('0' + number / 10);
+        *end++ = char('0' + number % 10);
+        *end++ = ')';
+    }
+    std::memcpy(end, ".txt", sizeof ".txt");
+}
+
+bool modifiedBefore(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
 // A new report file: "<base>.txt", else "<base> (2).txt", "<base> (3).txt"
 // and so on. The process number in the base is reused after a restart (a
 // console in a container is often the same process every time), and an
-// earlier run's report is never written over. Async-signal-safe.
+// earlier run's report is not written over while a name is free. Once all
+// are taken, the least recently written of this user's reports makes room,
+// so the newest crash is the one told. Async-signal-safe.
 int createReport()
 {
     char path[kMaxPath + kNumberTailBytes];
     std::memcpy(path, g_crash.base, g_crash.baseLength);
+    unsigned oldest = 0;
+    struct timespec oldestTime { };
     for (unsigned number = 1; number <= kMaxReportNumber; ++number) {
-        char* end = path + g_crash.baseLength;
-        if (number > 1) {
-            *end++ = ' ';
-            *end++ = '(';
-            if (number >= 10)
-                *end++ = char('0' + number / 10);
-            *end++ = char('0' + number % 10);
-            *end++ = ')';
-        }
-        std::memcpy(end, ".txt", sizeof ".txt");
+        nameReport(path, number);
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
+        struct stat facts { };
+        if (::lstat(path, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid()
+            && (oldest == 0 || modifiedBefore(facts.st_mtim, oldestTime))) {
+            oldest = number;
+            oldestTime = facts.st_mtim;
+        }
     }
-    return -1;
+    if (oldest == 0)
+        return -1;
+    nameReport(path, oldest);
+    const int fd = ::open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::fchmod(fd, 0600);
+    return fd;
 }
 
 void onFatalSignal(int signal)

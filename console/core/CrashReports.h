@@ -6,7 +6,10 @@
 // thread; no memory contents, and nothing is sent anywhere. The signal then
 // takes its default course. A report of an earlier process with the same
 // number stays: the new one is "Crash Report <pid> (2).txt", " (3)" and so
-// on up to " (99)", the first name that is free.
+// on up to " (99)", the first name that is free. When all 99 names are
+// taken, the new report replaces the one of them written longest ago (a
+// regular file of this user's; the others are left alone), so at most 99
+// reports of one number are kept and the newest crash is always among them.
 //
 // The handler can reach nothing but what Install prepared: the file's path
 // and the header live in one process-wide record written once, before the

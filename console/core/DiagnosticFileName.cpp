@@ -34,7 +34,10 @@ void CDiagnosticFileName::removeOldFiles(const QDate& today) const
     // The folder the names lie in: "" is the root, as in GetFileName, never
     // the working folder that QDir would take it for.
     const QDir folder(m_folder + QLatin1Char('/'));
-    const QStringList names = folder.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden);
+    // Only the names this class writes: QDir would match the pattern
+    // without regard to case, and take other files for old logs.
+    const QStringList names
+        = folder.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     for (const QString& name : names) {
         // The date is the part after the last blank, up to the first full stop.
         const QString tail = name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1);

@@ -2,8 +2,8 @@
 // The daily diagnostic files of unattended operation:
 // "<folder>/Diagnostic Logfile <date>.txt" with the date as " 5-Mar-2024"
 // (so the 5th of March carries two blanks before the day). On the first
-// request of each day, files of that pattern in the folder dated more than
-// seven days before today are deleted; a file whose name carries no date
+// request of each day, files of that pattern (its fixed parts in the same
+// case) in the folder dated more than seven days before today are deleted; a file whose name carries no date
 // survives. Not thread-safe; the diagnostic log calls it under its lock.
 
 #include <QDate>

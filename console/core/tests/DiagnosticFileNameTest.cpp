@@ -58,6 +58,23 @@ TEST_F(DiagnosticFileNameTest, TheFirstRequestOfADayDeletesFilesOlderThanSevenDa
             QStringLiteral("Diagnostic Logfile old.txt"), QStringLiteral("Other 01-Jan-2020.txt") }));
 }
 
+// Only names the console writes are its files: a file that differs from
+// them in the case of the name's fixed parts is another's, whatever its date.
+TEST_F(DiagnosticFileNameTest, FilesNamedOtherwiseThanTheConsoleWritesThemStay)
+{
+    const QStringList others { QStringLiteral("diagnostic logfile 25-Feb-2024.txt"),
+        QStringLiteral("DIAGNOSTIC LOGFILE 25-Feb-2024.txt"), QStringLiteral("Diagnostic Logfile 25-Feb-2024.TXT") };
+    for (const QString& name : others)
+        touch(name);
+    touch(QStringLiteral("Diagnostic Logfile 25-Feb-2024.txt"));
+    m_log.SetDiagnosticLogOptions(true, true, true, true, m_dir.path());
+
+    m_log.GetDiagnosticLogFileName();
+    QStringList expected = others;
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+}
+
 // A log folder of "" or "/" puts the files at the root: the clean-up looks
 // there too, never in the working folder, whose old files are not the log's.
 TEST_F(DiagnosticFileNameTest, AnEmptyLogFolderCleansNoOtherFolder)
