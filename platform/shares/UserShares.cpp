@@ -114,7 +114,8 @@ std::vector<UserShare> parseShareInfo(std::string_view text)
             if (!value.empty() && value.back() == ',')
                 value.pop_back();
             shares.back().acl = value;
-        }
+        } else if (key == "guest_ok")
+            shares.back().guestOk = value == "y";
     }
     return shares;
 }
@@ -192,7 +193,15 @@ Status UserShares::modify(
     const bool renamed = !text::EqualsNoCase(newName, found->name);
     if (renamed && info(newName))
         return Status::error("the share name is already in use", kDuplicateShare);
-    if (const Status written = addLocked({ newName, newPath, newComment, found->acl }); !written)
+    UserShare changed { newName, newPath, newComment, found->acl, found->guestOk };
+    Status written = addLocked(changed);
+    // A server that no longer allows guests refuses guest_ok=y, which it
+    // would not honour either.
+    if (!written && changed.guestOk) {
+        changed.guestOk = false;
+        written = addLocked(changed);
+    }
+    if (!written)
         return written;
     if (!renamed)
         return Status::ok();
@@ -238,7 +247,8 @@ Result<UniqueFd> UserShares::lockFolder() const
 
 Status UserShares::addLocked(const UserShare& share) const
 {
-    Result<ProgramRun> added = run({ "add", share.name, share.path, share.comment, share.acl, "guest_ok=n" });
+    Result<ProgramRun> added
+        = run({ "add", share.name, share.path, share.comment, share.acl, share.guestOk ? "guest_ok=y" : "guest_ok=n" });
     if (!added)
         return added.status();
     if (added->exitCode != 0)

@@ -44,6 +44,9 @@ struct UserShare {
     std::string path;
     std::string comment;
     std::string acl; // "S-1-1-0:R,S-1-22-1-1000:F": SID, ':', F (full), R (read) or D (deny)
+    // guest_ok: samba lets clients in without an account. Shares made here
+    // are closed to guests; one opened to them outside keeps it on a change.
+    bool guestOk = false;
 };
 
 class UserShares {
@@ -60,7 +63,7 @@ public:
     // has fails with NERR_DuplicateShare.
     Status create(const UserShare& share) const;
     // Gives the share `name` the new name, path and comment, keeping its
-    // ACL. A new name that another share has fails with NERR_DuplicateShare.
+    // ACL and guest access. A new name that another share has fails with NERR_DuplicateShare.
     // A rename removes the old share only once the new one is found, else
     // fails with ERROR_GEN_FAILURE; an old share that cannot go takes the new
     // one with it. Either way a failed rename leaves the old share as it was.

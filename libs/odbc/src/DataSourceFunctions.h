@@ -21,6 +21,9 @@ int getDsnInfo(std::string_view dsn, std::string_view cursorLibrary, std::vector
 int createSystemDsn(std::string_view name, std::string_view description, std::string_view file, std::string& error);
 
 // Copies `source` (empty: the template next to the program) to `destination`.
+// A SQLite copy takes the destination's name without the journal or
+// write-ahead log another database left beside it, which SQLite would
+// otherwise read into the copy.
 int copyDatabase(std::string_view source, std::string_view destination, bool overwrite, std::string& error);
 // The template database a copy starts from when no source is given.
 inline constexpr std::string_view kTemplateDatabase = "QuenraSQLite.db";

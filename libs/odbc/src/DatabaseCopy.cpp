@@ -73,6 +73,19 @@ bool copyContents(int in, int out, const std::string& source, const std::string&
     }
 }
 
+// Removes the files SQLite keeps beside a database under its name: the
+// rollback journal, the write-ahead log and the log's index. Left there by
+// the database a copy replaces (still open elsewhere, or killed), or by one
+// that once had the name, they would be read as the copy's own on its next
+// open: SQLite rolls a journal back into the database file and reads a
+// log's pages over it, whatever file now has the name.
+void removeCompanions(const std::string& database)
+{
+    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
+        unlink((database + suffix).c_str());
+    }
+}
+
 } // namespace
 
 int copyDatabase(
@@ -135,7 +148,11 @@ int copyDatabase(
         copied = false;
     }
     if (copied) {
-        // Without overwrite a file that appeared meanwhile is still kept.
+        // Without overwrite a file that appeared meanwhile is still kept,
+        // and so is what SQLite keeps beside it.
+        if (database && (overwrite || access(destination.c_str(), F_OK) != 0)) {
+            removeCompanions(destination);
+        }
         const unsigned flags = overwrite ? 0 : RENAME_NOREPLACE;
         if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), flags) != 0) {
             const bool exists = errno == EEXIST;

@@ -1,6 +1,7 @@
 // ODBCCopyDatabase on a SQLite database that another process writes while
-// it is copied, each copy read back through the data source, and on one
-// that the copying process itself is writing.
+// it is copied, each copy read back through the data source, on one that
+// the copying process itself is writing, and over a database whose
+// write-ahead log is still beside it.
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -107,6 +108,42 @@ TEST_F(QuenraOdbcLiveCopyTest, ACopyLeavesTheLocksOfTheCopyingProcessOnTheDataba
         stored.push_back({ "other" });
     EXPECT_EQ(readAll("select n from t order by n", 1), stored);
     EXPECT_EQ(rowOf(databaseFile(), "select * from pragma_integrity_check", 1), std::vector<std::string> { "ok" });
+}
+
+// The destination is a database in WAL mode whose log holds its rows: kept
+// by a connection still open, or left behind by one that never closed (the
+// log put back after the close). The copy put over it opens as the copy,
+// not as the old database's log read over the copy's pages.
+TEST_F(QuenraOdbcLiveCopyTest, ACopyOverADatabaseWithAWriteAheadLogReadsAsTheCopy)
+{
+    execute("CREATE TABLE copied (n TEXT)");
+    execute("INSERT INTO copied VALUES ('copy')");
+    fs::create_directories(copies());
+    for (const bool keptOpen : { true, false }) {
+        const std::string destination = copy(keptOpen ? 1 : 2);
+        const std::string log = destination + "-wal";
+        OdbcConnection old;
+        ASSERT_TRUE(old.open(std::string("DSN=") + kDsn + ";Database=" + destination));
+        ASSERT_TRUE(old.executeDirect("PRAGMA journal_mode = WAL"));
+        ASSERT_TRUE(old.executeDirect("PRAGMA wal_autocheckpoint = 0"));
+        ASSERT_TRUE(old.executeDirect("CREATE TABLE old (n TEXT)"));
+        ASSERT_TRUE(old.executeDirect("INSERT INTO old VALUES ('old')"));
+        ASSERT_GT(fs::file_size(log), 0U);
+        if (!keptOpen) {
+            fs::copy_file(log, log + ".kept");
+            old.close();
+            fs::rename(log + ".kept", log);
+        }
+
+        char error[512] = {};
+        ASSERT_EQ(api().copyDatabase(databaseFile().c_str(), destination.c_str(), 1, error), 1) << error;
+        EXPECT_EQ(rowOf(destination, "select group_concat(name) from sqlite_master", 1),
+            std::vector<std::string> { "copied" })
+            << (keptOpen ? "log of an open connection" : "log left behind");
+        EXPECT_EQ(rowOf(destination, "select n from copied", 1), std::vector<std::string> { "copy" });
+        EXPECT_EQ(rowOf(destination, "select * from pragma_integrity_check", 1), std::vector<std::string> { "ok" });
+        old.close();
+    }
 }
 
 } // namespace quenra_odbc_live_copy_test

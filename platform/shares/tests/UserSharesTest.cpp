@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
 
 namespace tw::shares {
@@ -17,7 +18,8 @@ protected:
         const std::string shares = m_folder.makeFolder("usershares");
         ::chmod(shares.c_str(), 01770);
         m_folder.write("smb.conf",
-            "[global]\nusershare path = " + shares + "\nusershare max shares = 100\nusershare owner only = no\n");
+            "[global]\nusershare path = " + shares
+                + "\nusershare max shares = 100\nusershare owner only = no\nusershare allow guests = yes\n");
         m_data = m_folder.makeFolder("data");
         if (!m_shares.list())
             GTEST_SKIP() << "the net program does not run here";
@@ -89,6 +91,30 @@ TEST_F(UserSharesTest, ANetThatFailsIsNotANameNotFound)
             EXPECT_NE(status.message().find(said), std::string::npos) << status.message();
         }
     }
+}
+
+// A share an administrator opened to guests with net itself stays open to
+// them when it is renamed, moved or given another comment.
+TEST_F(UserSharesTest, AChangedShareKeepsItsGuestAccess)
+{
+    testsupport::ChildSpec net;
+    net.arguments = { "/usr/bin/net", "-s", m_folder.file("smb.conf"), "usershare", "add", "open", m_data, "c",
+        "S-1-1-0:R", "guest_ok=y" };
+    ASSERT_EQ(testsupport::runToEnd(net), 0);
+    ASSERT_NE(m_folder.read("usershares/open").find("guest_ok=y"), std::string::npos);
+
+    ASSERT_TRUE(m_shares.modify("open", "open", m_data, "another comment").isOk());
+    EXPECT_NE(m_folder.read("usershares/open").find("guest_ok=y"), std::string::npos)
+        << m_folder.read("usershares/open");
+    ASSERT_TRUE(m_shares.modify("open", "renamed", m_data, "renamed").isOk());
+    EXPECT_NE(m_folder.read("usershares/renamed").find("guest_ok=y"), std::string::npos)
+        << m_folder.read("usershares/renamed");
+    EXPECT_EQ(m_shares.info("open").status().code(), 2310);
+
+    // Where guests are no longer allowed the change is still made.
+    m_folder.write("closed.conf", "[global]\nusershare path = " + m_folder.file("usershares") + "\n");
+    ASSERT_TRUE(UserShares(m_folder.file("closed.conf")).modify("renamed", "renamed", m_data, "closed").isOk());
+    EXPECT_NE(m_folder.read("usershares/renamed").find("comment=closed"), std::string::npos);
 }
 
 TEST_F(UserSharesTest, WordsThatBeginWithADashStayWords)
