@@ -1,5 +1,6 @@
 #include "agentlibs/ldap/LdapChanges.h"
 
+#include "agentlibs/ldap/LdapGroups.h"
 #include "agentlibs/ldap/LdapText.h"
 #include "agentlibs/ldap/ObjectBinding.h"
 #include "common/text/StringUtilities.h"
@@ -73,8 +74,13 @@ LdapOutcome DeleteChild(std::string_view container, std::string_view relativeNam
     const auto connection = BindObject(std::string(container), status);
     if (!connection)
         return DirectoryFailure(status);
-    status = connection->Delete(std::string(relativeName) + "," + std::string(container));
-    return status.failed() ? DirectoryFailure(status) : success();
+    const std::string dn = std::string(relativeName) + "," + std::string(container);
+    status = connection->Delete(dn);
+    if (status.failed())
+        return DirectoryFailure(status);
+    if (auto failed = FollowMemberships(*connection, dn, {}))
+        return { 0, std::move(failed), {}, {} };
+    return success();
 }
 
 LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::vector<std::string>& fields,

@@ -3,8 +3,10 @@
 #include "agentlibs/ldap/LdapText.h"
 #include "agentlibs/ldap/ObjectBinding.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryPath.h"
 #include "platform/directory/DistinguishedName.h"
+#include "platform/directory/SearchFilter.h"
 
 namespace tw::agentlibs::ldap {
 
@@ -83,8 +85,41 @@ LdapOutcome MoveObject(std::string_view container, std::string_view object)
     const auto connection = BindObject(parent, status);
     if (!connection)
         return DirectoryFailure(status);
-    status = connection->Rename(std::string(object), *rdn, parent);
-    return status.failed() ? DirectoryFailure(status) : LdapOutcome { 1, std::nullopt, {}, {} };
+    const std::string dn(object);
+    status = connection->Rename(dn, *rdn, parent);
+    if (status.failed())
+        return DirectoryFailure(status);
+    if (auto failed = FollowMemberships(*connection, dn, *rdn + "," + parent))
+        return { 0, std::move(failed), {}, {} };
+    return { 1, std::nullopt, {}, {} };
+}
+
+std::optional<std::string> FollowMemberships(
+    directory::DirectoryConnection& connection, const std::string& oldDn, const std::string& newDn)
+{
+    // Moved into the container it was in: it names itself still.
+    if (text::EqualsNoCase(oldDn, newDn))
+        return std::nullopt;
+    directory::SearchRequest request;
+    directory::DirectoryStatus status = connection.DefaultNamingContext(request.base);
+    if (status.failed())
+        return ldap_groups::memberError("updating", "the groups", status);
+    request.filter = "(member=" + directory::EscapeFilterValue(oldDn) + ")";
+    request.attributes = std::vector<std::string> { "1.1" };
+    std::vector<std::string> groups;
+    status = connection.Search(request, [&](directory::DirectoryEntry& entry) { groups.push_back(entry.dn); });
+    if (status.failed())
+        return ldap_groups::memberError("updating", "the groups", status);
+    for (const std::string& group : groups) {
+        std::vector<directory::AttributeChange> changes;
+        if (!newDn.empty())
+            changes.push_back({ directory::ModifyAction::Add, "member", { newDn } });
+        changes.push_back({ directory::ModifyAction::Delete, "member", { oldDn } });
+        status = connection.Modify(group, changes);
+        if (status.failed())
+            return ldap_groups::memberError("updating", group, status);
+    }
+    return std::nullopt;
 }
 
 } // namespace tw::agentlibs::ldap

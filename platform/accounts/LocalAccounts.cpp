@@ -274,8 +274,12 @@ Status LocalAccounts::createUser(const NewUser& user) const
     if (Status added = run(argv, kGroupNotFound); !added)
         return added;
     // The account exists from here on; a later step that fails takes it away
-    // again, so a failed creation leaves nothing behind.
-    Status done = user.password.empty() ? Status::ok() : setPassword(user.name, user.password);
+    // again, so a failed creation leaves nothing behind. Side values left
+    // under the name by an account deleted with the system's own tools are
+    // no part of this one.
+    Status done = m_side.remove(user.name);
+    if (done && !user.password.empty())
+        done = setPassword(user.name, user.password);
     std::vector<std::string> ages = prefixed("chage", true);
     if (user.expire)
         ages.insert(ages.end(), { "-E", std::to_string(*user.expire) });

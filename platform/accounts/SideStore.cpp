@@ -142,8 +142,10 @@ Status SideStore::rename(std::string_view account, std::string_view newName) con
         return loaded.status();
     Table& table = loaded->table;
     auto found = table.extract(std::string(account));
+    // Values left under the new name by an account deleted with the
+    // system's own tools are no part of the renamed one.
     if (found.empty())
-        return Status::ok();
+        return table.erase(std::string(newName)) == 0 ? Status::ok() : save(*loaded);
     found.key() = std::string(newName);
     table.insert_or_assign(found.key(), std::move(found.mapped()));
     return save(*loaded);

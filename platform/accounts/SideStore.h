@@ -34,6 +34,8 @@ public:
     // Sets the given keys (an empty value removes its key). The changes
     // fail, leaving the store as it is, when it exists but cannot be read.
     Status set(std::string_view account, const SideValues& values) const;
+    // The account's values become those of `newName`, replacing any there;
+    // an account without values leaves `newName` without any.
     Status rename(std::string_view account, std::string_view newName) const;
     Status remove(std::string_view account) const;
     // Every account's values, as valuesOf reads them.

@@ -384,6 +384,45 @@ TEST_F(QuenraLdapTest, GroupMembersAndMoves)
     ASSERT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, restore.data(), bob.data(), error), 1) << error;
 }
 
+// A directory that keeps no links of its own leaves a group naming the DN
+// an object had: the memberships follow a move and go with a deletion, so
+// an object made later under that DN is no member of anything. The name's
+// brackets stand for themselves in the search for its groups.
+TEST_F(QuenraLdapTest, MembershipsFollowTheirObject)
+{
+    const std::string groups = "ou=Groups,dc=example,dc=com";
+    const std::string empty = "cn=Empty," + groups;
+    const std::string carol = "cn=carol (temp)," + std::string(kPeople);
+    const std::string moved = "cn=carol (temp)," + groups;
+    // Whether `group` names carol in `container`.
+    const auto names = [&](const std::string& group, const std::string& container) {
+        const std::string filter = "(member=cn=carol \\28temp\\29," + container + ")";
+        return !s_server->search(group, "base", filter, "1.1").empty();
+    };
+    char error[1024] = "";
+    ASSERT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, "carol (temp)", "", error), 1) << error;
+    const std::string add = list({ carol });
+    const std::string none = list({});
+    for (const std::string& group : { std::string(kStaff), empty })
+        ASSERT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(group.c_str(), add.data(), none.data(), error), 1)
+            << error;
+
+    ASSERT_EQ(entry<SetOu>("LDAPSetOU")(groups.c_str(), carol.c_str(), error), 1) << error;
+    for (const std::string& group : { std::string(kStaff), empty }) {
+        EXPECT_FALSE(names(group, kPeople)) << group;
+        EXPECT_TRUE(names(group, groups)) << group;
+    }
+
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")(groups.c_str(), "cn=carol (temp)", error), 1) << error;
+    for (const std::string& group : { std::string(kStaff), empty })
+        EXPECT_FALSE(names(group, groups)) << group;
+    EXPECT_FALSE(s_server->search(kStaff, "base", std::string("(member=") + kAlice + ")", "1.1").empty());
+
+    ASSERT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, "carol (temp)", "", error), 1) << error;
+    EXPECT_FALSE(names(kStaff, kPeople));
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "cn=carol (temp)", error), 1) << error;
+}
+
 TEST_F(QuenraLdapTest, CanConnectWritesItsStatus)
 {
     char error[1024] = "";

@@ -9,6 +9,7 @@
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/LocalAccounts.h"
 #include "platform/accounts/LoginRecords.h"
+#include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/ProcessesAtOnce.h"
@@ -155,6 +156,36 @@ TEST_F(LocalAccountsTest, ARenameWhoseSideValuesCannotMoveKeepsTheOldName)
     EXPECT_FALSE(m_accounts.renameUser("cal", "carl"));
     EXPECT_TRUE(m_accounts.user("cal"));
     EXPECT_EQ(m_accounts.user("carl").status().code(), kUserNotFound);
+}
+
+// An account deleted with the system's own userdel leaves its side values
+// behind under its name: an account made later under that name, or renamed
+// to it, starts with the values given to it and none of those.
+TEST_F(LocalAccountsTest, ANameFreedOutsideHandsOnNoSideValues)
+{
+    const auto deletedOutside = [&](const char* name) {
+        NewUser gone;
+        gone.name = name;
+        gone.side = { { "comment", "the old one" }, { "logonHours", "000000" } };
+        ASSERT_TRUE(m_accounts.createUser(gone));
+        tw::testsupport::ChildSpec userdel;
+        userdel.arguments = { "/usr/sbin/userdel", "--prefix", m_root.root(), "--", name };
+        ASSERT_EQ(tw::testsupport::runToEnd(userdel), 0);
+    };
+    deletedOutside("eve");
+    NewUser eve;
+    eve.name = "eve";
+    eve.side = { { "comment", "new" } };
+    ASSERT_TRUE(m_accounts.createUser(eve));
+    const tw::accounts::SideValues given { { "comment", "new" } };
+    EXPECT_EQ(m_accounts.user("eve")->side, given);
+
+    deletedOutside("fay");
+    NewUser flo;
+    flo.name = "flo";
+    ASSERT_TRUE(m_accounts.createUser(flo));
+    ASSERT_TRUE(m_accounts.renameUser("flo", "fay"));
+    EXPECT_TRUE(m_accounts.user("fay")->side.empty());
 }
 
 // A deletion that fails leaves the account and its side values: side values
