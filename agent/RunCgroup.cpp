@@ -2,7 +2,7 @@
 
 #include "agent/ListedPids.h"
 #include "platform/posix/FileText.h"
-#include "platform/posix/MountInfoField.h"
+#include "platform/posix/MountInfoLine.h"
 #include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 namespace tw::agent {
@@ -29,16 +28,9 @@ constexpr std::chrono::milliseconds kEmptyPoll { 10 };
 // Where cgroup v2 is mounted; empty when it is not.
 std::string mountPoint()
 {
-    std::ifstream mounts("/proc/self/mountinfo");
-    for (std::string line; std::getline(mounts, line);) {
-        // "id parent major:minor root mountpoint options ... - type source ..."
-        if (line.find(" - cgroup2 ") == std::string::npos)
-            continue;
-        std::istringstream fields(line);
-        std::string id, parent, device, root, point;
-        // The point as a path: mountinfo writes a blank in it as "\\040".
-        if (fields >> id >> parent >> device >> root >> point)
-            return mountInfoField(point);
+    for (const MountInfoLine& mount : mountInfoLines(readFileText("/proc/self/mountinfo"))) {
+        if (mount.fileSystem == "cgroup2")
+            return mount.mountPoint;
     }
     return {};
 }

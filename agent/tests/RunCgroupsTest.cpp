@@ -1,7 +1,7 @@
 // The agent's run groups: an empty group serves the next run, one with a
 // process left ends it and goes, the kept groups go with the agent, the
 // guard ends what is left when the agent dies, and groups are made under a
-// mount point whose path holds a blank.
+// mount point whose path holds a blank or a control character.
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeepers.h"
@@ -131,36 +131,40 @@ TEST_F(RunCgroupsTest, TheKeptGroupsGoWithTheAgent)
 }
 
 // cgroup v2 mounted where the path holds a blank, which mountinfo gives as
-// "\\040": the agent still makes its run groups there. In a mount namespace
-// of a child of the test, so that the machine's mounts stay as they are.
-TEST_F(RunCgroupsTest, AGroupIsMadeUnderAMountPointWithABlank)
+// "\\040", or a tab ("\\011"), or a form feed or carriage return, which it
+// gives as they are: the agent still makes its run groups there. In a mount
+// namespace of a child of the test, so that the machine's mounts stay as
+// they are.
+TEST_F(RunCgroupsTest, AGroupIsMadeUnderAMountPointWithBlanksOrControlCharacters)
 {
-    const testsupport::TempFolder temp;
-    const std::string point = temp.makeFolder("run groups");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(2);
-        for (std::string mounted = RunCgroup::ParentFolder(); !mounted.empty(); mounted = RunCgroup::ParentFolder())
-            if (::umount2(mounted.c_str(), MNT_DETACH) != 0)
-                ::_exit(2); // the agent's group is below the mount's root
-        if (::mount("none", point.c_str(), "cgroup2", 0, nullptr) != 0)
-            ::_exit(2);
-        // The group goes before the child ends: _exit runs no destructor.
-        const bool made = [&point] {
-            const std::optional<RunCgroup> group = RunCgroup::Create();
-            return group && FolderOf(*group).starts_with(point + "/");
-        }();
-        ::_exit(made ? 0 : 1);
+    for (const std::string name : { "run groups", "run\tgroups", "run\fgroups", "run\rgroups", "run\f\r\t groups" }) {
+        const testsupport::TempFolder temp;
+        const std::string point = temp.makeFolder(name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                ::_exit(2);
+            for (std::string mounted = RunCgroup::ParentFolder(); !mounted.empty(); mounted = RunCgroup::ParentFolder())
+                if (::umount2(mounted.c_str(), MNT_DETACH) != 0)
+                    ::_exit(2); // the agent's group is below the mount's root
+            if (::mount("none", point.c_str(), "cgroup2", 0, nullptr) != 0)
+                ::_exit(2);
+            // The group goes before the child ends: _exit runs no destructor.
+            const bool made = [&point] {
+                const std::optional<RunCgroup> group = RunCgroup::Create();
+                return group && FolderOf(*group).starts_with(point + "/");
+            }();
+            ::_exit(made ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "the test cannot mount cgroup v2 in a namespace of its own here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << name;
     }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "the test cannot mount cgroup v2 in a namespace of its own here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // An agent killed with a process left in one of its run groups: the guard

@@ -76,6 +76,26 @@ QString userDir(const QString& userName)
     return dir.left(30);
 }
 
+// A marker line: the marker alone in a comment line of any of the scripts
+// ("#   {{CLIENT_INFO_BLOCK", "$!  ...", "/*  ...  */", "**  ..."), blanks
+// around it and the line's indent aside, as the blocks write them and a
+// script's author writes an empty pair. A line that holds the marker's text
+// among other text (a value, an agent's title) is none.
+bool isMarkerLine(const QString& line, const QString& marker)
+{
+    QStringView rest = QStringView(line).trimmed();
+    bool comment = false;
+    for (const QStringView opener : { u"#", u"$!", u"/*", u"**" })
+        if (rest.startsWith(opener)) {
+            rest = rest.mid(opener.size());
+            comment = true;
+            break;
+        }
+    if (rest.endsWith(u"*/"))
+        rest.chop(2);
+    return comment && rest.trimmed() == marker;
+}
+
 } // namespace PrepareMarkerBlocks
 
 using namespace PrepareMarkerBlocks;
@@ -84,14 +104,14 @@ qsizetype CPrepareScriptFiles::RemoveBlock(QStringList& script, const QString& s
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i < script.size(); ++i)
-        if (script[i].contains(startMarker)) {
+        if (isMarkerLine(script[i], startMarker)) {
             start = i;
             break;
         }
     if (start < 0)
         return -1;
     for (qsizetype end = start + 1; end < script.size(); ++end)
-        if (script[end].contains(endMarker)) {
+        if (isMarkerLine(script[end], endMarker)) {
             script.remove(start, end - start + 1);
             return start;
         }

@@ -145,7 +145,8 @@ public:
     static QString BuildClDeclaration(const QString& prefix, const QString& code, int index, const QString& clValue);
     // The CL name of a prefix and code: at most 10 characters, the code whole.
     static QString As400Name(const QString& prefix, const QString& code);
-    // Removes the first block between the markers; its start index or -1.
+    // Removes the first block from a start marker line to the next end marker
+    // line (the marker alone in a comment line); its start index or -1.
     static qsizetype RemoveBlock(QStringList& script, const QString& startMarker, const QString& endMarker);
     static void AddJoinedLine(QStringList& lines, const QString& prefix, const QString& text, const QString& suffix);
 

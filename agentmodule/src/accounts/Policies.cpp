@@ -92,7 +92,11 @@ std::string toStoredText(const PolicyField& field, std::uint32_t value)
         return "never";
     if (value == kNever)
         return field.key == "PASS_MAX_DAYS" ? std::to_string(kNoMaximumDays) : "-1";
-    return std::to_string(field.unit == 0 ? value : value / field.unit);
+    if (field.unit == 0)
+        return std::to_string(value);
+    // An age below one day is the shortest the days hold, not 0 days: that
+    // is no minimum age, and a maximum age taken for none given.
+    return std::to_string(value != 0 && value < field.unit ? 1 : value / field.unit);
 }
 
 bool isFaillockTime(const PolicyField& field)

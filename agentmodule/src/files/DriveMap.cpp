@@ -1,14 +1,12 @@
 #include "agentmodule/src/files/DriveMap.h"
 
-#include "common/text/SplitText.h"
 #include "platform/posix/FileText.h"
-#include "platform/posix/MountInfoField.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace tw::quenra::files {
@@ -48,27 +46,6 @@ int typeOf(const MountEntry& mount, const DriveProbe& probe)
 }
 
 } // namespace
-
-std::vector<MountEntry> ParseMountInfo(std::string_view text)
-{
-    std::vector<MountEntry> mounts;
-    std::istringstream lines { std::string(text) };
-    std::string line;
-    while (std::getline(lines, line)) {
-        // id parent major:minor root mount-point options [optional...] - type source super-options,
-        // parted by blanks alone: the kernel escapes only blanks, tabs, line
-        // ends and backslashes, so a form feed or carriage return is a path's.
-        std::vector<std::string> words = text::SplitString(line, U' ');
-        std::erase_if(words, [](const std::string& word) { return word.empty(); });
-        const auto separator = std::find(words.begin(), words.end(), "-");
-        if (words.size() < 5 || separator == words.end() || words.end() - separator < 3
-            || separator - words.begin() < 6)
-            continue;
-        mounts.push_back(
-            { words[2], mountInfoField(words[4]), mountInfoField(*(separator + 1)), mountInfoField(*(separator + 2)) });
-    }
-    return mounts;
-}
 
 std::vector<Drive> AssignDrives(const std::vector<MountEntry>& mounts, const DriveProbe& probe)
 {
@@ -119,7 +96,7 @@ std::vector<Drive> LocalDrives()
             return std::filesystem::is_directory(path, error);
         },
     };
-    return AssignDrives(ParseMountInfo(readFileText("/proc/self/mountinfo")), probe);
+    return AssignDrives(mountInfoLines(readFileText("/proc/self/mountinfo")), probe);
 }
 
 std::string DriveLabel(const std::string& source)

@@ -11,10 +11,11 @@
 // Pure functions of their inputs, and a reading of the local system
 // (thread-safe).
 
+#include "platform/posix/MountInfoLine.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tw::quenra::files {
@@ -30,12 +31,7 @@ enum DriveType : int {
 };
 
 // One line of /proc/self/mountinfo, its escapes ("\040") decoded.
-struct MountEntry {
-    std::string device; // "8:1"
-    std::string mountPoint;
-    std::string fileSystem;
-    std::string source;
-};
+using MountEntry = MountInfoLine;
 
 struct Drive {
     char letter = 'C';
@@ -43,9 +39,6 @@ struct Drive {
     std::string source;
     int type = kDriveUnknown;
 };
-
-// The entries of a mountinfo text; malformed lines are left out.
-std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
 struct DriveProbe {
     // Whether the block device "major:minor" is removable.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tw::scripts {
 namespace {
 
@@ -247,6 +249,46 @@ TEST_F(PrepareScriptFilesTest, ClientInformationGivesEachAgentItsOwnIndexAndOneP
     EXPECT_EQ(files.GetUnixScript(0).first(), QStringLiteral("#!/bin/sh"));
     EXPECT_TRUE(
         files.GetScriptAS400().contains(QStringLiteral("DCL VAR(&CL_USR_DIR) TYPE(*CHAR) LEN(8) VALUE('user_ops')")));
+}
+
+// Agent titles that hold a marker's text: each refresh still replaces the
+// whole blocks and nothing else, in every script.
+TEST_F(PrepareScriptFilesTest, TitlesHoldingMarkerTextsLeaveTheBlocksWhole)
+{
+    files.Prepare(lines({ "print 1;" }), lines({ "#!/bin/sh", "echo" }), lines({ "$ exit" }), lines({ "PGM" }),
+        lines({ "SAY" }), lines({ "echo" }), {}, {}, {}, {}, {}, {});
+    // The second refresh is as every later one (the first writes lines
+    // outside the markers that stay).
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        files.AddClientInfoBlock(0);
+        files.AddServerInfoBlock(QStringLiteral("agent"));
+    }
+    const auto scripts = [this] {
+        return std::array { files.GetScriptWindows(), files.GetUnixScript(0), files.GetScriptVMS(),
+            files.GetScriptAS400(), files.GetScriptMVS(), files.GetScriptTandem() };
+    };
+    const auto first = scripts();
+    const char* const titles[] = { "a{{CLIENT_INFO_BLOCK", "b}}SERVER_INFO_BLOCK", "c{{SERVER_INFO_BLOCK",
+        "d}}CLIENT_INFO_BLOCK", "# }}SERVER_INFO_BLOCK", "agent" };
+    for (const char* title : titles) {
+        files.AddClientInfoBlock(0);
+        files.AddServerInfoBlock(QString::fromUtf8(title));
+        const auto now = scripts();
+        for (std::size_t s = 0; s < now.size(); ++s) {
+            ASSERT_EQ(now[s].size(), first[s].size()) << title << " in script " << s;
+            EXPECT_EQ(now[s].filter(QString::fromUtf8(title)).size(), 1) << title << " in script " << s;
+        }
+    }
+    // Back to the first title, every line is the first call's but the message index.
+    const auto last = scripts();
+    for (std::size_t s = 0; s < last.size(); ++s) {
+        for (qsizetype i = 0; i < last[s].size(); ++i) {
+            const QString& line = last[s][i];
+            if (!line.contains(QStringLiteral("MESSAGE_IDX")) && !line.contains(QStringLiteral("MSG_IDX"))) {
+                EXPECT_EQ(line, first[s][i]) << "script " << s << " line " << i;
+            }
+        }
+    }
 }
 
 TEST_F(PrepareScriptFilesTest, PrefixVariablesTakeOnlyVariableNamesAndFillAnEmptyPairInPlace)

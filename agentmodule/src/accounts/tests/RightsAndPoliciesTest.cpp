@@ -138,6 +138,25 @@ TEST_F(RightsAndPoliciesTest, AccountPolicyReadAndWritten)
     EXPECT_EQ(error, "Number of fields and values not the same.");
 }
 
+// login.defs keeps password ages in days, where 0 is no minimum age (and a
+// maximum age this module takes for none given): an age below one day is
+// kept as one day, not lost.
+TEST_F(RightsAndPoliciesTest, PasswordAgesBelowOneDayAreKeptAsOneDay)
+{
+    std::string error;
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "max_passwd_age", "min_passwd_age" }, { "43200", "1" }, error), 1) << error;
+    AccountPolicyValues policy = ReadAccountPolicy(m_accounts);
+    EXPECT_EQ(policy.values[1], 86400U);
+    EXPECT_EQ(policy.values[2], 86400U);
+    EXPECT_EQ(m_root.folder().read("etc/login.defs"),
+        "# account policy\nPASS_MAX_DAYS\t1\nPASS_MIN_DAYS\t1\nUID_MIN\t1000\n");
+    // No minimum age stays none; past one day, the whole days are kept.
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "max_passwd_age", "min_passwd_age" }, { "216000", "0" }, error), 1) << error;
+    policy = ReadAccountPolicy(m_accounts);
+    EXPECT_EQ(policy.values[1], 172800U);
+    EXPECT_EQ(policy.values[2], 0U);
+}
+
 // pam_faillock takes an unlock_time of "never" as it takes 0, a lockout
 // that lasts until it is cleared: the lockout duration reads the same.
 TEST_F(RightsAndPoliciesTest, AnUnlockTimeOfNeverReadsAsZero)

@@ -53,14 +53,15 @@ bool sameEntries(
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tw::quenra::files;
-    const std::vector<MountEntry> mounts = ParseMountInfo(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<MountEntry> mounts
+        = tw::mountInfoLines(std::string_view(reinterpret_cast<const char*>(data), size));
     std::string again;
     for (const MountEntry& mount : mounts) {
         FuzzCheck(!mount.device.empty() && !mount.mountPoint.empty() && !mount.fileSystem.empty());
         again += "1 0 " + mount.device + " / " + mount_info_fuzz::escaped(mount.mountPoint) + " rw - "
             + mount_info_fuzz::escaped(mount.fileSystem) + ' ' + mount_info_fuzz::escaped(mount.source) + " rw\n";
     }
-    FuzzCheck(mount_info_fuzz::sameEntries(ParseMountInfo(again), mounts));
+    FuzzCheck(mount_info_fuzz::sameEntries(tw::mountInfoLines(again), mounts));
 
     const DriveProbe probe { [](const std::string& device) { return device.size() % 2 == 0; },
         [](const std::string& path) { return path.size() % 3 != 0; } };

@@ -6,40 +6,6 @@
 namespace tw::quenra::files {
 namespace drive_map_test {
 
-std::string line(
-    const std::string& device, const std::string& point, const std::string& type, const std::string& source)
-{
-    return "36 35 " + device + " / " + point + " rw,noatime master:1 - " + type + " " + source + " rw\n";
-}
-
-TEST(DriveMapTest, ParsesMountInfoAndDecodesEscapes)
-{
-    const std::string text = line("8:1", "/", "ext4", "/dev/sda1")
-        + line("0:50", "/mnt/my\\040disk", "xfs", "/dev/sdb1") + "short line\n" + "1 2 3:4 / /x rw no-separator\n";
-    const std::vector<MountEntry> mounts = ParseMountInfo(text);
-    ASSERT_EQ(mounts.size(), 2U);
-    EXPECT_EQ(mounts[0].device, "8:1");
-    EXPECT_EQ(mounts[0].mountPoint, "/");
-    EXPECT_EQ(mounts[0].fileSystem, "ext4");
-    EXPECT_EQ(mounts[1].mountPoint, "/mnt/my disk");
-    EXPECT_EQ(mounts[1].source, "/dev/sdb1");
-}
-
-// The kernel escapes only blanks, tabs, line ends and backslashes; a form
-// feed, vertical tab or carriage return in a path stands in it as it is, so
-// only blanks part the fields.
-TEST(DriveMapTest, ControlCharactersOtherThanBlanksStayInTheirField)
-{
-    for (const std::string odd : { "\f", "\v", "\r" }) {
-        const std::vector<MountEntry> mounts
-            = ParseMountInfo(line("8:17", "/media/a" + odd + "b", "vfat", "/dev/sdb" + odd + "1"));
-        ASSERT_EQ(mounts.size(), 1U);
-        EXPECT_EQ(mounts[0].mountPoint, "/media/a" + odd + "b");
-        EXPECT_EQ(mounts[0].fileSystem, "vfat");
-        EXPECT_EQ(mounts[0].source, "/dev/sdb" + odd + "1");
-    }
-}
-
 TEST(DriveMapTest, AssignsLettersAndTypesInMountOrder)
 {
     const std::vector<MountEntry> mounts = {
