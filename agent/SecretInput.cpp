@@ -1,5 +1,7 @@
 #include "agent/SecretInput.h"
 
+#include "platform/codec/TextCodec.h"
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,9 +28,14 @@ Result<std::string> ReadSecretLine(const std::string& prompt)
     }
     if (!read && line.empty())
         return Status::error("Nothing was read from standard input");
+    // Input redirected from a file saved on another system may begin with a
+    // byte-order mark: a UTF-8 one is no part of the secret, and UTF-16 text
+    // read as bytes would be stored as a different secret.
+    if (codec::startsWithUtf16Mark(line))
+        return Status::error("The standard input is UTF-16 text; save it as UTF-8");
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return line;
+    return std::string(codec::withoutUtf8Mark(line));
 }
 
 } // namespace tw::agent

@@ -1,12 +1,14 @@
 #include "authserver/KeyInput.h"
 
+#include "platform/codec/TextCodec.h"
+
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
 
 namespace tw::authserver {
 
-std::optional<std::string> ReadKeyFromInput()
+Result<std::string> ReadKeyFromInput()
 {
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     termios saved {};
@@ -28,8 +30,10 @@ std::optional<std::string> ReadKeyFromInput()
         std::fputs("\n", stderr);
     }
     if (!answered)
-        return std::nullopt;
-    return line;
+        return Status::error("No key was read from the standard input.");
+    if (codec::startsWithUtf16Mark(line))
+        return Status::error("The standard input is UTF-16 text; save it as UTF-8.");
+    return std::string(codec::withoutUtf8Mark(line));
 }
 
 } // namespace tw::authserver

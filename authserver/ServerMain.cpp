@@ -15,8 +15,9 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 
+#include "base/Result.h"
+
 #include <cstdio>
-#include <optional>
 #include <strings.h>
 #include <utility>
 
@@ -46,12 +47,12 @@ MaintenanceResult runMaintenance(const ServerOptions& options)
 {
     std::string value = options.maintenanceValue;
     if (value == kKeyFromInput && strncasecmp(options.maintenanceOption.c_str() + 1, "SD", 2) != 0) {
-        std::optional<std::string> key = ReadKeyFromInput();
+        Result<std::string> key = ReadKeyFromInput();
         if (!key) {
-            std::fputs("No key was read from the standard input.\n", stdout);
+            std::printf("%s\n", key.status().message().c_str());
             return MaintenanceResult::Failed;
         }
-        value = std::move(*key);
+        value = std::move(key.value());
     }
     return RunKeyMaintenance(security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, value);
 }

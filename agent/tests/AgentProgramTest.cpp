@@ -44,6 +44,28 @@ TEST(AgentProgramTest, AKeyReadFromStandardInputIsStoredAndNeverShown)
     EXPECT_EQ(agent.Run({ "-K1", "-" }, ""), 1) << "nothing on standard input";
 }
 
+// A key handed in from a file saved by an editor on another system: a UTF-8
+// byte-order mark is no part of the key, and a file saved as UTF-16 stores
+// nothing.
+TEST(AgentProgramTest, AKeyFileWithAByteOrderMarkStoresTheKeyAlone)
+{
+    AgentProcess agent;
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-K4", "-" },
+                  "\xEF\xBB\xBF"
+                  "file secret\r\n"),
+        0)
+        << agent.Output();
+    std::string key;
+    bool valid = false;
+    ASSERT_TRUE(agent.KeyStore().GetKey(kAgentKeys, 4, key, valid));
+    EXPECT_EQ(key, "file secret");
+
+    const std::string utf16("\xFF\xFEk\0e\0y\0\r\0\n\0", 12);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-K5", "-" }, utf16), 1) << agent.Output();
+    EXPECT_FALSE(agent.KeyStore().GetKey(kAgentKeys, 5, key, valid));
+    EXPECT_NE(agent.Output().find("UTF-16"), std::string::npos) << agent.Output();
+}
+
 TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
 {
     AgentProcess agent;

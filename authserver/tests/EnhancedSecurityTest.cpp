@@ -313,6 +313,35 @@ TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
     EXPECT_FALSE(contains(server.Output(), "alpha key"));
 }
 
+// A key handed in from a file saved by an editor on another system: a UTF-8
+// byte-order mark is no part of the key, and a file saved as UTF-16 is
+// refused with the key in force kept.
+TEST(EnhancedSecurityTest, AKeyFileWithAByteOrderMarkStoresTheKeyAlone)
+{
+    ServerProcess server;
+    const auto linksWithAlphaKey = [&server] {
+        if (!server.Start())
+            return false;
+        AuthTestClient client(server.Port());
+        std::string error;
+        return client.SecureLink({ "alpha key" }, false, &error);
+    };
+    ASSERT_EQ(server.Run({ "-K0", "-" },
+                  "\xEF\xBB\xBF"
+                  "alpha key\r\n"),
+        0);
+    EXPECT_TRUE(linksWithAlphaKey()) << server.Output();
+    server.Stop();
+
+    const std::size_t before = server.Output().size();
+    const std::string utf16("\xFF\xFE"
+                            "b\0e\0t\0a\0\r\0\n\0",
+        14);
+    EXPECT_EQ(server.Run({ "-K0", "-" }, utf16), 2);
+    EXPECT_EQ(server.Output().substr(before), "The standard input is UTF-16 text; save it as UTF-8.\n");
+    EXPECT_TRUE(linksWithAlphaKey()) << "the key in force stays";
+}
+
 // A key read from an input that ends before a line (a cron job's /dev/null,
 // a closed standard input, an exhausted pipe) is no answer: the key in force
 // stays, where storing it would leave the slot with an empty key.

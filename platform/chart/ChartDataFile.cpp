@@ -1,5 +1,7 @@
 #include "platform/chart/ChartDataFile.h"
 
+#include "platform/codec/TextCodec.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -208,6 +210,10 @@ Result<ChartData> ChartDataFile::Load(const std::string& path)
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // An editor on another system may start the file with a byte-order
+        // mark; it is no part of the GENERAL line.
+        if (lines.empty())
+            line = std::string(codec::withoutUtf8Mark(line));
         lines.push_back(std::move(line));
     }
     return Parse(lines);

@@ -101,6 +101,26 @@ TEST_F(CChartViewTest, AWindows1252FileReadsAsWindows1252)
     EXPECT_EQ(m_view.m_arrLabels, QStringList({ QStringLiteral("Café") }));
 }
 
+// A chart file saved again by an editor that begins files with a UTF-8
+// byte-order mark: the mark stands before the data block's GENERAL line.
+TEST_F(CChartViewTest, AFileThatBeginsWithAByteOrderMarkShowsItsPoints)
+{
+    std::string text = "\xEF\xBB\xBF";
+    for (const std::string& line : chart::ChartDataFile::Format(test::ChartFileBed::SampleData()))
+        text += line + "\r\n";
+    for (const QString& line : test::ChartFileBed::Tags(QStringLiteral("Disk"), { QStringLiteral("SRV1: C:") }))
+        text += line.toStdString() + "\r\n";
+    m_bed.folder.write("marked.txt", text);
+    ASSERT_TRUE(m_view.ReadChartFile(QString::fromStdString(m_bed.folder.file("marked.txt"))));
+    m_view.OnInitialUpdate();
+    EXPECT_TRUE(m_bed.boxes.boxes().isEmpty()) << m_bed.boxes.boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(m_view.m_bReady);
+    ASSERT_NE(m_view.Data(), nullptr);
+    EXPECT_EQ(m_view.Data()->SetCount(), 2);
+    EXPECT_EQ(m_view.Data()->Y(1, 1), 20.0);
+    EXPECT_EQ(m_view.Chart().GetSetLabel(0), QStringLiteral("SRV1: C:"));
+}
+
 TEST_F(CChartViewTest, ArchiveValuesComeOnlyFromDisplayLines)
 {
     DisplayChartContent display;
