@@ -1,5 +1,8 @@
 #include "agentlibs/ldap/LdapGroups.h"
 
+#include <charconv>
+#include <climits>
+
 #include "agentlibs/ldap/LdapText.h"
 #include "agentlibs/ldap/ObjectBinding.h"
 #include "common/text/StringUtilities.h"
@@ -20,6 +23,27 @@ std::string memberError(std::string_view verb, const std::string& member, const 
         kErrorRoom);
 }
 
+// A large group's members come in ranges, each under the name of its range
+// ("member;range=0-1499", then "member;range=1500-*" for the rest, whose end
+// is "*"): the first member of the range after the one named `returned`;
+// nullopt for the last range and for the plain name.
+std::optional<unsigned long> nextRangeStart(std::string_view returned)
+{
+    constexpr std::string_view prefix = "member;range=";
+    if (returned.size() <= prefix.size() || !text::EqualsNoCase(returned.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const std::string_view range = returned.substr(prefix.size());
+    const std::size_t dash = range.find('-');
+    if (dash == std::string_view::npos || range.substr(dash + 1) == "*")
+        return std::nullopt;
+    unsigned long last = 0;
+    const std::string_view end = range.substr(dash + 1);
+    const auto [stop, failed] = std::from_chars(end.data(), end.data() + end.size(), last);
+    if (failed != std::errc() || stop != end.data() + end.size() || last == ULONG_MAX)
+        return std::nullopt;
+    return last + 1;
+}
+
 } // namespace ldap_groups
 
 LdapOutcome GetGroupMembers(std::string_view group)
@@ -36,12 +60,28 @@ LdapOutcome GetGroupMembers(std::string_view group)
     request.scope = directory::SearchScope::Base;
     request.attributes = std::vector<std::string> { "member" };
     std::vector<std::string> members;
-    // A member list that cannot be read is an empty one.
-    connection->Search(request, [&](directory::DirectoryEntry& entry) {
-        for (const directory::DirectoryAttribute& attribute : entry.attributes)
+    std::optional<unsigned long> rest; // the first member of the range still to read
+    const auto gather = [&](directory::DirectoryEntry& entry) {
+        for (const directory::DirectoryAttribute& attribute : entry.attributes) {
             for (const std::string& member : attribute.values)
                 members.push_back(directory::ObjectPath(connection->host(), member));
-    });
+            rest = ldap_groups::nextRangeStart(attribute.name);
+        }
+    };
+    // A member list that cannot be read is an empty one.
+    connection->Search(request, gather);
+    // The first range alone is not the group: a caller would take the
+    // members past it for none.
+    while (rest) {
+        const unsigned long first = *rest;
+        request.attributes = std::vector<std::string> { "member;range=" + std::to_string(first) + "-*" };
+        rest.reset();
+        status = connection->Search(request, gather);
+        if (!status.failed() && rest && *rest <= first)
+            status = { directory::kUnspecifiedFailure, {}, {} }; // no progress: the same range again
+        if (status.failed())
+            return DirectoryFailure(status);
+    }
     return { 1, std::nullopt, std::move(members), {} };
 }
 

@@ -12,6 +12,8 @@
 namespace tw::agentlibs::ldap {
 
 // The members' paths; the list is not set when the group cannot be read.
+// A directory that hands out a large group's members in ranges is asked
+// for every range; a later range that cannot be read fails the call.
 LdapOutcome GetGroupMembers(std::string_view group);
 // Adds then removes the non-empty entries (DNs), stopping at the first
 // failure ("Error adding <member> - <text>", "Error removing ...").

@@ -36,6 +36,8 @@ public:
         m_text.append(m_text.empty() ? "" : ",").append(name);
     }
     void WriteTo(char* list, std::size_t capacity) const { WriteBufferText(list, capacity, m_text); }
+    // Whether a name was left out for want of room.
+    bool Full() const { return m_full; }
 
 private:
     std::string m_text;
@@ -306,6 +308,13 @@ int GetAllObjects(CNetWareLibrary& library, int kind, char* list, std::size_t ca
             return kObjectNotFound;
         }
         result = directorySearch(library, kind == 2 ? "User" : "Group", names, error);
+    }
+    // A caller takes a list that succeeded for every object there is (and
+    // may remove the accounts it does not name): one cut short fails.
+    if (result == kSuccess && names.Full()) {
+        library.Keep(kBufferFull);
+        library.Fail(error, "NWLibGetAllObjects");
+        result = kLibraryFailure;
     }
     names.WriteTo(list, capacity);
     return result;

@@ -13,6 +13,8 @@ namespace tw::agentlibs::netware {
 
 // Kind 0 file servers (bindery only), 2 users, 3 groups: the names joined by
 // commas into `list`, cut after the last whole name that fits `capacity`.
+// A list cut short answers kLibraryFailure (4) with ERR_BUFFER_FULL as the
+// last result and in `error`, keeping the names that fit.
 int GetAllObjects(CNetWareLibrary& library, int kind, char* list, std::size_t capacity, char* error);
 int AddUserToGroup(CNetWareLibrary& library, std::string_view user, std::string_view group, char* error);
 int RemoveUserFromGroup(CNetWareLibrary& library, std::string_view user, std::string_view group, char* error);

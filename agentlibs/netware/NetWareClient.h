@@ -14,6 +14,7 @@ namespace tw::agentlibs::netware {
 // Results the library relies on.
 inline constexpr std::int32_t kNoMoreConnections = 34918; // 0x8866, ends a connection scan
 inline constexpr std::int32_t kContextCreationFailed = -328; // ERR_CONTEXT_CREATION
+inline constexpr std::int32_t kBufferFull = -304; // ERR_BUFFER_FULL
 
 // Context keys of NWDSGetContext and NWDSSetContext.
 inline constexpr int kContextFlags = 1;

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <ldap.h>
+
+#include "agentlibs/ldap/tests/RangedMemberServer.h"
 #include "platform/directory/DirectoryConnection.h"
 #include "testing/ChildProcess.h"
 #include "testing/SharedLibrary.h"
@@ -343,6 +346,36 @@ TEST_F(QuenraLdapTest, AnExplicitLogonSearchesOverStartTlsOnly)
     entries = nullptr;
     EXPECT_EQ(entry<SearchContainer>("LDAPSearchContainer")(container.c_str(), "(cn=bob)", "cn", &entries, error), 1);
     entry<Free>("LDAPFreeString")(entries);
+}
+
+// A directory that hands out a large group's members in ranges: the list
+// holds every range, not the first alone.
+TEST_F(QuenraLdapTest, LargeGroupsAreReadRangeByRange)
+{
+    const std::string group = "cn=Many,ou=Groups,dc=example,dc=com";
+    std::vector<std::string> members;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i) {
+        members.push_back("cn=user" + std::to_string(i) + ",ou=People,dc=example,dc=com");
+        paths.push_back("LDAP://" + members.back());
+    }
+    const auto read = [&](std::size_t rangeSize) {
+        RangedMemberServer server(group, members, rangeSize);
+        EXPECT_FALSE(server.uri().empty());
+        const std::string directory = tw::directory::ComputerDirectoryUri().value_or(std::string());
+        EXPECT_EQ(ldap_set_option(nullptr, LDAP_OPT_URI, server.uri().c_str()), LDAP_OPT_SUCCESS);
+        char* list = nullptr;
+        char error[1024] = "";
+        const int result = entry<GetGroupMembers>("LDAPGetGroupMembers")(group.c_str(), &list, error);
+        std::string bytes = std::to_string(result) + ":" + bytesOf(list) + error;
+        entry<Free>("LDAPFreeString")(list);
+        EXPECT_EQ(ldap_set_option(nullptr, LDAP_OPT_URI, directory.c_str()), LDAP_OPT_SUCCESS);
+        return bytes;
+    };
+    for (const std::size_t rangeSize : { 2, 4, 5, 9 }) {
+        SCOPED_TRACE(rangeSize);
+        EXPECT_EQ(read(rangeSize), "1:" + list(paths));
+    }
 }
 
 TEST_F(QuenraLdapTest, GroupMembersAndMoves)

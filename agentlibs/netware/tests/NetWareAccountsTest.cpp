@@ -1,5 +1,7 @@
 #include "agentlibs/netware/NetWareAccounts.h"
 
+#include <cstring>
+
 #include "agentlibs/netware/tests/NetWareFixture.h"
 
 namespace netware_accounts_test {
@@ -67,10 +69,47 @@ TEST_F(NetWareAccountsTest, DirectorySearchRunsEveryPassAndStopsAtAWholeName)
     EXPECT_STREQ(list, "ann,bob,cy,dee,eve");
     EXPECT_EQ(GetAllObjects(*library, 3, list, sizeof list, error), kSuccess);
     EXPECT_STREQ(list, "staff");
-    EXPECT_EQ(GetAllObjects(*library, 2, list, 10, error), kSuccess);
+    EXPECT_EQ(GetAllObjects(*library, 2, list, 10, error), kLibraryFailure);
     EXPECT_STREQ(list, "ann,bob");
     EXPECT_TRUE(client->openBuffers.empty());
     EXPECT_TRUE(client->openFilters.empty());
+}
+
+// A list that the caller's buffer cuts short is not every object there is:
+// it fails in both modes, with the names that fit and the reason.
+TEST_F(NetWareAccountsTest, ListCutShortByTheBufferFails)
+{
+    const struct {
+        bool bindery;
+        std::size_t capacity;
+        int result;
+        const char* names;
+    } cases[] = {
+        { true, 9, kLibraryFailure, "ANN,BOB" },
+        { true, 13, kLibraryFailure, "ANN,BOB" },
+        { true, 14, kSuccess, "ANN,BOB,CYRIL" },
+        { false, 9, kLibraryFailure, "ann,bob" },
+        { false, 14, kSuccess, "ann,bob,cyril" },
+    };
+    for (const char* name : { "ANN", "BOB", "CYRIL" })
+        client->AddBinderyObject(kBinderyUser, name);
+    for (const char* name : { "ann", "bob", "cyril" })
+        AddDirectoryObject(name, "User");
+    LoginBindery();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << (test.bindery ? "bindery " : "directory ") << test.capacity);
+        if (!test.bindery && library->IsBindery())
+            LoginDirectory();
+        std::strcpy(error, "untouched");
+        EXPECT_EQ(GetAllObjects(*library, 2, list, test.capacity, error), test.result);
+        EXPECT_STREQ(list, test.names);
+        if (test.result == kSuccess) {
+            EXPECT_NE(library->LastResult(), kBufferFull);
+        } else {
+            EXPECT_STREQ(error, "NWLibGetAllObjects: ERR_BUFFER_FULL");
+            EXPECT_EQ(library->LastResult(), kBufferFull);
+        }
+    }
 }
 
 TEST_F(NetWareAccountsTest, DirectorySearchWithoutObjects)
