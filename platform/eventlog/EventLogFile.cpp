@@ -156,11 +156,9 @@ Result<std::string> EventLogFile::Record(std::uint32_t number) const
     const std::uint32_t k = number - extent.oldest;
     if (extent.count == 0 || number < extent.oldest || k >= extent.count)
         return Status::error("no such event record", int(winerror::ERROR_INVALID_PARAMETER));
-    auto bytes = held->log.RecordAt(k);
+    auto bytes = held->log.NumberedRecord(k, number);
     if (!bytes)
         return bytes.status();
-    if (LoadU32(*bytes, 8) != number)
-        return damaged(m_path);
     return std::string(*bytes);
 }
 
@@ -206,7 +204,7 @@ const LogExtent& HeldLog::Extent() const
 
 Result<RecordBatch> HeldLog::ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const
 {
-    const LockedLog& log = m_hold->log;
+    LockedLog& log = m_hold->log;
     RecordBatch batch;
     batch.extent = m_hold->extent;
     batch.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, log.Size())));

@@ -11,7 +11,10 @@
 //   <folder>/<name>.evx       the index: per record, oldest first, the u64
 //                             little-endian offset of the record in the .evt
 //                             file; derived data, rebuilt from the .evt file
-//                             when it is missing or does not agree
+//                             when it is missing or does not agree; an index
+//                             that a read finds leading elsewhere than to its
+//                             records (a file put back under it) is removed,
+//                             and the next write rebuilds it
 // A log name is 1 to 251 bytes (so that "<name>.evt" fits a folder entry)
 // without "/", "\", "..", control characters, and is not "."
 // (ERROR_INVALID_NAME otherwise).

@@ -147,7 +147,7 @@ Result<std::string_view> LockedLog::RecordAt(std::size_t k) const
     return *bytes;
 }
 
-Status LockedLog::ReadViews(
+Status LockedLog::readViews(
     std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into) const
 {
     into.records.clear();
@@ -337,30 +337,91 @@ void LockedLog::loadOffsets()
             m_indexFd.reset();
         }
     }
-    m_count = 0;
-    m_offsets.clear();
+    m_offsets = walkedOffsets();
+    m_count = m_offsets.size();
+    m_staleIndex = m_index.has_value();
+}
+
+std::vector<std::uint64_t> LockedLog::walkedOffsets() const
+{
+    std::vector<std::uint64_t> offsets;
     std::uint64_t offset = kFileHeaderSize;
     std::uint32_t oldest = 0;
     for (;;) {
         if (const std::optional<std::uint32_t> length = LengthAt(offset)) {
-            if (m_offsets.empty())
+            if (offsets.empty())
                 oldest = numberAt(offset).value_or(0);
-            m_offsets.push_back(offset);
+            offsets.push_back(offset);
             offset += *length;
             continue;
         }
         // A damaged record: the walk goes on at the next sound one, and the
         // records it skips keep their numbers, each with the damaged offset,
         // so that a read of them reports the damage.
-        const auto expected = static_cast<std::uint32_t>(oldest + m_offsets.size());
-        const std::optional<std::uint64_t> next = m_offsets.empty() ? std::nullopt : nextSound(offset, expected);
+        const auto expected = static_cast<std::uint32_t>(oldest + offsets.size());
+        const std::optional<std::uint64_t> next = offsets.empty() ? std::nullopt : nextSound(offset, expected);
         if (!next)
             break;
-        m_offsets.insert(m_offsets.end(), *numberAt(*next) - expected, offset);
+        offsets.insert(offsets.end(), *numberAt(*next) - expected, offset);
         offset = *next;
     }
-    m_count = m_offsets.size();
-    m_staleIndex = m_index.has_value();
+    return offsets;
+}
+
+// The index was checked at its first and last entries only: one written
+// for other records (the file was put back from a copy, the index stayed)
+// can agree there and lead into the middle of records between them.
+bool LockedLog::leaveIndex()
+{
+    if (!m_indexFd.isValid())
+        return false;
+    std::vector<std::uint64_t> walked = walkedOffsets();
+    if (walked.size() != m_count)
+        return false;
+    m_offsets = std::move(walked);
+    m_indexFd.reset();
+    m_indexEntries.Forget();
+    m_staleIndex = true;
+    return true;
+}
+
+// Writers hold the log exclusively, so under any hold of it no write of the
+// index is under way; a reader that has it open goes on reading its own copy.
+void LockedLog::removeIndexFile() const
+{
+    if (m_index)
+        (void)::unlink(m_index->c_str());
+}
+
+Result<std::string_view> LockedLog::numberedRecord(std::size_t k, std::uint32_t number) const
+{
+    const Result<std::string_view> record = RecordAt(k);
+    if (record && LoadU32(*record, 8) != number)
+        return damaged(m_path);
+    return record;
+}
+
+Result<std::string_view> LockedLog::NumberedRecord(std::size_t k, std::uint32_t number)
+{
+    Result<std::string_view> record = numberedRecord(k, number);
+    if (!record && leaveIndex()) {
+        record = numberedRecord(k, number);
+        if (record)
+            removeIndexFile();
+    }
+    return record;
+}
+
+Status LockedLog::ReadViews(
+    std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into)
+{
+    Status read = readViews(next, oldest, forwards, limit, into);
+    if (!read && leaveIndex()) {
+        read = readViews(next, oldest, forwards, limit, into);
+        if (read)
+            removeIndexFile();
+    }
+    return read;
 }
 
 std::optional<std::uint32_t> LockedLog::numberAt(std::uint64_t offset) const

@@ -76,14 +76,20 @@ public:
     // The bytes of record k, checked (ParseRecord); they stay valid until the
     // next read of the log.
     Result<std::string_view> RecordAt(std::size_t k) const;
+    // Record k, checked as RecordAt checks it and to be numbered `number`.
+    // Where the index's entry does not lead to it and the records' own
+    // lengths do (a file put back under an index of other records), the
+    // hold goes by the lengths from then on and the index file is removed,
+    // for the next write to build anew.
+    Result<std::string_view> NumberedRecord(std::size_t k, std::uint32_t number);
     // The records from number `next` on (`oldest` is the oldest record's
     // number), towards newer ones when `forwards`, as views into one piece
     // of the file: records of at most `limit` bytes in all (RecordViews;
     // `into.extent` is the caller's). Each record is checked as RecordAt
     // checks it, and so is the one after the last taken, so that a read
-    // fails where it reaches a damaged record.
-    Status ReadViews(
-        std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into) const;
+    // fails where it reaches a damaged record. An index that does not lead
+    // to the records is left as NumberedRecord leaves it.
+    Status ReadViews(std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into);
 
     // The oldest record's number; 0 for an empty log.
     std::optional<std::uint32_t> Oldest() const;
@@ -112,6 +118,16 @@ private:
     std::optional<std::string_view> recordBytes(std::uint64_t offset, std::size_t length) const;
     Status loadHeader();
     void loadOffsets();
+    // The offsets found by walking the records' lengths.
+    std::vector<std::uint64_t> walkedOffsets() const;
+    // Goes by the walked offsets instead of the index, when the walk finds
+    // as many records as the index names (so the extent a caller holds
+    // stands); false, and nothing changed, otherwise or without an index.
+    bool leaveIndex();
+    void removeIndexFile() const;
+    Result<std::string_view> numberedRecord(std::size_t k, std::uint32_t number) const;
+    Status readViews(
+        std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into) const;
     // The number field of the record at `offset`.
     std::optional<std::uint32_t> numberAt(std::uint64_t offset) const;
     std::optional<std::uint64_t> nextSound(std::uint64_t offset, std::uint32_t expected) const;

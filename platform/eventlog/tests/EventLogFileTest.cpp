@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -280,6 +281,52 @@ TEST(EventLogFileTest, ALogRestoredFromItsBackupIsReadWhole)
         EXPECT_EQ(ParseRecord(*record)->eventId, number);
     }
     EXPECT_EQ(std::filesystem::file_size(folder.file("application.evx")), 6 * 8u);
+}
+
+// A log file put back from its backup under an index of the same number of
+// records whose first and last entries fall on the backup's first and last
+// records, while the records between are of other sizes: the entries
+// between name places inside the backup's records. The index is not the
+// file's, and every record reads as written.
+TEST(EventLogFileTest, ALogRestoredUnderAnIndexOfOtherRecordSizesIsReadWhole)
+{
+    TempFolder folder("tw-eventlog");
+    auto log = EventLogFile::OpenLog(folder.path(), "Application", true);
+    ASSERT_TRUE(log) << log.status().message();
+    const std::size_t backedUp[] = { 0, 40, 0 };
+    const std::size_t written[] = { 40, 0, 0 };
+    for (std::uint32_t id = 1; id <= 3; ++id)
+        ASSERT_EQ(*log->Append(event(id, backedUp[id - 1]), 2000 + id), id);
+    const std::string backup = folder.file("saved.evt");
+    ASSERT_TRUE(log->Backup(backup));
+    ASSERT_TRUE(log->Clear({}));
+    for (std::uint32_t id = 1; id <= 3; ++id)
+        ASSERT_EQ(*log->Append(event(id, written[id - 1]), 3000 + id), id);
+    ASSERT_EQ(std::filesystem::file_size(backup), std::filesystem::file_size(log->Path()));
+    const std::string restored = folder.file("restored.evt");
+    std::filesystem::copy_file(backup, restored);
+    std::filesystem::rename(restored, log->Path());
+
+    ASSERT_EQ(log->Extent()->count, 3u);
+    for (std::uint32_t number = 1; number <= 3; ++number) {
+        const auto record = log->Record(number);
+        ASSERT_TRUE(record) << number << ": " << record.status().message();
+        EXPECT_EQ(ParseRecord(*record)->eventId, number);
+        EXPECT_EQ(ParseRecord(*record)->timeWritten, 2000 + number);
+    }
+    const auto batch = log->ReadRecords(std::nullopt, true, 65536);
+    ASSERT_TRUE(batch) << batch.status().message();
+    EXPECT_EQ(numbers(batch->bytes), (std::vector<std::uint32_t> { 1, 2, 3 }));
+    // The next write rebuilds the index from the records.
+    ASSERT_EQ(*log->Append(event(4), 3004), 4u);
+    std::ifstream in(folder.file("application.evx"), std::ios::binary);
+    const std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(index.size(), 4 * 8u);
+    std::uint64_t offset = kFileHeaderSize;
+    for (std::uint32_t number = 1; number <= 4; ++number) {
+        EXPECT_EQ(LoadU32(index, (number - 1) * 8), offset) << number;
+        offset += ParseRecord(*log->Record(number))->length;
+    }
 }
 
 // Without the index the records are found by walking their lengths: past a
