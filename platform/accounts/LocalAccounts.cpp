@@ -385,6 +385,12 @@ Status LocalAccounts::setDisabled(std::string_view name, bool disabled) const
     if (disabled) {
         argv.push_back("-L");
     } else {
+        // Lock and expiry live in shadow: one that cannot be read (an
+        // ordinary user's) shows every account enabled, and leaving the
+        // account as it is would be reported done.
+        if (const Result<std::string> shadow = readTextFile(m_root.file("etc/shadow"));
+            !shadow && shadow.status().code() != kFileNotFound)
+            return shadow.status();
         if (!account->locked() && !account->expired(today()))
             return Status::ok();
         if (account->locked())
@@ -503,7 +509,7 @@ Status LocalAccounts::writeSettings(std::string_view relative, SettingsSyntax sy
     if (!lock)
         return lock.status();
     Result<std::string> text = readTextFile(file);
-    if (!text && text.status().code() != 2)
+    if (!text && text.status().code() != kFileNotFound)
         return text.status();
     std::string changed = text ? *text : std::string();
     for (const auto& [key, value] : settings)

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/LocalAccounts.h"
 #include "platform/accounts/LoginRecords.h"
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
@@ -335,6 +339,52 @@ TEST_F(LocalAccountsTest, AnUnlockTimeFaillockRefusesLocksForItsDefault)
         const Result<UserAccount> account = m_accounts.user("eve");
         ASSERT_TRUE(account) << account.status().message();
         EXPECT_FALSE(account->lockedOut);
+    }
+}
+
+// An account's state changed by an ordinary user (root gives its rights up
+// in a child for that), who may read passwd but not shadow: the account's
+// lock and expiry cannot be seen, and the change is refused as access denied
+// rather than reported done with the account left as it was.
+TEST(LocalAccountsUserTest, AnOrdinaryUserCannotEnableOrDisableAnAccount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test gives root's rights up to be an ordinary user";
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* shadow;
+        bool disable;
+    };
+    const Case cases[] = {
+        { "ann:!$6$salt$hash:19000:0:99999:7:::\n", false }, // locked
+        { "ann:$6$salt$hash:19000:0:99999:7::1:\n", false }, // expired in 1970
+        { "ann:$6$salt$hash:19000:0:99999:7:::\n", true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shadow);
+        PrivateAccounts root;
+        root.folder().write("etc/passwd", "root:x:0:0:root:/root:/bin/sh\nann:x:1000:100::/home/ann:/bin/sh\n");
+        const std::string shadow = std::string("root:*:19000:0:99999:7:::\n") + each.shadow;
+        root.folder().write("etc/shadow", shadow);
+        for (const char* part : { "", "etc" })
+            ASSERT_EQ(::chmod((root.folder().path() / part).c_str(), 0755), 0);
+        for (const char* file : { "etc/passwd", "etc/group", "etc/login.defs" })
+            ASSERT_EQ(::chmod((root.folder().path() / file).c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((root.folder().path() / "etc/shadow").c_str(), 0600), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!tw::testsupport::becomeAccount(kNobody, kNobody))
+                ::_exit(100);
+            const LocalAccounts accounts { AccountsRoot::fromEnvironment() };
+            ::_exit(accounts.setDisabled("ann", each.disable).code() & 0xff);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kAccessDenied) << "the change reports the rights it lacks";
+        EXPECT_EQ(root.folder().read("etc/shadow"), shadow);
     }
 }
 
