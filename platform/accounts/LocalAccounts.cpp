@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -406,7 +407,21 @@ Status LocalAccounts::clearLockout(std::string_view name) const
 {
     if (Status found = existing(name); !found)
         return found;
-    return run({ "faillock", "--dir", tallyFolder().string(), "--user", std::string(name), "--reset" }, kUserNotFound);
+    const std::filesystem::path folder = tallyFolder();
+    const Result<int> exitCode
+        = runTool({ "faillock", "--dir", folder.string(), "--user", std::string(name), "--reset" }, {});
+    if (!exitCode)
+        return exitCode.status();
+    // faillock's own codes, which are not shadow-utils': 3 when the tally
+    // cannot be opened, 4 when it cannot be cleared. Why is the file's: an
+    // ordinary user's faillock may not write another account's tally.
+    if (*exitCode != 3 && *exitCode != 4)
+        return toolStatus(*exitCode, kUserNotFound, "faillock");
+    const std::filesystem::path tally = folder / name;
+    const int error = ::faccessat(AT_FDCWD, tally.c_str(), R_OK | W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return Status::error("Cannot clear the failed-logon tally of " + std::string(name)
+            + (error == 0 ? std::string() : ": " + std::string(std::strerror(error))),
+        error == EACCES || error == EPERM || error == EROFS ? kAccessDenied : kGenFailure);
 }
 
 Status LocalAccounts::setMaximumAge(std::string_view name, std::int64_t days) const
