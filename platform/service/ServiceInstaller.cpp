@@ -245,6 +245,14 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
         result.status = Status::error("no such service unit: " + unitFile.string(), ENOENT);
         return result;
     }
+    // A unit file that cannot be deleted would leave the service stopped and
+    // disabled yet still there: a caller who may not change the unit folder
+    // (an ordinary user's) is refused before systemctl does anything.
+    if (::faccessat(AT_FDCWD, m_control.unitFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        result.status = Status::error("cannot delete " + unitFile.string() + ": " + std::strerror(error), error);
+        return result;
+    }
     if (m_control.callSystemctl) {
         Status stopped = runSystemctl(m_control, { "stop", unitName }).status();
         result.stopped = stopped.isOk();

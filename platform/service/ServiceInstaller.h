@@ -106,7 +106,8 @@ public:
     // character of kRefusedInProgramPath, an account name that is not a
     // plain user name or control characters; with an errno for a failed write.
     InstallResult install(const ServiceUnit& unit, Existing existing = Existing::Replace) const;
-    // Stops and disables the service, then deletes its unit file.
+    // Stops and disables the service, then deletes its unit file; fails
+    // without calling systemctl when the unit folder may not be changed.
     RemoveResult remove(std::string_view serviceName) const;
 
     const UnitControl& control() const { return m_control; }

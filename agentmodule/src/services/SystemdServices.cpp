@@ -14,6 +14,8 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/service/ServiceInstaller.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::services {
 namespace {
@@ -29,6 +31,13 @@ constexpr int kServiceExists = 1073;
 constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
+
+// The installer fails with errno codes: those of a unit folder the caller
+// may not change.
+bool deniedByErrno(int code)
+{
+    return winerror::ErrorFromErrno(code) == winerror::ERROR_ACCESS_DENIED;
+}
 
 // A name that begins with "-" would read as an option of systemctl, and one
 // holding "*", "?" or "[" as a pattern that names every loaded unit it
@@ -249,8 +258,11 @@ Status SystemdServices::Create(const NewService& service)
     }
     if (installed.status.isOk())
         return Status::ok();
-    return Status::error(
-        installed.status.message(), installed.status.code() == kInvalidParameter ? kInvalidParameter : kGenFailure);
+    const int code = installed.status.code();
+    return Status::error(installed.status.message(),
+        code == kInvalidParameter ? kInvalidParameter
+            : deniedByErrno(code) ? int(winerror::ERROR_ACCESS_DENIED)
+                                  : kGenFailure);
 }
 
 Status SystemdServices::Delete(std::string_view name)
@@ -264,7 +276,10 @@ Status SystemdServices::Delete(std::string_view name)
     if (service::unitNameFor(serviceOf(unit)) != unit)
         return Status::error("no such service", kNoSuchService);
     const service::RemoveResult removed = service::ServiceInstaller().remove(serviceOf(unit));
-    return removed.removed ? Status::ok() : Status::error(removed.status.message(), kNoSuchService);
+    if (removed.removed)
+        return Status::ok();
+    return Status::error(removed.status.message(),
+        deniedByErrno(removed.status.code()) ? int(winerror::ERROR_ACCESS_DENIED) : kNoSuchService);
 }
 
 Status SystemdServices::control(
