@@ -120,6 +120,11 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
 
 } // namespace
 
+bool unitFolderDenied(const Status& status)
+{
+    return !status && (status.code() == EACCES || status.code() == EPERM);
+}
+
 std::string unitNameFor(std::string_view serviceName)
 {
     std::string name;

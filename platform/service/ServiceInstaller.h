@@ -87,6 +87,10 @@ struct RemoveResult {
     std::vector<std::string> notes;
 };
 
+// True for an install or removal that failed because the caller may not
+// change the unit folder (an ordinary user's, EACCES or EPERM).
+bool unitFolderDenied(const Status& status);
+
 // "tarnwell-authorization-server.service" for "Tarnwell Authorization Server":
 // ASCII letters lower-cased, digits kept, every other run of characters one "-",
 // no "-" at either end. Empty when nothing is left.

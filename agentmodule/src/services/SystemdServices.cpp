@@ -14,7 +14,6 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/service/ServiceInstaller.h"
-#include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::services {
@@ -31,13 +30,6 @@ constexpr int kServiceExists = 1073;
 constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
-
-// The installer fails with errno codes: those of a unit folder the caller
-// may not change.
-bool deniedByErrno(int code)
-{
-    return winerror::ErrorFromErrno(code) == winerror::ERROR_ACCESS_DENIED;
-}
 
 // A name that begins with "-" would read as an option of systemctl, and one
 // holding "*", "?" or "[" as a pattern that names every loaded unit it
@@ -260,9 +252,9 @@ Status SystemdServices::Create(const NewService& service)
         return Status::ok();
     const int code = installed.status.code();
     return Status::error(installed.status.message(),
-        code == kInvalidParameter ? kInvalidParameter
-            : deniedByErrno(code) ? int(winerror::ERROR_ACCESS_DENIED)
-                                  : kGenFailure);
+        code == kInvalidParameter                         ? kInvalidParameter
+            : service::unitFolderDenied(installed.status) ? int(winerror::ERROR_ACCESS_DENIED)
+                                                          : kGenFailure);
 }
 
 Status SystemdServices::Delete(std::string_view name)
@@ -279,7 +271,7 @@ Status SystemdServices::Delete(std::string_view name)
     if (removed.removed)
         return Status::ok();
     return Status::error(removed.status.message(),
-        deniedByErrno(removed.status.code()) ? int(winerror::ERROR_ACCESS_DENIED) : kNoSuchService);
+        service::unitFolderDenied(removed.status) ? int(winerror::ERROR_ACCESS_DENIED) : kNoSuchService);
 }
 
 Status SystemdServices::control(
