@@ -28,6 +28,14 @@ void printFailureBlock(const char* heading, std::uint32_t code, const std::strin
     GetServerLog().PrintBlock(heading, { text::FormatText("Status code ...: %u", code), "Status text ...: " + text });
 }
 
+// A caller who may not change the unit folder is one the service manager
+// would not open to.
+void printAccessDenied()
+{
+    printFailureBlock("Error Opening The Service Control Manager", winerror::ERROR_ACCESS_DENIED,
+        systemText(winerror::ERROR_ACCESS_DENIED));
+}
+
 // A failed Status as a Windows error code for the failure blocks.
 std::uint32_t codeOf(const Status& status)
 {
@@ -276,6 +284,10 @@ bool ServiceBase::Install() const
         return false;
     }
     const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit);
+    if (service::unitFolderDenied(result.status)) {
+        printAccessDenied();
+        return false;
+    }
     if (!result.status) {
         printFailureBlock("Error Creating Service", codeOf(result.status), result.status.message());
         return false;
@@ -299,6 +311,10 @@ bool ServiceBase::Remove() const
     log.OpenConsoleOnly();
     log.TraceText(1, "Stopping Service");
     const service::RemoveResult result = service::ServiceInstaller(m_unitControl).remove(m_serviceName);
+    if (service::unitFolderDenied(result.status) && !result.removed) {
+        printAccessDenied();
+        return false;
+    }
     if (!result.status && !result.removed) {
         printFailureBlock("Error Opening The Service Control Manager", codeOf(result.status), result.status.message());
         return false;

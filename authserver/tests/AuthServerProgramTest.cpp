@@ -463,6 +463,33 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
 }
 
+// An ordinary user, who may not change the unit folder, can neither remove
+// the unit nor install one: each says that the service manager refused
+// access, as a user without the right to manage services is told, and the
+// units stay as they were.
+TEST(ProgramCommandLineTest, AnOrdinaryUserCannotInstallOrRemoveTheServiceUnit)
+{
+    ServerProcess server({ "service My Auth Server" });
+    ASSERT_EQ(server.Run({ "-install", "Auto" }), 0) << server.Output();
+    const std::string unit = server.UnitFolder() + "/my-auth-server.service";
+    if (!server.RunAs(65534, 65534))
+        GTEST_SKIP() << "the test cannot run the server as uid 65534: it needs root";
+    for (const std::string& file : { server.UnitFolder(), unit })
+        ASSERT_EQ(::chown(file.c_str(), 0, 0), 0) << file;
+    const std::string denied = "Error Opening The Service Control Manager\n"
+                               "=========================================\n"
+                               "Status code ...: 5\nStatus text ...: Access is denied.";
+
+    EXPECT_EQ(server.Run({ "-remove" }), 2);
+    EXPECT_TRUE(contains(server.Output(), denied)) << server.Output();
+    EXPECT_TRUE(std::filesystem::exists(unit));
+    ASSERT_TRUE(std::filesystem::remove(unit));
+    EXPECT_EQ(server.Run({ "-install", "Auto" }), 2);
+    const std::string output = server.Output();
+    EXPECT_NE(output.find(denied, output.find(denied) + 1), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(unit));
+}
+
 // A unit whose account the machine does not know could never start: it is
 // not written, and the install says why.
 TEST(ProgramCommandLineTest, AnAccountTheMachineDoesNotKnowIsRefused)

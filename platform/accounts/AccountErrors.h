@@ -9,6 +9,7 @@
 
 namespace tw::accounts {
 
+inline constexpr int kFileNotFound = 2; // readTextFile's code of a missing file
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kGenFailure = 31;
 inline constexpr int kInvalidParameter = 87;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/accounts/AccountErrors.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/ReadAll.h"
@@ -14,8 +15,6 @@
 namespace tw::accounts {
 namespace {
 
-constexpr int kFileNotFound = 2;
-constexpr int kAccessDenied = 5;
 constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
 

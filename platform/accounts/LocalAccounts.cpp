@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -385,6 +386,12 @@ Status LocalAccounts::setDisabled(std::string_view name, bool disabled) const
     if (disabled) {
         argv.push_back("-L");
     } else {
+        // Lock and expiry live in shadow: one that cannot be read (an
+        // ordinary user's) shows every account enabled, and leaving the
+        // account as it is would be reported done.
+        if (const Result<std::string> shadow = readTextFile(m_root.file("etc/shadow"));
+            !shadow && shadow.status().code() != kFileNotFound)
+            return shadow.status();
         if (!account->locked() && !account->expired(today()))
             return Status::ok();
         if (account->locked())
@@ -400,7 +407,21 @@ Status LocalAccounts::clearLockout(std::string_view name) const
 {
     if (Status found = existing(name); !found)
         return found;
-    return run({ "faillock", "--dir", tallyFolder().string(), "--user", std::string(name), "--reset" }, kUserNotFound);
+    const std::filesystem::path folder = tallyFolder();
+    const Result<int> exitCode
+        = runTool({ "faillock", "--dir", folder.string(), "--user", std::string(name), "--reset" }, {});
+    if (!exitCode)
+        return exitCode.status();
+    // faillock's own codes, which are not shadow-utils': 3 when the tally
+    // cannot be opened, 4 when it cannot be cleared. Why is the file's: an
+    // ordinary user's faillock may not write another account's tally.
+    if (*exitCode != 3 && *exitCode != 4)
+        return toolStatus(*exitCode, kUserNotFound, "faillock");
+    const std::filesystem::path tally = folder / name;
+    const int error = ::faccessat(AT_FDCWD, tally.c_str(), R_OK | W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return Status::error("Cannot clear the failed-logon tally of " + std::string(name)
+            + (error == 0 ? std::string() : ": " + std::string(std::strerror(error))),
+        error == EACCES || error == EPERM || error == EROFS ? kAccessDenied : kGenFailure);
 }
 
 Status LocalAccounts::setMaximumAge(std::string_view name, std::int64_t days) const
@@ -503,7 +524,7 @@ Status LocalAccounts::writeSettings(std::string_view relative, SettingsSyntax sy
     if (!lock)
         return lock.status();
     Result<std::string> text = readTextFile(file);
-    if (!text && text.status().code() != 2)
+    if (!text && text.status().code() != kFileNotFound)
         return text.status();
     std::string changed = text ? *text : std::string();
     for (const auto& [key, value] : settings)

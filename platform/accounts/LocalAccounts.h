@@ -91,8 +91,11 @@ public:
     Status deleteUser(std::string_view name) const;
     Status renameUser(std::string_view name, std::string_view newName) const;
     Status setPassword(std::string_view name, std::string_view password) const;
-    // Locks the password, or unlocks it and lifts an expiry that has passed.
+    // Locks the password, or unlocks it and lifts an expiry that has passed;
+    // the unlock fails as shadow's read does when shadow cannot be read.
     Status setDisabled(std::string_view name, bool disabled) const;
+    // Resets the failed-logon tally; fails as access denied when the
+    // caller may not write it.
     Status clearLockout(std::string_view name) const;
     // Days; -1 removes the limit.
     Status setMaximumAge(std::string_view name, std::int64_t days) const;

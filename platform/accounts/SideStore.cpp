@@ -1,17 +1,12 @@
 #include "platform/accounts/SideStore.h"
 
+#include "platform/accounts/AccountErrors.h"
 #include "platform/codec/HexDigits.h"
 #include "platform/codec/PercentEscapes.h"
 
 #include <syslog.h>
 
 namespace tw::accounts {
-namespace side_store {
-
-constexpr int kFileNotFound = 2; // readTextFile's code of a missing file
-
-} // namespace side_store
-
 namespace {
 
 std::string escaped(std::string_view text)
@@ -59,7 +54,7 @@ Result<SideStore::Contents> SideStore::load() const
     const Result<std::string> text = readTextFile(m_file);
     // Only a store that is not there is empty: a change written over one that
     // could not be read would lose every other account's values.
-    if (!text && text.status().code() == side_store::kFileNotFound)
+    if (!text && text.status().code() == kFileNotFound)
         return contents;
     if (!text)
         return text.status();

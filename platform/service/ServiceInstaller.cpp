@@ -120,6 +120,11 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
 
 } // namespace
 
+bool unitFolderDenied(const Status& status)
+{
+    return !status && (status.code() == EACCES || status.code() == EPERM);
+}
+
 std::string unitNameFor(std::string_view serviceName)
 {
     std::string name;
@@ -243,6 +248,14 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
     struct stat info { };
     if (unitName.empty() || ::lstat(unitFile.c_str(), &info) != 0) {
         result.status = Status::error("no such service unit: " + unitFile.string(), ENOENT);
+        return result;
+    }
+    // A unit file that cannot be deleted would leave the service stopped and
+    // disabled yet still there: a caller who may not change the unit folder
+    // (an ordinary user's) is refused before systemctl does anything.
+    if (::faccessat(AT_FDCWD, m_control.unitFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        result.status = Status::error("cannot delete " + unitFile.string() + ": " + std::strerror(error), error);
         return result;
     }
     if (m_control.callSystemctl) {

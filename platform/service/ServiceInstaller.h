@@ -87,6 +87,10 @@ struct RemoveResult {
     std::vector<std::string> notes;
 };
 
+// True for an install or removal that failed because the caller may not
+// change the unit folder (an ordinary user's, EACCES or EPERM).
+bool unitFolderDenied(const Status& status);
+
 // "tarnwell-authorization-server.service" for "Tarnwell Authorization Server":
 // ASCII letters lower-cased, digits kept, every other run of characters one "-",
 // no "-" at either end. Empty when nothing is left.
@@ -106,7 +110,8 @@ public:
     // character of kRefusedInProgramPath, an account name that is not a
     // plain user name or control characters; with an errno for a failed write.
     InstallResult install(const ServiceUnit& unit, Existing existing = Existing::Replace) const;
-    // Stops and disables the service, then deletes its unit file.
+    // Stops and disables the service, then deletes its unit file; fails
+    // without calling systemctl when the unit folder may not be changed.
     RemoveResult remove(std::string_view serviceName) const;
 
     const UnitControl& control() const { return m_control; }

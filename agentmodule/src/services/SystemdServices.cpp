@@ -14,6 +14,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/service/ServiceInstaller.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::services {
 namespace {
@@ -249,8 +250,11 @@ Status SystemdServices::Create(const NewService& service)
     }
     if (installed.status.isOk())
         return Status::ok();
-    return Status::error(
-        installed.status.message(), installed.status.code() == kInvalidParameter ? kInvalidParameter : kGenFailure);
+    const int code = installed.status.code();
+    return Status::error(installed.status.message(),
+        code == kInvalidParameter                         ? kInvalidParameter
+            : service::unitFolderDenied(installed.status) ? int(winerror::ERROR_ACCESS_DENIED)
+                                                          : kGenFailure);
 }
 
 Status SystemdServices::Delete(std::string_view name)
@@ -264,7 +268,10 @@ Status SystemdServices::Delete(std::string_view name)
     if (service::unitNameFor(serviceOf(unit)) != unit)
         return Status::error("no such service", kNoSuchService);
     const service::RemoveResult removed = service::ServiceInstaller().remove(serviceOf(unit));
-    return removed.removed ? Status::ok() : Status::error(removed.status.message(), kNoSuchService);
+    if (removed.removed)
+        return Status::ok();
+    return Status::error(removed.status.message(),
+        service::unitFolderDenied(removed.status) ? int(winerror::ERROR_ACCESS_DENIED) : kNoSuchService);
 }
 
 Status SystemdServices::control(

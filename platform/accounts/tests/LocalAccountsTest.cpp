@@ -5,10 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/LocalAccounts.h"
 #include "platform/accounts/LoginRecords.h"
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
@@ -336,6 +340,89 @@ TEST_F(LocalAccountsTest, AnUnlockTimeFaillockRefusesLocksForItsDefault)
         ASSERT_TRUE(account) << account.status().message();
         EXPECT_FALSE(account->lockedOut);
     }
+}
+
+constexpr uid_t kNobody = 65534;
+
+// A root holding "ann" whose files an ordinary user may read as on a
+// system (passwd, group, login.defs and the folders), all but shadow.
+void openToOthers(const PrivateAccounts& root, const std::string& annShadow)
+{
+    root.folder().write("etc/passwd", "root:x:0:0:root:/root:/bin/sh\nann:x:1000:100::/home/ann:/bin/sh\n");
+    root.folder().write("etc/shadow", "root:*:19000:0:99999:7:::\n" + annShadow);
+    for (const char* part : { "", "etc" })
+        ASSERT_EQ(::chmod((root.folder().path() / part).c_str(), 0755), 0);
+    for (const char* file : { "etc/passwd", "etc/group", "etc/login.defs" })
+        ASSERT_EQ(::chmod((root.folder().path() / file).c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((root.folder().path() / "etc/shadow").c_str(), 0600), 0);
+}
+
+// The code of `change` made in a child of the test that gave root's rights
+// up for uid 65534; -1 when the child did not end as it should.
+template <typename Change> int codeAsOrdinaryUser(Change change)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!tw::testsupport::becomeAccount(kNobody, kNobody))
+            ::_exit(100);
+        const LocalAccounts accounts { AccountsRoot::fromEnvironment() };
+        ::_exit(change(accounts).code() & 0xff);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// An account's state changed by an ordinary user, who may read passwd but
+// not shadow: the account's lock and expiry cannot be seen, and the change
+// is refused as access denied rather than reported done with the account
+// left as it was.
+TEST(LocalAccountsUserTest, AnOrdinaryUserCannotEnableOrDisableAnAccount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test gives root's rights up to be an ordinary user";
+    struct Case {
+        const char* shadow;
+        bool disable;
+    };
+    const Case cases[] = {
+        { "ann:!$6$salt$hash:19000:0:99999:7:::\n", false }, // locked
+        { "ann:$6$salt$hash:19000:0:99999:7::1:\n", false }, // expired in 1970
+        { "ann:$6$salt$hash:19000:0:99999:7:::\n", true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.shadow);
+        PrivateAccounts root;
+        ASSERT_NO_FATAL_FAILURE(openToOthers(root, each.shadow));
+        const std::string shadow = root.folder().read("etc/shadow");
+        EXPECT_EQ(codeAsOrdinaryUser(
+                      [&](const LocalAccounts& accounts) { return accounts.setDisabled("ann", each.disable); }),
+            kAccessDenied)
+            << "the change reports the rights it lacks";
+        EXPECT_EQ(root.folder().read("etc/shadow"), shadow);
+    }
+}
+
+// A lockout cleared by an ordinary user, whose faillock cannot open the
+// account's tally: the call fails as access denied, not as a value refused,
+// and the tally and its lockout stay.
+TEST(LocalAccountsUserTest, AnOrdinaryUserCannotClearALockout)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test gives root's rights up to be an ordinary user";
+    PrivateAccounts root;
+    ASSERT_NO_FATAL_FAILURE(openToOthers(root, "ann:$6$salt$hash:19000:0:99999:7:::\n"));
+    root.folder().write("etc/security/faillock.conf", "deny = 3\nunlock_time = 0\n");
+    root.folder().write("var/run/faillock/ann", oldTally(3));
+    for (const char* part : { "etc/security", "etc/security/faillock.conf", "var", "var/run", "var/run/faillock" })
+        ASSERT_EQ(::chmod((root.folder().path() / part).c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(root.folder().file("var/run/faillock/ann").c_str(), 0600), 0);
+
+    EXPECT_EQ(
+        codeAsOrdinaryUser([](const LocalAccounts& accounts) { return accounts.clearLockout("ann"); }), kAccessDenied)
+        << "the reset reports the rights it lacks";
+    EXPECT_EQ(root.folder().read("var/run/faillock/ann"), oldTally(3));
 }
 
 // Settings of one file changed from several processes at once, each setting

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "testing/AccountSwitch.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 #include "testing/UnitVerifier.h"
@@ -281,6 +284,46 @@ TEST_F(SystemdStandInTest, FailedCreateLeavesTheUnitsAsTheyWere)
     std::string error;
     EXPECT_FALSE(CreateService(m_services, { "oldsvc", "Old service", true, "/bin/true", "" }, error));
     EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
+}
+
+// An ordinary user, who may not write the unit folder, creating and deleting
+// services (root gives its rights up in a child for that): both fail as
+// access denied, the deletion before it stops or disables the service, and
+// the units stay as they were.
+TEST_F(SystemdStandInTest, AnOrdinaryUserCannotCreateOrDeleteAService)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test gives root's rights up to be an ordinary user";
+    constexpr uid_t kNobody = 65534;
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.makeFolder("units");
+    m_folder.write("units/oldsvc.service", "[Service]\nExecStart=/bin/false\n");
+    m_folder.write("calls", "");
+    for (const char* name : { "", "units", "units/oldsvc.service", "show-gone" })
+        ASSERT_EQ(::chmod(m_folder.file(name).c_str(), 0755), 0) << name;
+    ASSERT_EQ(::chmod(m_folder.file("calls").c_str(), 0666), 0);
+
+    const auto asOrdinaryUser = [](const auto& change) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!testsupport::becomeAccount(kNobody, kNobody))
+                ::_exit(100);
+            SystemdServices services;
+            ::_exit(change(services).code() & 0xff);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    };
+    EXPECT_EQ(asOrdinaryUser([](SystemdServices& services) {
+        return services.Create({ "newsvc", "New service", true, "/bin/true", "" });
+    }),
+        5);
+    EXPECT_EQ(asOrdinaryUser([](SystemdServices& services) { return services.Delete("oldsvc"); }), 5);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/newsvc.service")));
+    EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
+    EXPECT_EQ(m_folder.read("calls"), "");
 }
 
 } // namespace systemd_services_test
