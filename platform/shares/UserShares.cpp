@@ -42,8 +42,8 @@ Status refusal(const UserShare& share)
         return Status::error("the share name is reserved by samba", kDuplicateShare);
     // net writes the share into a file of "key=value" lines, and samba
     // expands "%" substitutions in a comment.
-    if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
-        return Status::error("control characters in the share", kInvalidParameter);
+    if (HasControlCharacter(share.comment) || !UserShares::writablePath(share.path))
+        return Status::error("control characters in the share, or a blank at its path's end", kInvalidParameter);
     if (share.comment.find('%') != std::string::npos)
         return Status::error("a share comment cannot hold \"%\"", kInvalidParameter);
     struct stat facts { };
@@ -70,6 +70,13 @@ bool UserShares::validName(std::string_view name)
 {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos
         && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
+}
+
+bool UserShares::writablePath(std::string_view path)
+{
+    // Samba trims the blanks at the end of a share file's "path=" line, so
+    // "/srv/data " would share "/srv/data", another folder.
+    return !HasControlCharacter(path) && (path.empty() || path.back() != ' ');
 }
 
 Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const
