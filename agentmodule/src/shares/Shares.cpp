@@ -1,7 +1,5 @@
 #include "agentmodule/src/shares/Shares.h"
 
-#include "base/ControlCharacters.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -133,10 +131,11 @@ std::optional<tw::shares::UserShare> shareNamed(
     return std::move(*found);
 }
 
-// Samba would expand a "%" of a remark as a substitution ("%U").
+// Samba would expand a "%" of a remark as a substitution ("%U"), and drop
+// the blanks at its ends.
 bool refusedRemark(std::string_view remark)
 {
-    return HasControlCharacter(remark) || optionLike(remark) || remark.find('%') != std::string_view::npos;
+    return !tw::shares::UserShares::writableComment(remark) || optionLike(remark);
 }
 
 } // namespace

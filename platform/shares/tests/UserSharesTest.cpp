@@ -150,6 +150,9 @@ TEST_F(UserSharesTest, RefusalsBeforeNetRuns)
         { { "a;b", m_data, "", "S-1-1-0:R" }, 123 },
         { { "a=b", m_data, "", "S-1-1-0:R" }, 123 },
         { { "docs", m_data, "for %U", "S-1-1-0:R" }, 87 },
+        // Samba would read these comments back as "docs".
+        { { "docs", m_data, " docs", "S-1-1-0:R" }, 87 },
+        { { "docs", m_data, "docs ", "S-1-1-0:R" }, 87 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(m_shares.add(row.share).code(), row.code) << row.share.name << " " << row.share.path;

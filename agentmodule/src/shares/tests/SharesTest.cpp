@@ -125,6 +125,8 @@ TEST_F(SharesTest, Refusals)
             "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
         { { "who", m_data, "for %U", "", "read" },
             "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
+        { { "trail", m_data, "my docs ", "", "read" },
+            "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
         { { "IPC$", m_data, "", "", "read" }, "NetShareAdd(): The name has already been shared.  (2118)" },
     };
     for (const Row& row : rows) {
