@@ -13,6 +13,16 @@ bool holdsLineBreak(std::string_view text)
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// The installer trims the blanks at both ends of a name or value: a data
+// source "main " is stored as a second "[main]", a database "/srv/a.db "
+// as "/srv/a.db".
+bool hasEdgeBlank(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t";
+    return !text.empty()
+        && (blanks.find(text.front()) != std::string_view::npos || blanks.find(text.back()) != std::string_view::npos);
+}
+
 std::string installerMessages()
 {
     std::string messages;
@@ -50,6 +60,13 @@ Status writeDataSource(DataSourceScope scope, const std::string& name, const std
     }
     if (lineBreak) {
         return Status::error("values must not hold line breaks");
+    }
+    bool edgeBlank = hasEdgeBlank(name) || hasEdgeBlank(driver);
+    for (const auto& [key, value] : attributes) {
+        edgeBlank = edgeBlank || hasEdgeBlank(key) || hasEdgeBlank(value);
+    }
+    if (edgeBlank) {
+        return Status::error("values must not begin or end with blanks");
     }
     SQLSetConfigMode(scope == DataSourceScope::System ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
     bool written = SQLWriteDSNToIni(name.c_str(), driver.c_str());

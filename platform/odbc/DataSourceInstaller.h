@@ -16,7 +16,9 @@ namespace tw::odbc {
 // Writes data source `name` on `driver` (its odbcinst.ini name) with the
 // (key, value) `attributes`, in order, into the file of `scope` (User or
 // System). A name or value holding a line break is refused unwritten, with
-// the message "values must not hold line breaks"; an installer failure
+// the message "values must not hold line breaks", and one that begins or
+// ends with a blank or tab (which the installer would drop) with "values
+// must not begin or end with blanks"; an installer failure
 // carries the installer's messages (at most eight), one per line; values the
 // installer took but the file does not hold afterwards (a write that failed)
 // give "the data source could not be stored in odbc.ini".

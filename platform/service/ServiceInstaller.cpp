@@ -65,6 +65,14 @@ std::string quoteWord(std::string_view word)
     return out + '"';
 }
 
+// systemd strips the blanks at the end of a setting's line, so "/opt/app "
+// would start the program in "/opt/app"; a "/" after them keeps them in the
+// folder's name.
+std::string workingFolderText(std::string_view folder)
+{
+    return escapeSpecifiers(folder) + (!folder.empty() && folder.back() == ' ' ? "/" : "");
+}
+
 std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
 {
     std::string execStart = quoteProgram(unit.executable.string());
@@ -77,7 +85,7 @@ std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
     if (!unit.account.empty())
         text += "User=" + unit.account + "\n";
     if (!unit.workingFolder.empty())
-        text += "WorkingDirectory=" + escapeSpecifiers(unit.workingFolder.string()) + "\n";
+        text += "WorkingDirectory=" + workingFolderText(unit.workingFolder.string()) + "\n";
     text += "KillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n";
     text += "[Install]\nWantedBy=" + wantedBy + "\n";
     return text;

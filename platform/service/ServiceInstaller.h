@@ -6,7 +6,8 @@
 //   [Service]  Type=notify for a program that reports READY=1 once it serves,
 //              else Type=simple; ExecStart="<executable>" "<argument>"..., User=<account>
 //              (omitted for an empty account: the service runs as root),
-//              WorkingDirectory=<working folder> (omitted when empty),
+//              WorkingDirectory=<working folder> (omitted when empty; a
+//              "/" after one that ends in a blank, which systemd would drop),
 //              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
 //   [Install]  WantedBy=<the control's target, multi-user.target>
 // The program runs in the foreground and stops on SIGTERM. Passwords have no

@@ -42,10 +42,9 @@ Status refusal(const UserShare& share)
         return Status::error("the share name is reserved by samba", kDuplicateShare);
     // net writes the share into a file of "key=value" lines, and samba
     // expands "%" substitutions in a comment.
-    if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
-        return Status::error("control characters in the share", kInvalidParameter);
-    if (share.comment.find('%') != std::string::npos)
-        return Status::error("a share comment cannot hold \"%\"", kInvalidParameter);
+    if (!UserShares::writableComment(share.comment) || !UserShares::writablePath(share.path))
+        return Status::error(
+            "control characters in the share, a \"%\" in its comment or blanks at an end", kInvalidParameter);
     struct stat facts { };
     if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
         || !S_ISDIR(facts.st_mode))
@@ -70,6 +69,20 @@ bool UserShares::validName(std::string_view name)
 {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos
         && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
+}
+
+bool UserShares::writablePath(std::string_view path)
+{
+    // Samba trims the blanks at the end of a share file's "path=" line, so
+    // "/srv/data " would share "/srv/data", another folder.
+    return !HasControlCharacter(path) && (path.empty() || path.back() != ' ');
+}
+
+bool UserShares::writableComment(std::string_view comment)
+{
+    // Samba trims the blanks at both ends of the "comment=" line.
+    return !HasControlCharacter(comment) && comment.find('%') == std::string_view::npos
+        && (comment.empty() || (comment.front() != ' ' && comment.back() != ' '));
 }
 
 Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const

@@ -17,8 +17,10 @@
 // keeps for itself (kReservedNames, in any case), NERR_NetNameNotFound (2310)
 // for a share that does not exist, NERR_UnknownDevDir (2116) for a path that
 // is no folder, ERROR_INVALID_PARAMETER (87) for control characters in a
-// path or comment or a "%" in a comment (samba would expand it as a
-// substitution such as "%U"), ERROR_GEN_FAILURE (31) when net refuses
+// path or comment, a blank at a path's end (samba would serve the folder
+// without it) or at either end of a comment (samba would drop it), or a "%"
+// in a comment (samba would expand it as a substitution such as "%U"),
+// ERROR_GEN_FAILURE (31) when net refuses
 // otherwise. Safe from any thread (each call starts its own process).
 //
 // Every change (add, create, modify, remove) holds an exclusive flock(2) on
@@ -74,6 +76,12 @@ public:
     // Whether a share name may reach net: not empty, no "/", "\", ".." or
     // control characters.
     static bool validName(std::string_view name);
+    // Whether samba reads a share's path back as written: no control
+    // characters, and no blank at its end.
+    static bool writablePath(std::string_view path);
+    // Whether samba reads a share's comment back as written: no control
+    // characters, no "%", and no blank at either end.
+    static bool writableComment(std::string_view comment);
     // Whether samba keeps the name for a section of its own (in any case).
     static bool reservedName(std::string_view name);
     static constexpr const char* kReservedNames[] = { "ipc$", "homes", "printers", "global" };

@@ -1,7 +1,5 @@
 #include "agentmodule/src/shares/Shares.h"
 
-#include "base/ControlCharacters.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -133,10 +131,11 @@ std::optional<tw::shares::UserShare> shareNamed(
     return std::move(*found);
 }
 
-// Samba would expand a "%" of a remark as a substitution ("%U").
+// Samba would expand a "%" of a remark as a substitution ("%U"), and drop
+// the blanks at its ends.
 bool refusedRemark(std::string_view remark)
 {
-    return HasControlCharacter(remark) || optionLike(remark) || remark.find('%') != std::string_view::npos;
+    return !tw::shares::UserShares::writableComment(remark) || optionLike(remark);
 }
 
 } // namespace
@@ -224,7 +223,7 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
         return fail(kInvalidName, "NetShareAdd()", error);
     if (refusedRemark(share.remark))
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
-    if (HasControlCharacter(share.path))
+    if (!tw::shares::UserShares::writablePath(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
     const Status added
         = shares.create({ share.name, share.path, share.remark, aclOfPermissions(PermissionBits(share.permissions)) });
@@ -242,7 +241,7 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
         return fail(kInvalidName, "NetShareSetInfo()", error);
     if (refusedRemark(newRemark))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 3);
-    if (HasControlCharacter(newPath))
+    if (!tw::shares::UserShares::writablePath(newPath))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 7);
     const Status written
         = shares.modify(found->name, std::string(newName), std::string(newPath), std::string(newRemark));

@@ -8,9 +8,11 @@
 //
 // Error texts are FormatErrorText's with the contexts "NetShareAdd()",
 // "NetShareDel()", "NetShareGetInfo()" and "NetShareSetInfo()"; code 87
-// (a control character in a remark or path, or a "%" in a remark, which
-// samba would expand) adds " - Error in parameter <n>" with the field's
-// level-502 number (3 remark, 7 path). A share name that begins with "-"
+// (a control character in a remark or path, a blank at a path's end or at
+// either end of a remark, which samba would drop, or a "%" in a remark,
+// which samba would expand) adds
+// " - Error in parameter <n>" with the field's level-502 number (3 remark,
+// 7 path). A share name that begins with "-"
 // fails with ERROR_INVALID_NAME (123), a remark that does with 87: net
 // would read either as an option.
 

@@ -217,6 +217,33 @@ TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatWouldAddLinesToTheCo
     EXPECT_EQ(folder().dataSourceFile(), before);
 }
 
+// The installer trims names and values: "kept " would be written as a second
+// "[kept]" section, and a database "kept.db " would name "kept.db".
+TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatBeginOrEndWithBlanks)
+{
+    const testsupport::KeptDataSources kept(folder());
+    const std::string file = folder().path() + "/kept.db";
+    ASSERT_EQ(api().createAccessSystemDsn("kept", "Made by a test", file.c_str(), m_error), 1) << m_error;
+    const std::string before = folder().dataSourceFile();
+    struct Row {
+        const char* name;
+        const char* description;
+        std::string database;
+    };
+    const Row rows[] = {
+        { "kept ", "Made by a test", file },
+        { " kept", "Made by a test", file },
+        { "kept", "Made by a test", file + " " },
+        { "kept", "Made by a test\t", file },
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(api().createAccessSystemDsn(row.name, row.description, row.database.c_str(), m_error), 0);
+        EXPECT_EQ(std::string(m_error),
+            "Error adding System DSN \"" + std::string(row.name) + "\", values must not begin or end with blanks");
+        EXPECT_EQ(folder().dataSourceFile(), before) << row.name;
+    }
+}
+
 TEST_F(QuenraOdbcDataSourceTest, ReportsTheInstallersReasonForARefusedDataSource)
 {
     EXPECT_EQ(api().createAccessSystemDsn("bad]name", "", "/tmp/x.db", m_error), 0);

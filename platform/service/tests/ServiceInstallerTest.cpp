@@ -89,6 +89,25 @@ TEST_F(ServiceInstallerTest, AWorkingFolderIsWrittenWithItsSpecifiersEscaped)
         << readFile(result.unitFile);
 }
 
+// systemd strips the blanks at the end of a line: "WorkingDirectory=/opt/app "
+// would start the program in "/opt/app".
+TEST_F(ServiceInstallerTest, AWorkingFolderEndingInABlankKeepsIt)
+{
+    const std::filesystem::path folder = m_folder / "app ";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file("/bin/true", m_folder / "server");
+    m_unit.executable = m_folder / "server";
+    m_unit.workingFolder = folder;
+    const InstallResult result = ServiceInstaller(m_control).install(m_unit);
+    ASSERT_TRUE(result.status) << result.status.message();
+    const std::string text = readFile(result.unitFile);
+    EXPECT_NE(text.find("\nWorkingDirectory=" + folder.string() + "/\n"), std::string::npos) << text;
+    const testsupport::UnitVerdict verdict = testsupport::verifyUnit(result.unitFile);
+    if (verdict.toolMissing)
+        GTEST_SKIP() << "systemd-analyze is not installed: the unit was not read by systemd";
+    EXPECT_TRUE(verdict.passed) << text << verdict.messages;
+}
+
 TEST_F(ServiceInstallerTest, LocalSystemAccountOmitsUser)
 {
     m_unit.account.clear();

@@ -150,11 +150,31 @@ TEST_F(UserSharesTest, RefusalsBeforeNetRuns)
         { { "a;b", m_data, "", "S-1-1-0:R" }, 123 },
         { { "a=b", m_data, "", "S-1-1-0:R" }, 123 },
         { { "docs", m_data, "for %U", "S-1-1-0:R" }, 87 },
+        // Samba would read these comments back as "docs".
+        { { "docs", m_data, " docs", "S-1-1-0:R" }, 87 },
+        { { "docs", m_data, "docs ", "S-1-1-0:R" }, 87 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(m_shares.add(row.share).code(), row.code) << row.share.name << " " << row.share.path;
     EXPECT_EQ(m_shares.info("*").status().code(), 2310);
     EXPECT_EQ(m_shares.list()->size(), 0U);
+}
+
+// Samba trims the blanks at the end of a share's path as it reads the
+// share, so the share would serve the folder without them.
+TEST_F(UserSharesTest, APathEndingInABlankIsRefused)
+{
+    const std::string blankEnd = m_folder.makeFolder("data ");
+    EXPECT_EQ(m_shares.add({ "docs", blankEnd, "", "S-1-1-0:R" }).code(), 87);
+    EXPECT_EQ(m_shares.create({ "docs", blankEnd, "", "S-1-1-0:R" }).code(), 87);
+    EXPECT_EQ(m_shares.list()->size(), 0U);
+
+    const std::string other = m_folder.makeFolder("other");
+    ASSERT_TRUE(m_shares.add({ "docs", other, "", "S-1-1-0:R" }).isOk());
+    EXPECT_EQ(m_shares.modify("docs", "docs", blankEnd, "").code(), 87);
+    Result<UserShare> found = m_shares.info("docs");
+    ASSERT_TRUE(found.isOk());
+    EXPECT_EQ(found->path, other);
 }
 
 TEST(UserSharesMissingNetTest, WithoutTheProgramNothingIsSupported)

@@ -112,14 +112,20 @@ TEST_F(SharesTest, Refusals)
         NewShare share;
         const char* error;
     };
+    // Samba would read this path back as m_data.
+    const std::string blankEnd = m_folder.makeFolder("data ");
     const Row rows[] = {
         { { "printer", m_data, "", "Printer", "read" }, "NetShareAdd(): The request is not supported.  (50)" },
+        { { "blank", blankEnd, "", "", "read" },
+            "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 7" },
         { { "../up", m_data, "", "", "read" }, "NetShareAdd(): " },
         { { "bad", m_folder.file("missing"), "", "", "read" },
             "NetShareAdd(): The device or directory does not exist." },
         { { "bad", m_data, "line\nbreak", "", "read" },
             "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
         { { "who", m_data, "for %U", "", "read" },
+            "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
+        { { "trail", m_data, "my docs ", "", "read" },
             "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
         { { "IPC$", m_data, "", "", "read" }, "NetShareAdd(): The name has already been shared.  (2118)" },
     };
