@@ -252,9 +252,13 @@ Result<UniqueFd> UserShares::lockFolder() const
     std::error_code failed;
     const std::filesystem::path resolved = std::filesystem::canonical(folder, failed);
     UniqueFd lock = openLocked(AT_FDCWD, failed ? folder.c_str() : resolved.c_str(), O_RDONLY | O_DIRECTORY, LOCK_EX);
-    if (!lock.isValid())
-        return Status::error(
-            "cannot open usershare directory " + folder + ": " + std::strerror(errno), winerror::ERROR_GEN_FAILURE);
+    if (!lock.isValid()) {
+        // A user outside the folder's group may change no share at all.
+        const int error = errno;
+        const bool denied = error == EACCES || error == EPERM;
+        return Status::error("cannot open usershare directory " + folder + ": " + std::strerror(error),
+            denied ? winerror::ERROR_ACCESS_DENIED : winerror::ERROR_GEN_FAILURE);
+    }
     return lock;
 }
 
