@@ -97,8 +97,8 @@ TEST_F(UserSharesTest, ANetThatFailsIsNotANameNotFound)
 
 // An ordinary user outside the group of the user-share folder may read the
 // samba configuration but not the folder: every change of a share is
-// refused as access denied, not as a device that failed, and the share
-// stays as it was.
+// refused as access denied, not as a device that failed, and so is the
+// listing of the shares; the share stays as it was.
 TEST_F(UserSharesTest, AnOrdinaryUserWithoutTheFolderIsDeniedAccess)
 {
     const auto codeAsNobody
@@ -110,6 +110,7 @@ TEST_F(UserSharesTest, AnOrdinaryUserWithoutTheFolderIsDeniedAccess)
     ASSERT_EQ(::chmod(m_folder.file("smb.conf").c_str(), 0644), 0);
     ASSERT_EQ(::chmod(m_data.c_str(), 0755), 0);
 
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.list().status().code(); }), 5);
     EXPECT_EQ(codeAsNobody([&] { return m_shares.remove("docs").code(); }), 5);
     EXPECT_EQ(codeAsNobody([&] { return m_shares.add({ "more", m_data, "", "S-1-1-0:R" }).code(); }), 5);
     EXPECT_EQ(codeAsNobody([&] { return m_shares.create({ "more", m_data, "", "S-1-1-0:R" }).code(); }), 5);
