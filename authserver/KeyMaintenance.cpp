@@ -21,9 +21,12 @@ bool IsKeySlot(long slot)
 
 bool RemoveKey(const security::CSecurityKeyStore& store, std::string_view subKey, unsigned slot)
 {
-    std::string key;
-    bool valid = false;
-    return store.DeleteKey(subKey, slot) || !store.GetKey(subKey, slot, key, valid);
+    if (store.DeleteKey(subKey, slot))
+        return true;
+    // A slot that cannot be read (a caller without access to the registry)
+    // may still hold its key.
+    const auto left = store.SlotRecord(subKey, slot);
+    return left && !*left;
 }
 
 MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,

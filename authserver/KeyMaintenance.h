@@ -27,7 +27,7 @@ MaintenanceResult DoneIf(bool done);
 // Slot numbers 0-9.
 bool IsKeySlot(long slot);
 // Deletes the key of the slot; true when the slot holds no key afterwards
-// (also when it held none).
+// (also when it held none); false when the slot cannot be read.
 bool RemoveKey(const security::CSecurityKeyStore& store, std::string_view subKey, unsigned slot);
 
 MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,

@@ -3,6 +3,7 @@
 #include "base/Sanitizers.h"
 
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,6 +38,17 @@ bool becomeAccount(uid_t uid, gid_t gid)
     if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
         return false;
     return ::getgroups(0, nullptr) == 0 && ::setuid(0) != 0;
+}
+
+int codeAsAccount(uid_t uid, gid_t gid, const std::function<int()>& run)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(becomeAccount(uid, gid) ? run() & 0xff : 255);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 std::vector<std::string> processLimitLauncher(unsigned count)

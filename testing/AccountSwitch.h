@@ -3,6 +3,7 @@
 // account's processes: the words put before the program's path; and a
 // forked child of the test that becomes another account itself.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ std::vector<std::string> accountLauncher(const std::string& folder, uid_t uid, g
 // to be had back. False when a step failed or setuid(0) still succeeds.
 // Only calls a child of fork may make before it exits.
 bool becomeAccount(uid_t uid, gid_t gid);
+
+// What `run` returns (its low byte), run in a forked child of a root test
+// that became the account `uid`:`gid` (becomeAccount) first; -1 when the
+// child could not become the account or did not end as it should.
+int codeAsAccount(uid_t uid, gid_t gid, const std::function<int()>& run);
 
 // prlimit and its options, which allow the program's account at most
 // `count` processes and threads (RLIMIT_NPROC); put before accountLauncher's

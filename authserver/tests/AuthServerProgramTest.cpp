@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <fcntl.h>
@@ -138,6 +139,39 @@ TEST(ProgramCommandLineTest, AKeyRemovalThatCannotBeWrittenFails)
             const std::string output = runAndStop(server, { "-debug" });
             EXPECT_TRUE(contains(output, "Key 5 ...: Valid\n")) << removal << "\n" << output;
         }
+    }
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// An ordinary user, who may not read the machine registry, removes no key:
+// each removal fails, as one that cannot be written does, and the keys stay
+// in force.
+TEST(ProgramCommandLineTest, AKeyRemovalByAnOrdinaryUserFails)
+{
+    for (const char* removal : { "-R5", "-RA", "-SR5", "-SRA" }) {
+        ServerProcess server;
+        const bool domain = removal[1] == 'S';
+        ASSERT_EQ(server.Run({ domain ? "-SK5" : "-K5", "other" }), 0);
+        const std::filesystem::path registry = server.Folder().file("registry/machine");
+        const std::map<std::string, std::string> before = filesBelow(registry);
+        if (!server.RunAs(65534, 65534))
+            GTEST_SKIP() << "the test cannot run the server as uid 65534: it needs root";
+        ASSERT_TRUE(testsupport::handFolderTo(registry.string(), 0, 0));
+
+        EXPECT_NE(server.Run({ removal }), 0) << removal << "\n" << server.Output();
+        EXPECT_EQ(filesBelow(registry), before) << removal;
     }
 }
 

@@ -19,6 +19,7 @@
 namespace tw::shares {
 namespace {
 
+constexpr int kAccessDenied = static_cast<int>(winerror::ERROR_ACCESS_DENIED);
 constexpr int kInvalidParameter = 87;
 constexpr int kInvalidName = 123;
 constexpr int kUnknownDevDir = 2116;
@@ -138,8 +139,13 @@ Result<std::vector<UserShare>> UserShares::list() const
     Result<ProgramRun> listed = run({ "info", "*" });
     if (!listed)
         return listed.status();
-    if (listed->exitCode != 0)
+    if (listed->exitCode != 0) {
+        // net says why only in words: a folder this user may not open is a
+        // listing without the right, as a change is.
+        if (const Result<UniqueFd> locked = lockFolder(); !locked && locked.status().code() == kAccessDenied)
+            return locked.status();
         return Status::error(firstLine(listed->errors), winerror::ERROR_GEN_FAILURE);
+    }
     return parseShareInfo(listed->output);
 }
 
@@ -252,9 +258,13 @@ Result<UniqueFd> UserShares::lockFolder() const
     std::error_code failed;
     const std::filesystem::path resolved = std::filesystem::canonical(folder, failed);
     UniqueFd lock = openLocked(AT_FDCWD, failed ? folder.c_str() : resolved.c_str(), O_RDONLY | O_DIRECTORY, LOCK_EX);
-    if (!lock.isValid())
-        return Status::error(
-            "cannot open usershare directory " + folder + ": " + std::strerror(errno), winerror::ERROR_GEN_FAILURE);
+    if (!lock.isValid()) {
+        // A user outside the folder's group may change no share at all.
+        const int error = errno;
+        const bool denied = error == EACCES || error == EPERM;
+        return Status::error("cannot open usershare directory " + folder + ": " + std::strerror(error),
+            denied ? winerror::ERROR_ACCESS_DENIED : winerror::ERROR_GEN_FAILURE);
+    }
     return lock;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/accounts/AccountErrors.h"
@@ -361,17 +360,10 @@ void openToOthers(const PrivateAccounts& root, const std::string& annShadow)
 // up for uid 65534; -1 when the child did not end as it should.
 template <typename Change> int codeAsOrdinaryUser(Change change)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!tw::testsupport::becomeAccount(kNobody, kNobody))
-            ::_exit(100);
+    return tw::testsupport::codeAsAccount(kNobody, kNobody, [&] {
         const LocalAccounts accounts { AccountsRoot::fromEnvironment() };
-        ::_exit(change(accounts).code() & 0xff);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+        return change(accounts).code();
+    });
 }
 
 // An account's state changed by an ordinary user, who may read passwd but

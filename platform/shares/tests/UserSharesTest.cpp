@@ -1,9 +1,11 @@
 #include "platform/shares/UserShares.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
 
@@ -91,6 +93,32 @@ TEST_F(UserSharesTest, ANetThatFailsIsNotANameNotFound)
             EXPECT_NE(status.message().find(said), std::string::npos) << status.message();
         }
     }
+}
+
+// An ordinary user outside the group of the user-share folder may read the
+// samba configuration but not the folder: every change of a share is
+// refused as access denied, not as a device that failed, and so is the
+// listing of the shares; the share stays as it was.
+TEST_F(UserSharesTest, AnOrdinaryUserWithoutTheFolderIsDeniedAccess)
+{
+    const auto codeAsNobody
+        = [](const std::function<int()>& change) { return testsupport::codeAsAccount(65534, 65534, change); };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test gives root's rights up to be an ordinary user";
+    ASSERT_TRUE(m_shares.add({ "docs", m_data, "My docs", "S-1-1-0:R" }).isOk());
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_folder.file("smb.conf").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(m_data.c_str(), 0755), 0);
+
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.list().status().code(); }), 5);
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.remove("docs").code(); }), 5);
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.add({ "more", m_data, "", "S-1-1-0:R" }).code(); }), 5);
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.create({ "more", m_data, "", "S-1-1-0:R" }).code(); }), 5);
+    EXPECT_EQ(codeAsNobody([&] { return m_shares.modify("docs", "docs", m_data, "changed").code(); }), 5);
+    const Result<std::vector<UserShare>> listed = m_shares.list();
+    ASSERT_TRUE(listed.isOk());
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front().comment, "My docs");
 }
 
 // A share an administrator opened to guests with net itself stays open to
