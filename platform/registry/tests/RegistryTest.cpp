@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #include "testing/CurrentFolder.h"
@@ -401,6 +402,57 @@ TEST_F(RegistryTest, AWriteOnAFullDiskFailsWithTheDiskFullCode)
     if (code == -1)
         GTEST_SKIP() << "no mount namespace for a small disk here";
     EXPECT_EQ(code, kDiskFull);
+}
+
+// The answer of `use` for a registry at the fixture's root once the root is
+// a read-only bind mount, in the mount namespace of a child process (its own
+// user namespace when the test does not run as root); -1 when no such mount
+// can be made here.
+int answerOnAReadOnlyMount(const std::filesystem::path& root, const std::function<int(Registry&)>& use)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        ::close(pipe[0]);
+        const auto answer = [&](int code) {
+            static_cast<void>(::write(pipe[1], &code, sizeof code));
+            ::_exit(0);
+        };
+        const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+        if (::unshare(flags) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(root.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) != 0
+            || ::mount(nullptr, root.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            answer(-1);
+        Registry readOnly(root);
+        answer(use(readOnly));
+    }
+    ::close(pipe[1]);
+    int code = -1;
+    if (::read(pipe[0], &code, sizeof code) != sizeof code)
+        code = -3;
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return code;
+}
+
+// A registry on a read-only mount is read as one this account may only
+// read is: under a shared lock on the lock file opened for reading.
+TEST_F(RegistryTest, ARegistryOnAReadOnlyMountIsRead)
+{
+    ASSERT_TRUE(m_registry.createKey("Settings"));
+    ASSERT_TRUE(m_registry.setString("Settings", "Colour", "blue"));
+    const int code = answerOnAReadOnlyMount(m_folder / "root", [](Registry& registry) {
+        const auto colour = registry.getString("Settings", "Colour");
+        return !colour ? colour.status().code() : *colour == "blue" ? 0 : -2;
+    });
+    if (code == -1)
+        GTEST_SKIP() << "no mount namespace for a read-only mount here";
+    EXPECT_EQ(code, 0);
 }
 
 } // namespace registry_test
