@@ -190,6 +190,10 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
                                  : ::open(target.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
             },
             LOCK_EX, false, m_retryPause, attempt, error);
+    } else if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        // The rename needs only the folder's write right: a file its user
+        // may not write is refused as an open for writing would refuse it.
+        error = errno;
     } else {
         fd.reset(createBeside(target, tempPath, mode));
         if (!fd.isValid()) {

@@ -136,7 +136,8 @@ void putValue(std::vector<RegistryValue>& values, const RegistryValue& value)
 Status fileError(const std::string& what, int errorNumber)
 {
     int code = kIoFailure;
-    if (errorNumber == EACCES || errorNumber == EPERM)
+    // A read-only mount refuses a write as an account without the right does.
+    if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS)
         code = kAccessDenied;
     else if (errorNumber == ENOENT || errorNumber == ENOTDIR)
         code = kNotFound;

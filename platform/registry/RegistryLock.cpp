@@ -19,8 +19,9 @@ Result<RegistryLock> RegistryLock::acquire(const std::filesystem::path& root, Mo
     }
     const std::filesystem::path lockFile = root / ".lock";
     UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    // A root this account may only read can still be read under a shared lock.
-    if (!fd.isValid() && errno == EACCES && mode == Mode::Shared)
+    // A root this account may only read, or one on a read-only mount, can
+    // still be read under a shared lock.
+    if (!fd.isValid() && (errno == EACCES || errno == EROFS) && mode == Mode::Shared)
         fd.reset(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.isValid())
         return fileError("cannot open registry " + root.string(), errno);

@@ -9,6 +9,7 @@
 #include "console/core/tests/OpenPermissions.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "platform/posix/UniqueFd.h"
+#include "testing/AccountSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -336,6 +338,63 @@ TEST_F(TextFileTest, AFailedWriteLeavesTheOldContent)
     EXPECT_EQ(m_boxes,
         QStringList {
             QStringLiteral("Error|Error writing to %1 -\n \n%2").arg(path("kept.txt"), file.GetLastError()) });
+}
+
+// The rename that puts a replacement in place needs only the folder's write
+// right: a file its user may not write is refused as an open for writing
+// would be, and stays as it was.
+TEST_F(TextFileTest, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    constexpr uid_t kNobody = 65534;
+    const bool rootRuns = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool givenAway; // the file is the writer's own (when root runs, nobody's)
+    };
+    const Case cases[] {
+        { "a file of the writer's own, made read-only", 0444, true },
+        { "another user's file in a folder the writer may change", 0644, false },
+    };
+    const QString folder = path("shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString file = folder + QStringLiteral("/notes.txt");
+    const QByteArray name = QFile::encodeName(file);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        if (!each.givenAway && !rootRuns)
+            continue;
+        QFile::remove(file);
+        put(file, "protected lines");
+        ASSERT_EQ(::chmod(name.constData(), each.mode), 0);
+        if (each.givenAway && rootRuns) {
+            ASSERT_EQ(::chown(name.constData(), kNobody, kNobody), 0);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // From inside the folder: the test's own folders above it are
+            // closed to the other account.
+            if (::chdir(QFile::encodeName(folder).constData()) != 0
+                || (rootRuns && !testsupport::becomeAccount(kNobody, kNobody)))
+                ::_exit(2);
+            CTextFile text(QStringLiteral("notes.txt"));
+            if (text.Write({ QStringLiteral("new lines") }, false))
+                ::_exit(1);
+            ::_exit(text.GetLastError() == SystemErrorText(EACCES) ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 2: not set up, 3: refused for another reason";
+        EXPECT_EQ(bytesOf(file), QByteArray("protected lines"));
+        struct stat info { };
+        ASSERT_EQ(::stat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, each.mode);
+        EXPECT_EQ(info.st_uid, each.givenAway && rootRuns ? kNobody : ::geteuid());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
+    }
 }
 
 TEST_F(TextFileTest, AppendingAppendsAndAMarkLandsInTheMiddle)

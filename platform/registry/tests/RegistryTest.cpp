@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #include "testing/CurrentFolder.h"
@@ -361,18 +362,18 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
     EXPECT_EQ(values->size(), static_cast<std::size_t>(kWriters * kValuesEach));
 }
 
-// A write on a full disk says so: the disk-full code, as the file layer maps
-// ENOSPC, not the I/O failure of any other error. The disk is a real one: a
-// tmpfs of 64 KiB, mounted in a mount namespace of a child process (its own
-// user namespace when the test does not run as root), filled to the last byte.
-TEST_F(RegistryTest, AWriteOnAFullDiskFailsWithTheDiskFullCode)
+// The answer of `use`, run in a child process with a mount namespace of its
+// own (and its own user namespace when the test does not run as root) once
+// `mount` has made its mounts there; -1 when the namespace or the mounts
+// cannot be made here.
+int answerInOwnMounts(const std::function<bool()>& mount, const std::function<int()>& use)
 {
-    const std::filesystem::path disk = m_folder / "disk";
-    std::filesystem::create_directory(disk);
     int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
+    if (::pipe(pipe) != 0)
+        return -1;
     const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0)
+        return -1;
     if (pid == 0) {
         ::close(pipe[0]);
         const auto answer = [&](int code) {
@@ -380,27 +381,83 @@ TEST_F(RegistryTest, AWriteOnAFullDiskFailsWithTheDiskFullCode)
             ::_exit(0);
         };
         const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
-        if (::unshare(flags) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        if (::unshare(flags) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
             answer(-1);
-        Registry full(disk / "root");
-        if (!full.createKey("Settings"))
-            answer(-2);
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) { }
-        answer(full.setString("Settings", "Colour", std::string(8192, 'b')).code());
+        answer(use());
     }
     ::close(pipe[1]);
-    int code = 0;
-    const bool answered = ::read(pipe[0], &code, sizeof code) == sizeof code;
+    int code = -1;
+    if (::read(pipe[0], &code, sizeof code) != sizeof code)
+        code = -3;
     ::close(pipe[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(answered);
+    ::waitpid(pid, &status, 0);
+    return code;
+}
+
+// `root` made a read-only bind mount of itself.
+bool mountReadOnly(const std::filesystem::path& root)
+{
+    return ::mount(root.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount(nullptr, root.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// A write on a full disk says so: the disk-full code, as the file layer maps
+// ENOSPC, not the I/O failure of any other error. The disk is a real one: a
+// tmpfs of 64 KiB, mounted in a mount namespace of a child process, filled to
+// the last byte.
+TEST_F(RegistryTest, AWriteOnAFullDiskFailsWithTheDiskFullCode)
+{
+    const std::filesystem::path disk = m_folder / "disk";
+    std::filesystem::create_directory(disk);
+    const int code = answerInOwnMounts([&] { return ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0; },
+        [&] {
+            Registry full(disk / "root");
+            if (!full.createKey("Settings"))
+                return -2;
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) { }
+            return full.setString("Settings", "Colour", std::string(8192, 'b')).code();
+        });
+    ASSERT_NE(code, -3) << "the child gave no answer";
     if (code == -1)
         GTEST_SKIP() << "no mount namespace for a small disk here";
     EXPECT_EQ(code, kDiskFull);
+}
+
+// A registry on a read-only mount is read as one this account may only
+// read is: under a shared lock on the lock file opened for reading.
+TEST_F(RegistryTest, ARegistryOnAReadOnlyMountIsRead)
+{
+    ASSERT_TRUE(m_registry.createKey("Settings"));
+    ASSERT_TRUE(m_registry.setString("Settings", "Colour", "blue"));
+    const std::filesystem::path root = m_folder / "root";
+    const int code = answerInOwnMounts([&] { return mountReadOnly(root); },
+        [&] {
+            Registry registry(root);
+            const auto colour = registry.getString("Settings", "Colour");
+            return !colour ? colour.status().code() : *colour == "blue" ? 0 : -2;
+        });
+    if (code == -1)
+        GTEST_SKIP() << "no mount namespace for a read-only mount here";
+    EXPECT_EQ(code, 0);
+}
+
+// A write to a registry on a read-only mount is refused as one by an account
+// without the right to write is, with access denied, not the I/O failure of
+// a broken disk; the value stays.
+TEST_F(RegistryTest, AWriteOnAReadOnlyMountIsRefusedWithAccessDenied)
+{
+    ASSERT_TRUE(m_registry.createKey("Settings"));
+    ASSERT_TRUE(m_registry.setString("Settings", "Colour", "blue"));
+    const std::filesystem::path root = m_folder / "root";
+    const int code = answerInOwnMounts([&] { return mountReadOnly(root); },
+        [&] { return Registry(root).setString("Settings", "Colour", "red").code(); });
+    if (code == -1)
+        GTEST_SKIP() << "no mount namespace for a read-only mount here";
+    EXPECT_EQ(code, kAccessDenied);
+    EXPECT_EQ(*m_registry.getString("Settings", "Colour"), "blue");
 }
 
 } // namespace registry_test
