@@ -62,6 +62,12 @@ bool CODBCDatabaseBase::Open(
     m_astrTypeMappings.clear();
 
     const qsizetype dsn = source.indexOf(QStringLiteral("DSN="));
+    if (dsn < 0 && !odbc::nameFitsConnectText(source.toStdString())) {
+        // "DSN=a;b;" would open the data source "a".
+        error = QStringLiteral("Data source name \"%1\" must not hold \";\".").arg(source);
+        LogLine(QStringLiteral("ODBC data source \"%1\".").arg(source), error, kLogGeneral, kStatusWarning);
+        return false;
+    }
     QString name = source;
     if (dsn >= 0) {
         // The name runs to the next ";", or to the end.

@@ -79,4 +79,9 @@ std::optional<std::string_view> connectValue(std::string_view connect, std::stri
     return std::nullopt;
 }
 
+bool nameFitsConnectText(std::string_view dataSourceName)
+{
+    return dataSourceName.find(';') == std::string_view::npos;
+}
+
 } // namespace tw::odbc

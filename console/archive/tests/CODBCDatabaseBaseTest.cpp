@@ -314,6 +314,20 @@ TEST_F(DatabaseBaseFixture, ANameThatIsNoPlainFileNameIsNotDefined)
     EXPECT_FALSE(CODBCDatabaseBase::IsDataSourceDefined(u"../escape"_s));
 }
 
+// The driver manager and the driver end a name at its ";", so a source
+// written by hand as [kept;other] would be opened as the source "kept".
+TEST_F(DatabaseBaseFixture, ASourceNamedWithASemicolonNeverOpensAnother)
+{
+    addSqliteSource("kept");
+    test::addDataSource(test::systemDataSourcesFile(), "kept;other",
+        "Driver=SQLite3\nDescription=Archive test\nDatabase=" + test::freshDatabase("other") + "\n");
+    TestDatabase database(m_lookup, m_folders);
+    QString error;
+    EXPECT_FALSE(database.Open(u"kept;other"_s, u"Archive"_s, 0, error, true));
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_EQ(error, u"Data source name \"kept;other\" must not hold \";\"."_s);
+}
+
 TEST_F(DatabaseBaseFixture, ChecksTablesOnPostgreSQLThroughPsqlOdbc)
 {
     testsupport::PostgresServer server;

@@ -1,6 +1,7 @@
 #include "libs/odbc/src/DataSource.h"
 
 #include "libs/odbc/src/OdbcErrorText.h"
+#include "platform/odbc/ConnectText.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcText.h"
 
@@ -24,6 +25,10 @@ std::string DataSource::connectText() const
 bool OpenDataSource(OdbcConnection& connection, const DataSource& source, std::string& error)
 {
     error.clear();
+    if (source.connect.empty() && !nameFitsConnectText(source.name)) {
+        error = "Error opening DSN \"" + std::string(source.name) + "\" - a data source name must not hold \";\"";
+        return false;
+    }
     const Status status = connection.open(source.connectText());
     if (status) {
         connection.setQueryTimeout(0);

@@ -1,5 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/ValueText.h"
+#include "platform/odbc/ConnectText.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcText.h"
 
@@ -46,6 +47,10 @@ std::string withVersion(OdbcConnection& connection, SQLUSMALLINT name, SQLUSMALL
 int getDsnInfo(std::string_view dsn, std::string_view cursorLibrary, std::vector<std::string>& labels,
     std::vector<std::string>& values, std::string& error)
 {
+    if (!nameFitsConnectText(dsn)) {
+        error = "Failed to open " + std::string(dsn) + ": a data source name must not hold \";\"";
+        return 0;
+    }
     OdbcConnection connection;
     const Status status = connection.open("DSN=" + std::string(dsn), leadingInteger(cursorLibrary) != 0);
     if (!status) {

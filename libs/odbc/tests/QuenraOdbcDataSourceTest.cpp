@@ -244,6 +244,25 @@ TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatBeginOrEndWithBlanks
     }
 }
 
+// The driver manager and the driver end "DSN=kept;other" at its ";": the
+// data source "kept;other" would be opened as "kept", another database.
+TEST_F(QuenraOdbcDataSourceTest, ADataSourceNameHoldingASemicolonNeverOpensAnother)
+{
+    const testsupport::KeptDataSources kept(folder());
+    const std::string keptFile = folder().path() + "/kept.db";
+    const std::string otherFile = folder().path() + "/other.db";
+    fs::remove(keptFile); // as an earlier run of the program left it
+    folder().addSqliteDataSource("kept", keptFile);
+    folder().addSqliteDataSource("kept;other", otherFile); // as odbc.ini may be written by hand
+    EXPECT_EQ(api().executeSql("kept;other", "", "CREATE TABLE Named (A INTEGER)", m_error), 0);
+    EXPECT_STREQ(m_error, "Error opening DSN \"kept;other\" - a data source name must not hold \";\"");
+    Returned labels;
+    Returned values;
+    EXPECT_EQ(api().getDsnInfo("kept;other", "0", labels.out(), values.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "Failed to open kept;other: a data source name must not hold \";\"");
+    EXPECT_FALSE(fs::exists(keptFile));
+}
+
 TEST_F(QuenraOdbcDataSourceTest, ReportsTheInstallersReasonForARefusedDataSource)
 {
     EXPECT_EQ(api().createAccessSystemDsn("bad]name", "", "/tmp/x.db", m_error), 0);
