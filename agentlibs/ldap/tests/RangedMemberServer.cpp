@@ -143,7 +143,7 @@ void RangedMemberServer::answer(int connection)
         for (char** name = names; name != nullptr && *name != nullptr; ++name)
             attributes.emplace_back(*name);
         ber_memvfree(reinterpret_cast<void**>(names));
-        ber_free(request, 0);
+        ber_free(request, 1); // ber_init made its own copy of the bytes
         std::string answered;
         if (tag == LDAP_REQ_BIND) {
             BerElement* bound = ber_alloc_t(LBER_USE_DER);
