@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -304,17 +303,10 @@ TEST_F(SystemdStandInTest, AnOrdinaryUserCannotCreateOrDeleteAService)
     ASSERT_EQ(::chmod(m_folder.file("calls").c_str(), 0666), 0);
 
     const auto asOrdinaryUser = [](const auto& change) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (!testsupport::becomeAccount(kNobody, kNobody))
-                ::_exit(100);
+        return testsupport::codeAsAccount(kNobody, kNobody, [&change] {
             SystemdServices services;
-            ::_exit(change(services).code() & 0xff);
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
+            return change(services).code();
+        });
     };
     EXPECT_EQ(asOrdinaryUser([](SystemdServices& services) {
         return services.Create({ "newsvc", "New service", true, "/bin/true", "" });
