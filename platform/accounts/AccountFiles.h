@@ -68,6 +68,12 @@ std::optional<std::string> faillockValue(std::string_view text, std::string_view
 // The longest unlock_time and fail_interval pam_faillock takes, in seconds:
 // for a longer one, or a negative one, it keeps its default.
 inline constexpr std::int64_t kLongestFaillockTime = 7 * 24 * 3600;
+// The unlock_time or fail_interval in force for `stored` seconds: the time
+// itself where pam_faillock takes it, else its default `fallback`.
+constexpr std::int64_t faillockTimeInForce(std::int64_t stored, std::int64_t fallback)
+{
+    return stored >= 0 && stored <= kLongestFaillockTime ? stored : fallback;
+}
 
 // The text with `key` set to `value`: the first active line setting it is
 // replaced, later ones removed, every other line kept as it was; a key not

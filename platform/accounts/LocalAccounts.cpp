@@ -115,8 +115,7 @@ LockoutPolicy LocalAccounts::lockoutPolicy() const
     // pam_faillock keeps its default for a time it refuses: a negative one,
     // or one longer than a week.
     const auto faillockTime = [&](const char* key, std::int64_t fallback) {
-        const std::int64_t seconds = numberOr(faillockValue(*text, key), fallback);
-        return seconds >= 0 && seconds <= kLongestFaillockTime ? seconds : fallback;
+        return faillockTimeInForce(numberOr(faillockValue(*text, key), fallback), fallback);
     };
     policy.unlockTime = faillockTime("unlock_time", policy.unlockTime);
     policy.failInterval = faillockTime("fail_interval", policy.failInterval);

@@ -116,7 +116,7 @@ bool keptAsGiven(const PolicyField& field, std::uint32_t value)
 // default for a time it refuses.
 std::int64_t valueInForce(const PolicyField& field, std::int64_t stored)
 {
-    return isFaillockTime(field) && (stored < 0 || stored > kLongestFaillockTime) ? field.fallback : stored;
+    return isFaillockTime(field) ? tw::accounts::faillockTimeInForce(stored, field.fallback) : stored;
 }
 
 std::optional<AuditPolicy> openAudit(std::string_view server)
