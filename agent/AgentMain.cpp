@@ -4,9 +4,9 @@
 #include "agent/AgentKeys.h"
 #include "agent/AgentServer.h"
 #include "agent/InstallationKeyClient.h"
-#include "agent/SecretInput.h"
 #include "common/net/CommsHost.h"
 #include "common/security/SecurityKeyStore.h"
+#include "platform/posix/SecretLine.h"
 #include "platform/service/ServiceInstaller.h"
 #include "platform/service/ServiceManager.h"
 #include "platform/service/StopSignalWatcher.h"
@@ -41,7 +41,8 @@ std::optional<std::string> keyArgument(const std::string& value, const std::stri
 {
     if (value != "-")
         return value;
-    auto read = ReadSecretLine(prompt);
+    auto read = readSecretLine(STDIN_FILENO, STDERR_FILENO, prompt,
+        { "Nothing was read from standard input", "The standard input is UTF-16 text; save it as UTF-8" });
     if (!read) {
         std::fprintf(stderr, "%s\n", read.status().message().c_str());
         return std::nullopt;

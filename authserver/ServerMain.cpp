@@ -2,7 +2,6 @@
 
 #include "authserver/AuthServerService.h"
 #include "authserver/BuildNumber.h"
-#include "authserver/KeyInput.h"
 #include "authserver/KeyMaintenance.h"
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerCommandLine.h"
@@ -14,11 +13,14 @@
 
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "platform/posix/SecretLine.h"
 
 #include "base/Result.h"
 
-#include <cstdio>
 #include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <utility>
 
 namespace tw::authserver {
@@ -28,6 +30,12 @@ namespace {
 constexpr int kUsageExitCode = 1;
 constexpr int kFailedExitCode = 2;
 constexpr int kNotServedExitCode = 3;
+
+// The value of a key option that stands for "read the key from the standard
+// input", where neither the shell's history nor the process list shows it.
+constexpr const char* kKeyFromInput = "-";
+constexpr SecretLineTexts kKeyInputTexts { "No key was read from the standard input.",
+    "The standard input is UTF-16 text; save it as UTF-8." };
 
 // The entry's options, then the words it leaves to the service framework.
 int printUsage()
@@ -47,7 +55,7 @@ MaintenanceResult runMaintenance(const ServerOptions& options)
 {
     std::string value = options.maintenanceValue;
     if (value == kKeyFromInput && strncasecmp(options.maintenanceOption.c_str() + 1, "SD", 2) != 0) {
-        Result<std::string> key = ReadKeyFromInput();
+        Result<std::string> key = readSecretLine(STDIN_FILENO, STDERR_FILENO, "Key: ", kKeyInputTexts);
         if (!key) {
             std::printf("%s\n", key.status().message().c_str());
             return MaintenanceResult::Failed;
