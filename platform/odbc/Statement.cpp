@@ -1,5 +1,6 @@
 #include "platform/odbc/Statement.h"
 
+#include "common/text/StringUtilities.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
