@@ -21,6 +21,26 @@ namespace atomic_file {
 // temporaries never takes a user's "layout.xml.backup" for one.
 constexpr std::string_view kTemporarySuffix = ".partial-XXXXXX";
 
+// The new file takes no more of the mode than the file it replaces had, and
+// its owner and group where this writer may give them: a file the user made
+// private stays private when rewritten. Group rights granted to a group the
+// writer cannot give are not handed to the writer's own group.
+int keepTargetsAccess(int fd, const std::filesystem::path& file, mode_t mode)
+{
+    struct stat target { };
+    if (::lstat(file.c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+        return ::fchmod(fd, mode) != 0 ? errno : 0;
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+    mode_t kept = mode & target.st_mode & 07777;
+    struct stat made { };
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    if (made.st_gid != target.st_gid)
+        kept &= ~static_cast<mode_t>(S_IRWXG);
+    return ::fchmod(fd, kept) != 0 ? errno : 0;
+}
+
 } // namespace atomic_file
 
 bool isNameMadeOf(std::string_view name, std::string_view pattern)
@@ -41,8 +61,8 @@ Status writeFileAtomically(
     if (!fd.isValid())
         return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
     int error = writeAll(fd.get(), text) ? 0 : errno;
-    if (error == 0 && ::fchmod(fd.get(), mode) != 0)
-        error = errno;
+    if (error == 0)
+        error = atomic_file::keepTargetsAccess(fd.get(), file, mode);
     if (error == 0 && durability == Durability::Flushed && ::fsync(fd.get()) != 0)
         error = errno;
     if (fd.close() != 0 && error == 0)

@@ -3,6 +3,10 @@
 // folder, gets its mode, is flushed to disk, and is renamed over the file,
 // so readers see the old or the new file, never a mix. A failure leaves the
 // old file and no temporary one; its status code is the errno.
+//
+// A regular file replaced keeps its owner and group where the writer may
+// give them, and the new file gets no right the old one lacked: its mode is
+// `mode` masked by the old file's (group rights only with the old group).
 
 #include <chrono>
 #include <filesystem>

@@ -4,20 +4,33 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <system_error>
 
 namespace tw {
 
 namespace {
 
-// Remaining milliseconds for poll(2), -1 without end.
+// Remaining milliseconds for poll(2), -1 without end. A wait longer than
+// poll's int can name (about 24.8 days) is waited in steps of the longest.
 int remainingMs(std::chrono::steady_clock::time_point deadline, bool endless)
 {
     if (endless)
         return -1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    return left.count() > 0 ? static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)) : 0;
+}
+
+// now + timeout, held at the clock's last instant where the sum would pass
+// it (a wait of centuries).
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const auto room = std::chrono::floor<std::chrono::milliseconds>(Clock::time_point::max() - now);
+    return timeout >= room ? Clock::time_point::max() : now + timeout;
 }
 
 } // namespace
@@ -59,8 +72,7 @@ bool SyncEvent::wait(std::uint32_t timeoutMs)
 bool SyncEvent::waitFor(std::chrono::milliseconds timeout)
 {
     const bool endless = timeout == std::chrono::milliseconds::max();
-    const auto deadline
-        = endless ? std::chrono::steady_clock::time_point {} : std::chrono::steady_clock::now() + timeout;
+    const auto deadline = endless ? std::chrono::steady_clock::time_point {} : deadlineAfter(timeout);
     for (;;) {
         pollfd entry { m_fd.get(), POLLIN, 0 };
         const int ready = ::poll(&entry, 1, remainingMs(deadline, endless));

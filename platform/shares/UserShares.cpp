@@ -42,10 +42,10 @@ Status refusal(const UserShare& share)
     if (UserShares::reservedName(share.name))
         return Status::error("the share name is reserved by samba", kDuplicateShare);
     // net writes the share into a file of "key=value" lines, and samba
-    // expands "%" substitutions in a comment.
+    // expands "%" substitutions in a comment and a path.
     if (!UserShares::writableComment(share.comment) || !UserShares::writablePath(share.path))
         return Status::error(
-            "control characters in the share, a \"%\" in its comment or blanks at an end", kInvalidParameter);
+            "control characters in the share, a \"%\" in its comment or path or blanks at an end", kInvalidParameter);
     struct stat facts { };
     if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
         || !S_ISDIR(facts.st_mode))
@@ -75,8 +75,11 @@ bool UserShares::validName(std::string_view name)
 bool UserShares::writablePath(std::string_view path)
 {
     // Samba trims the blanks at the end of a share file's "path=" line, so
-    // "/srv/data " would share "/srv/data", another folder.
-    return !HasControlCharacter(path) && (path.empty() || path.back() != ' ');
+    // "/srv/data " would share "/srv/data", another folder; and it expands
+    // "%" substitutions in a path as a client connects ("/srv/data%U" is
+    // "/srv/dataroot" to root), with no way to write a "%" of its own.
+    return !HasControlCharacter(path) && path.find('%') == std::string_view::npos
+        && (path.empty() || path.back() != ' ');
 }
 
 bool UserShares::writableComment(std::string_view comment)

@@ -76,8 +76,8 @@ public:
     // Whether a share name may reach net: not empty, no "/", "\", ".." or
     // control characters.
     static bool validName(std::string_view name);
-    // Whether samba reads a share's path back as written: no control
-    // characters, and no blank at its end.
+    // Whether samba serves a share's path as written: no control
+    // characters, no "%", and no blank at its end.
     static bool writablePath(std::string_view path);
     // Whether samba reads a share's comment back as written: no control
     // characters, no "%", and no blank at either end.

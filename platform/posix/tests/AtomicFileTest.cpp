@@ -25,6 +25,32 @@ TEST(AtomicFileTest, ReplacesTheFileWholeWithItsMode)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// A file the user made private stays private when rewritten with a wider
+// mode, and keeps its owner and group where the writer (root) may give them.
+TEST(AtomicFileTest, ARewrittenFileKeepsItsNarrowerModeAndItsOwner)
+{
+    tw::testsupport::TempFolder folder("tw-atomic");
+    const std::string file = folder.file("private");
+    folder.write("private", "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(tw::writeFileAtomically(file, "new", 0644));
+    EXPECT_EQ(folder.read("private"), "new");
+    struct stat info { };
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    ASSERT_TRUE(tw::writeFileAtomically(folder.file("fresh"), "new", 0644));
+    ASSERT_EQ(::stat(folder.file("fresh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 // Names as long as a folder entry may be, in ASCII and in two-byte UTF-8
 // characters, are replaced whole and leave no temporary file.
 TEST(AtomicFileTest, NamesOfTheLongestLengthAreReplaced)

@@ -2,7 +2,10 @@
 
 #include <poll.h>
 
+#include <climits>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -67,6 +70,30 @@ TEST(SyncEventTest, ManualResetWakesEveryWaiterAndAutoResetOnlyOne)
         waiter.join();
     EXPECT_EQ(manualWoken, 3);
     EXPECT_EQ(autoWoken, 1);
+}
+
+// The longest waits, past what poll(2) takes in one call and past what the
+// clock can add, wait until the event is set: none ends at once unset.
+TEST(SyncEventTest, TheLongestWaitsWaitUntilSet)
+{
+    const std::vector<std::chrono::milliseconds> timeouts { std::chrono::milliseconds(INT_MAX) + 1ms,
+        std::chrono::hours(24 * 365 * 1000), std::chrono::milliseconds::max() - 1ms };
+    for (const std::chrono::milliseconds timeout : timeouts) {
+        SyncEvent event(SyncEvent::Reset::Auto);
+        std::thread setter([&] {
+            std::this_thread::sleep_for(20ms);
+            event.set();
+        });
+        EXPECT_TRUE(event.waitFor(timeout)) << timeout.count();
+        setter.join();
+    }
+    SyncEvent event(SyncEvent::Reset::Auto);
+    std::thread setter([&] {
+        std::this_thread::sleep_for(20ms);
+        event.set();
+    });
+    EXPECT_TRUE(event.wait(SyncEvent::kInfinite - 1));
+    setter.join();
 }
 
 } // namespace sync_event_test

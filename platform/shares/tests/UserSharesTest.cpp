@@ -205,6 +205,25 @@ TEST_F(UserSharesTest, APathEndingInABlankIsRefused)
     EXPECT_EQ(found->path, other);
 }
 
+// Samba expands "%" substitutions in a share's path as a client connects
+// (a share of "/srv/data%U" serves "/srv/dataroot" to root), and has no
+// way to write a literal "%" there.
+TEST_F(UserSharesTest, APathHoldingAPercentIsRefused)
+{
+    const std::string other = m_folder.makeFolder("other");
+    ASSERT_TRUE(m_shares.add({ "docs", other, "", "S-1-1-0:R" }).isOk());
+    for (const std::string name : { "data%U", "data%m", "100%", "%%" }) {
+        const std::string substituted = m_folder.makeFolder(name);
+        EXPECT_EQ(m_shares.add({ "more", substituted, "", "S-1-1-0:R" }).code(), 87) << name;
+        EXPECT_EQ(m_shares.create({ "more", substituted, "", "S-1-1-0:R" }).code(), 87) << name;
+        EXPECT_EQ(m_shares.modify("docs", "docs", substituted, "").code(), 87) << name;
+    }
+    EXPECT_EQ(m_shares.list()->size(), 1U);
+    Result<UserShare> found = m_shares.info("docs");
+    ASSERT_TRUE(found.isOk());
+    EXPECT_EQ(found->path, other);
+}
+
 TEST(UserSharesMissingNetTest, WithoutTheProgramNothingIsSupported)
 {
     const UserShares shares({}, "/nonexistent/net");
