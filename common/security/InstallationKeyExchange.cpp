@@ -3,7 +3,9 @@
 #include "common/net/AuthSvrFields.h"
 #include "common/net/NetMessage.h"
 #include "common/security/SealedKey.h"
+#include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
+#include "common/text/Format.h"
 
 namespace tw::security {
 
@@ -41,9 +43,15 @@ Result<InstalledDomainKey> OpenInstallationKeyReply(
     auto keyText = UnsealKeyText(reply.GetBlob(fields::kSealedKey.index), true, nonce, key.CipherHalf());
     if (!keyText)
         return Status::error("Security error - please ensure the Authorization Server is the latest version.");
+    // A slot past the store's last would be written where no link reads it,
+    // while the key was reported as installed.
+    const std::uint32_t slot = reply.GetUInt(fields::kKeyNumber.index);
+    if (slot >= kKeySlots)
+        return Status::error(
+            text::FormatText("The Authorization Server named key slot %u, which does not exist.", slot));
     InstalledDomainKey installed;
     installed.keyText = std::move(*keyText);
-    installed.keySlot = reply.GetUInt(fields::kKeyNumber.index);
+    installed.keySlot = slot;
     installed.domainId = reply.GetUInt(fields::kDomainId.index);
     installed.domainName = reply.GetString(fields::kDomainName.index);
     return installed;

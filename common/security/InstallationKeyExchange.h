@@ -58,7 +58,9 @@ void PutInstallationKeyRequest(
 // specified Authorization Server does not support installation keys." when
 // a refusal carries none, or "Security error - please ensure the
 // Authorization Server is the latest version." when the sealed key does not
-// open under the key's second half with the request's nonce.
+// open under the key's second half with the request's nonce, or "The
+// Authorization Server named key slot <n>, which does not exist." when the
+// key's slot is not below kKeySlots.
 Result<InstalledDomainKey> OpenInstallationKeyReply(
     const net::CNetMessage& reply, const CInstallationKey& key, std::uint32_t nonce);
 

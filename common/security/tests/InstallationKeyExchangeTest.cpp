@@ -58,6 +58,14 @@ TEST(InstallationKeyExchangeTest, RepliesOpenOnlyForTheirRequest)
                 m.Put(authsvr::installation_key::kDomainName, "Finance");
             },
             "" },
+        { "a key slot that does not exist",
+            [&](net::CAuthSvrMessage& m) {
+                const auto sealed = sealedFor(kNonce);
+                m.Put(authsvr::reply::kStatus, 1);
+                m.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
+                m.Put(authsvr::installation_key::kKeyNumber, 10);
+            },
+            "The Authorization Server named key slot 10, which does not exist." },
         { "sealed for another request",
             [&](net::CAuthSvrMessage& m) {
                 const auto sealed = sealedFor(kNonce + 1);

@@ -122,6 +122,18 @@ TEST(AuthSvrInstallationKeyTest, RepliesThatDoNotOpenAreRefused)
                 message.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
             },
             QStringLiteral("Security error - please ensure the Authorization Server is the latest version.") },
+        { "a key slot past the last",
+            [](net::CAuthSvrMessage& message) {
+                const std::vector<std::uint8_t> sealed
+                    = seal("domain key", message.Get(authsvr::installation_key::kNonce));
+                message.Clear();
+                message.Put(authsvr::reply::kStatus, 1);
+                message.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
+                message.Put(authsvr::installation_key::kKeyNumber, 0xFFFFFFFF);
+                message.Put(authsvr::installation_key::kDomainId, 0x2A);
+                message.Put(authsvr::installation_key::kDomainName, "Test Domain");
+            },
+            QStringLiteral("The Authorization Server named key slot 4294967295, which does not exist.") },
         { "a refusal without a text",
             [](net::CAuthSvrMessage& message) {
                 message.Clear();
