@@ -6,6 +6,7 @@
 #include "agentlibs/ldap/LdapText.h"
 #include "agentlibs/ldap/ObjectBinding.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryPath.h"
 #include "platform/directory/DistinguishedName.h"
 #include "platform/directory/SearchFilter.h"
