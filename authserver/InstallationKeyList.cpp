@@ -9,6 +9,8 @@
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -118,7 +120,10 @@ std::optional<std::size_t> CInstallationKeyList::Find(std::span<const std::uint8
         const auto& id = m_records[i].keyId;
         log.Trace(9, "      Examining key %d : %#02x, %#02x, %#02x, %#02x, %#02x, %#02x, %#02x, %#02x",
             static_cast<int>(i), id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7]);
-        if (keyId.size() == id.size() && std::equal(id.begin(), id.end(), keyId.begin()))
+        // In constant time: the peer presents the ID before it is trusted,
+        // and a compare that stopped at the first differing byte would let
+        // it time out a stored ID byte by byte.
+        if (keyId.size() == id.size() && CRYPTO_memcmp(id.data(), keyId.data(), id.size()) == 0)
             return i;
     }
     return std::nullopt;

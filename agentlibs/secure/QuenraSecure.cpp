@@ -1,6 +1,7 @@
 #include "agentlibs/secure/QuenraSecure.h"
 
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -56,10 +57,15 @@ size_t DecryptBlowfishBounded(const char* key, const char* cipher, char* output,
 
 size_t EncryptMD5Bounded(const char* text, char* output, size_t capacity)
 {
-    tw::net::CMd5Digest md5;
-    md5.InitSalted();
-    md5.Update(text, std::strlen(text));
-    return store(tw::net::CMd5Digest::FormatText(md5.Final()), output, capacity);
+    // Nothing thrown may cross into the caller's C.
+    try {
+        tw::net::CMd5Digest md5;
+        md5.InitSalted();
+        md5.Update(text, std::strlen(text));
+        return store(tw::net::CMd5Digest::FormatText(md5.Final()), output, capacity);
+    } catch (const std::exception&) {
+        return store({}, output, capacity);
+    }
 }
 
 void EncryptBlowfish(const char* key, const char* plain, char* output)

@@ -13,7 +13,8 @@
  * Cipher text: the plain text, its NUL and zero bytes up to the next multiple
  * of 8, encrypted and written as uppercase hexadecimal ("%02X" per byte).
  * Digest text: eight groups of four uppercase hexadecimal digits joined by
- * "-" (39 characters), the digest bytes read as little-endian 16-bit words.
+ * "-" (39 characters), the digest bytes read as little-endian 16-bit words;
+ * the empty text when the system's OpenSSL offers no MD5 (FIPS mode).
  *
  * Threads: calls are independent and may run on any thread.
  */

@@ -60,8 +60,10 @@ struct KeyUse {
     std::string domainName;
 };
 
+// `idBytes` of the key's ID are sent, the byte at `changedByte` (when one of
+// them) turned over.
 KeyUse useKey(std::uint16_t port, const std::string& keyText, std::uint32_t component, std::uint32_t nonce = kNonce,
-    std::size_t idBytes = 8)
+    std::size_t idBytes = 8, std::size_t changedByte = 8)
 {
     const security::CInstallationKey key(keyText);
     AuthTestClient client(port);
@@ -69,7 +71,10 @@ KeyUse useKey(std::uint16_t port, const std::string& keyText, std::uint32_t comp
     request.Put(authsvr::installation_key::kComponent, component);
     if (nonce != 0)
         request.Put(authsvr::installation_key::kNonce, nonce);
-    request.Put(authsvr::installation_key::kKeyId, key.KeyId().data(), idBytes);
+    std::vector<std::uint8_t> id(key.KeyId().begin(), key.KeyId().begin() + static_cast<std::ptrdiff_t>(idBytes));
+    if (changedByte < id.size())
+        id[changedByte] ^= 0xFF;
+    request.Put(authsvr::installation_key::kKeyId, id.data(), id.size());
     KeyUse use;
     if (!client.Transact())
         return use;
@@ -125,6 +130,18 @@ TEST(InstallationKeyRequestTest, ASingleUseKeyDeliversTheDomainKeyOnce)
     EXPECT_EQ(second.status, 0u);
     EXPECT_EQ(second.text, kNotValid);
     EXPECT_TRUE(contains(run(server, { "-SL2", "m2" }), key + " *  Con.,Agent         None      No expiry"));
+}
+
+// Only the whole ID names a key: one differing in its first or last byte is
+// not valid and spends nothing of the key.
+TEST(InstallationKeyRequestTest, AnIdDifferingInOneByteIsNotValid)
+{
+    ServerProcess server;
+    const std::string key = prepareSlot(server, 1);
+    ASSERT_TRUE(server.Start()) << server.Output();
+    for (const std::size_t changed : { 0u, 7u })
+        EXPECT_EQ(useKey(server.Port(), key, kConsole, kNonce, 8, changed).text, kNotValid) << changed;
+    EXPECT_EQ(useKey(server.Port(), key, kConsole).status, 1u);
 }
 
 TEST(InstallationKeyRequestTest, AKeyForOtherComponentsIsNotSpent)

@@ -8,8 +8,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
 namespace tw::net {
+namespace md5_digest {
+
+// A step OpenSSL refused leaves the digest unset (zero bytes), which must
+// never pass for the digest of the text.
+void require(int result, const char* step)
+{
+    if (result != 1)
+        throw std::runtime_error(std::string("MD5 ") + step + " failed: the system's OpenSSL does not offer MD5");
+}
+
+} // namespace md5_digest
 
 CMd5Digest::CMd5Digest()
     : m_context(EVP_MD_CTX_new())
@@ -25,20 +37,21 @@ CMd5Digest::~CMd5Digest()
 
 void CMd5Digest::Init()
 {
-    EVP_DigestInit_ex(m_context, EVP_md5(), nullptr);
+    md5_digest::require(EVP_DigestInit_ex(m_context, EVP_md5(), nullptr), "start");
 }
 
 void CMd5Digest::Update(const void* bytes, std::size_t length)
 {
-    EVP_DigestUpdate(m_context, bytes, length);
+    md5_digest::require(EVP_DigestUpdate(m_context, bytes, length), "update");
 }
 
 CMd5Digest::Bytes CMd5Digest::Final()
 {
     Bytes digest {};
     unsigned int length = 0;
-    EVP_DigestFinal_ex(m_context, digest.data(), &length);
+    const int result = EVP_DigestFinal_ex(m_context, digest.data(), &length);
     Clear();
+    md5_digest::require(result == 1 && length == digest.size() ? 1 : 0, "end");
     return digest;
 }
 

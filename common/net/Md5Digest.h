@@ -8,8 +8,11 @@
 // each as four upper-case hexadecimal digits, joined by "-" (39 characters):
 // bytes 01 23 ... give "2301-...".
 //
-// The MD5 steps are OpenSSL's. One object is used by one thread at a time;
-// the static functions are thread-safe.
+// The MD5 steps are OpenSSL's. Every step and static function throws
+// std::runtime_error when OpenSSL refuses MD5 (a system that offers only
+// FIPS-approved algorithms), never giving a digest it did not compute.
+// One object is used by one thread at a time; the static functions are
+// thread-safe.
 
 #include <array>
 #include <cstddef>

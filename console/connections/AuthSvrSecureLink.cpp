@@ -16,7 +16,7 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 
-#include <cstring>
+#include <openssl/crypto.h>
 
 namespace tw::connections {
 
@@ -100,7 +100,9 @@ bool CAuthSvrClient::SecureLink(QString& error)
     std::size_t matchedKey = 0;
     for (std::uint32_t w = 0; w < answerCount && (w + 1) * kResponseSize <= answers.size() && !serverKeyNumber; ++w) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (std::memcmp(expected[i].data(), answers.data() + w * kResponseSize, kResponseSize) == 0) {
+            // In constant time: a compare that stopped at the first differing
+            // byte would let the peer time out the expected answer.
+            if (CRYPTO_memcmp(expected[i].data(), answers.data() + w * kResponseSize, kResponseSize) == 0) {
                 serverKeyNumber = w + 1;
                 matchedKey = i;
                 break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/net/Md5Digest.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_secure_test {
@@ -126,6 +127,21 @@ TEST_F(QuenraSecureTest, DigestIsTheSaltedMd5OfTheBytes)
     md5.InitSalted();
     md5.Update("abc", 3);
     EXPECT_EQ(Digest("abc"), tw::net::CMd5Digest::FormatText(md5.Final()));
+}
+
+// Without MD5 from OpenSSL the digest is the empty text, never zeros passed
+// off as the digest nor an exception thrown into the caller's C.
+TEST_F(QuenraSecureTest, ADigestOpenSslRefusesIsTheEmptyText)
+{
+    {
+        const tw::testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_EQ(Digest("abc"), "");
+        char digestText[40];
+        EXPECT_EQ(digestBounded("abc", digestText, sizeof digestText), 1u);
+        EXPECT_EQ(digestText[0], '\0');
+    }
+    EXPECT_EQ(Digest("abc"), "2075-0C00-1201-63C1-43D0-0031-C9F5-E995");
 }
 
 TEST_F(QuenraSecureTest, BoundedExportsWriteOnlyWhatFits)

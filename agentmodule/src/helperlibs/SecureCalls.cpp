@@ -60,6 +60,9 @@ Result<std::string> EncryptMD5(loader::BoundLibrary& secure, const std::string& 
     std::vector<char> output(kDigestBuffer, '\0');
     (void)reinterpret_cast<BoundedDigest>(secure.entryPoint(HelperLibraries::EncryptMD5))(
         input.c_str(), output.data(), output.size());
+    // The library gives the empty text where OpenSSL refused MD5.
+    if (output[0] == '\0')
+        return Status::error("The system's OpenSSL offers no MD5");
     return std::string(output.data());
 }
 

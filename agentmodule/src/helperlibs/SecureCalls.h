@@ -19,7 +19,8 @@ namespace tw::quenra::helperlibs {
 Result<std::string> EncryptBlowfish(loader::BoundLibrary& secure, const std::string& key, const std::string& input);
 // The plain text of hexadecimal `input`, up to its first zero byte.
 Result<std::string> DecryptBlowfish(loader::BoundLibrary& secure, const std::string& key, const std::string& input);
-// The 39-character salted digest text of `input`'s bytes.
+// The 39-character salted digest text of `input`'s bytes; an error where the
+// system's OpenSSL offers no MD5 (FIPS mode).
 Result<std::string> EncryptMD5(loader::BoundLibrary& secure, const std::string& input);
 
 } // namespace tw::quenra::helperlibs

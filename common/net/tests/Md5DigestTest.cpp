@@ -1,8 +1,11 @@
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace tw::net {
 namespace md5_digest_test {
@@ -16,6 +19,20 @@ TEST(Md5Digest, DigestTextsOfKnownInputs)
     EXPECT_EQ(CMd5Digest::DigestText("Gr\xC3\xBC\xC3\x9F"
                                      "e \xE2\x82\xAC"),
         "EB1F-633A-FADD-B058-FE42-5161-E884-E850");
+}
+
+// A digest OpenSSL did not compute is never handed out: before, the zero
+// bytes the context left came back as the digest of any text, so keys
+// protected and session strings derived under it were the same everywhere.
+TEST(Md5Digest, ADigestOpenSslRefusesThrowsRatherThanGivingZeros)
+{
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_THROW((void)CMd5Digest::DigestText("abc"), std::runtime_error);
+        EXPECT_THROW((void)CMd5Digest::DigestLines({ "ab", "c" }, 2), std::runtime_error);
+    }
+    EXPECT_EQ(CMd5Digest::DigestText("abc"), "03AF-39F6-9088-9637-63F4-F9B5-0201-FC29");
 }
 
 TEST(Md5Digest, PhrasesHaveTheirFixedLengths)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
+#include "testing/FipsOnlyDefaults.h"
 
 namespace secure_calls_test {
 
@@ -29,6 +30,20 @@ TEST_F(SecureCallsTest, DigestIsThirtyNineCharacters)
     const auto digest = helperlibs::EncryptMD5(m_libraries.secure(), "abc");
     ASSERT_TRUE(digest.isOk());
     EXPECT_EQ(*digest, "2075-0C00-1201-63C1-43D0-0031-C9F5-E995");
+}
+
+// Where OpenSSL refuses MD5 the call fails, rather than giving the script an
+// empty digest as its answer.
+TEST_F(SecureCallsTest, ADigestOpenSslRefusesFails)
+{
+    {
+        const tw::testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        const auto digest = helperlibs::EncryptMD5(m_libraries.secure(), "abc");
+        ASSERT_FALSE(digest.isOk());
+        EXPECT_EQ(digest.status().message(), "The system's OpenSSL offers no MD5");
+    }
+    EXPECT_TRUE(helperlibs::EncryptMD5(m_libraries.secure(), "abc").isOk());
 }
 
 TEST_F(SecureCallsTest, MissingLibraryFailsWithTheLoaderText)
