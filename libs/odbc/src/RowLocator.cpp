@@ -66,7 +66,8 @@ std::vector<const CODBCDynamicField*> RowLocator::keyOf(
     for (const std::string& column : m_keyColumns) {
         const auto found = std::find_if(fields.begin(), fields.end(),
             [&](const CODBCDynamicField& field) { return text::EqualsNoCaseAscii(field.columnName(), column); });
-        complete = complete && found != fields.end();
+        // A NULL key (SQLite lets many rows hold one) names no row alone.
+        complete = complete && found != fields.end() && !found->value().isNull;
         if (found != fields.end()) {
             key.push_back(&*found);
         }

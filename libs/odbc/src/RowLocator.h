@@ -27,7 +27,7 @@ public:
 
     // The fields whose values identify the current row: key columns among
     // `fields` and the hidden fields (one per pseudo column, in order), or
-    // every comparable field.
+    // every comparable field (also when a key column holds NULL).
     std::vector<const CODBCDynamicField*> keyOf(
         const std::vector<CODBCDynamicField>& fields, const std::vector<CODBCDynamicField>& hidden) const;
 

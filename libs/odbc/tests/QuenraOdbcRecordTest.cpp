@@ -234,6 +234,21 @@ TEST_F(QuenraOdbcRecordTest, DeletesOneRecordPerValue)
     EXPECT_EQ(readAll("select Val from Plain order by Val", 1), (Rows { { "5" }, { "5" }, { "8" } }));
 }
 
+// SQLite lets a primary key other than an INTEGER one hold NULL, in many
+// rows: such a key names none of them alone.
+TEST_F(QuenraOdbcRecordTest, RecordsWithANullKeyAreChangedAndDeletedOneAtATime)
+{
+    execute("CREATE TABLE Coded (Code TEXT PRIMARY KEY, Val INTEGER)");
+    execute("INSERT INTO Coded VALUES (NULL, 1), (NULL, 2), ('x', 3)");
+    const std::string record = multiString({ "Val=9" });
+    EXPECT_EQ(api().updateRecord(kDsn, "", "Coded", "Val = 1", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(
+        readAll("select Code, Val from Coded order by Val", 2), (Rows { { "", "2" }, { "x", "3" }, { "", "9" } }));
+    const std::string values = multiString({ "2" });
+    EXPECT_EQ(api().deleteByField(kDsn, "", "Coded", "Val", values.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(readAll("select Code, Val from Coded order by Val", 2), (Rows { { "x", "3" }, { "", "9" } }));
+}
+
 TEST_F(QuenraOdbcRecordTest, ReportsARefusedDeleteAsAFailure)
 {
     execute("CREATE TABLE Kept (Val INTEGER)");
