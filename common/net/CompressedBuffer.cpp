@@ -6,6 +6,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -41,6 +42,9 @@ Status reportFailure(const char* format, unsigned value)
 // kKeptWorkBytes: a connection thread that once compressed a large buffer
 // does not hold its size for the rest of its life.
 constexpr std::size_t kKeptWorkBytes = 1u << 20;
+
+// The output room a buffer's inflation starts with, before it doubles.
+constexpr std::size_t kFirstInflateRoom = 64u << 10;
 
 class DeflateStream {
 public:
@@ -164,8 +168,6 @@ Result<std::size_t> DecompressBufferInto(const std::uint8_t* buffer, std::size_t
     // A declared length is only a claim of the sender: bound it before allocating.
     if (declared > maxLength)
         return reportFailure("Declared length %u is above the limit", declared);
-    if (out.size() < offset + declared)
-        out.resize(offset + declared);
 
     thread_local InflateStream inflater;
     z_stream* stream = nullptr;
@@ -174,14 +176,25 @@ Result<std::size_t> DecompressBufferInto(const std::uint8_t* buffer, std::size_t
         return reportFailure("Failed to initialise inflation - %u", static_cast<unsigned>(result));
     stream->next_in = const_cast<std::uint8_t*>(buffer + kCompressedHeaderSize);
     stream->avail_in = static_cast<uInt>(length - kCompressedHeaderSize);
-    // zlib wants a valid pointer even for an empty output.
+    // Nor is the claim what the stream holds: the output grows with what it
+    // inflates to, doubling at most, so a few bytes that declare the limit
+    // commit little. zlib wants a valid pointer even for an empty output.
     std::uint8_t none = 0;
-    stream->next_out = declared == 0 ? &none : out.data() + offset;
-    stream->avail_out = declared;
-    result = inflate(stream, Z_FINISH);
-    if (result != Z_STREAM_END)
-        return reportFailure("Failed to inflate - %u", static_cast<unsigned>(result));
-    return static_cast<std::size_t>(stream->total_out);
+    for (std::size_t room = std::min<std::size_t>(declared, kFirstInflateRoom);;
+         room = std::min<std::size_t>(declared, room * 2)) {
+        if (out.size() < offset + room)
+            out.resize(offset + room);
+        const std::size_t produced = stream->total_out;
+        stream->next_out = declared == 0 ? &none : out.data() + offset + produced;
+        stream->avail_out = static_cast<uInt>(room - produced);
+        result = inflate(stream, Z_FINISH);
+        if (result == Z_STREAM_END)
+            return static_cast<std::size_t>(stream->total_out);
+        // Z_FINISH without room for all of the output answers Z_BUF_ERROR,
+        // and inflation goes on once there is more room.
+        if (result != Z_BUF_ERROR || stream->avail_out != 0 || room == declared)
+            return reportFailure("Failed to inflate - %u", static_cast<unsigned>(result));
+    }
 }
 
 Result<std::vector<std::uint8_t>> DecompressBuffer(

@@ -41,9 +41,11 @@ bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length);
 Result<std::vector<std::uint8_t>> DecompressBuffer(
     const std::uint8_t* buffer, std::size_t length, std::size_t maxLength);
 
-// As DecompressBuffer, inflating into `out` from `offset` on: `out` grows to
-// offset plus the declared length when it is shorter, and is never shrunk.
-// Gives the number of bytes inflated. `buffer` must not lie inside `out`.
+// As DecompressBuffer, inflating into `out` from `offset` on. `out` grows
+// as the stream inflates, to at most offset plus the declared length, so a
+// block that declares more than it holds commits little; it is never
+// shrunk. What lies past the bytes inflated is unspecified. Gives the
+// number of bytes inflated. `buffer` must not lie inside `out`.
 Result<std::size_t> DecompressBufferInto(const std::uint8_t* buffer, std::size_t length, std::size_t maxLength,
     std::vector<std::uint8_t>& out, std::size_t offset);
 

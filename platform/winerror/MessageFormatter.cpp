@@ -101,6 +101,12 @@ bool FitsInBuffer(std::string_view utf8, std::size_t bufferChars)
     return codec::utf8ToUtf16(utf8).size() < bufferChars;
 }
 
+std::size_t MostBytesInBuffer(std::size_t bufferChars)
+{
+    // A character of four bytes takes two units; every other, one unit for at most three bytes.
+    return bufferChars == 0 ? 0 : (bufferChars - 1) * 3;
+}
+
 std::optional<std::string> FormatMessageText(
     const MessageTable* module, std::uint32_t code, const MessageInserts& inserts, std::size_t bufferChars)
 {
@@ -108,8 +114,8 @@ std::optional<std::string> FormatMessageText(
     if (!text)
         return std::nullopt;
     std::string result;
-    PreparedMessage(*text, inserts.expand, inserts.ignoreLineBreaks).Format(inserts.strings, result);
-    if (!FitsInBuffer(result, bufferChars))
+    const PreparedMessage prepared(*text, inserts.expand, inserts.ignoreLineBreaks);
+    if (!prepared.Format(inserts.strings, result, MostBytesInBuffer(bufferChars)) || !FitsInBuffer(result, bufferChars))
         return std::nullopt;
     return result;
 }

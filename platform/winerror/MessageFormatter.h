@@ -42,16 +42,24 @@ public:
     PreparedMessage(std::string_view text, bool expandInserts, bool ignoreLineBreaks);
 
     // The text with insert n taking strings[n - 1] (none past the end), into
-    // `out`, which keeps its room. `Strings` is a sequence of texts.
-    template <typename Strings> void Format(const Strings& strings, std::string& out) const
+    // `out`, which keeps its room. `Strings` is a sequence of texts. False,
+    // with `out` holding a start of the text, when the text is longer than
+    // `maxBytes`: inserts multiply, so a short message with a long string
+    // can make a text of gigabytes, and it stops there.
+    template <typename Strings> bool Format(const Strings& strings, std::string& out, std::size_t maxBytes) const
     {
         out.clear();
         for (const Piece& piece : m_pieces) {
+            std::string_view part;
             if (piece.insert == 0)
-                out.append(m_literals, piece.begin, piece.length);
+                part = std::string_view(m_literals).substr(piece.begin, piece.length);
             else if (piece.insert <= strings.size())
-                out.append(strings[piece.insert - 1]);
+                part = strings[piece.insert - 1];
+            if (part.size() > maxBytes - out.size())
+                return false;
+            out.append(part);
         }
+        return true;
     }
 
 private:
@@ -68,6 +76,8 @@ private:
 
 // Whether `utf8` and a terminating NUL fit in `bufferChars` UTF-16 code units.
 bool FitsInBuffer(std::string_view utf8, std::size_t bufferChars);
+// The most UTF-8 bytes a text that fits there can have (three per unit).
+std::size_t MostBytesInBuffer(std::size_t bufferChars);
 
 // The formatted text of `code`, from `module`, or from the system's table
 // when `module` is null (which also reads Windows codes wrapped as COM

@@ -133,8 +133,9 @@ bool EventTextCache::eventText(Source& source, const EventRecord& record, std::s
     for (std::size_t file = 0;; ++file) {
         if (file == event.texts.size() && !prepareNext(source, event, record.eventId))
             return false;
-        event.texts[file].Format(record.strings, text);
-        if (!text.empty() && tw::winerror::FitsInBuffer(text, kMaxEventMessageText + 1))
+        constexpr std::size_t kBuffer = kMaxEventMessageText + 1;
+        if (event.texts[file].Format(record.strings, text, tw::winerror::MostBytesInBuffer(kBuffer)) && !text.empty()
+            && tw::winerror::FitsInBuffer(text, kBuffer))
             return true;
     }
 }

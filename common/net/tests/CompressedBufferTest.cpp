@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 namespace tw::net {
@@ -105,6 +106,62 @@ TEST(CompressedBuffer, ADeclaredLengthAboveTheLimitIsRefusedBeforeInflating)
     ASSERT_FALSE(inflated);
     EXPECT_NE(inflated.status().message().find("above the limit"), std::string::npos);
     EXPECT_EQ(output, std::string(inflated.status().message()) + "\n");
+}
+
+// The declared length is only the sender's claim: memory follows what the
+// stream really inflates to, whether the block then inflates or not.
+TEST(CompressedBuffer, ADeclaredLengthFarAboveTheStreamCommitsOnlyWhatInflates)
+{
+    constexpr std::uint32_t kDeclared = 64u << 20;
+    const Bytes whole = compressed(Bytes(600, 'q'));
+    const Bytes cut(whole.begin(), whole.begin() + 20);
+    struct Case {
+        const char* name;
+        Bytes stream; // after the header
+        bool inflates;
+    };
+    const Case cases[] = {
+        { "whole stream", Bytes(whole.begin() + 12, whole.end()), true },
+        { "stream cut short", Bytes(cut.begin() + 12, cut.end()), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes block(12, 0);
+        block.insert(block.end(), c.stream.begin(), c.stream.end());
+        std::memcpy(block.data() + 4, "*Zip", 4);
+        std::uint32_t sum = 1957;
+        for (std::size_t i = 12; i < block.size(); ++i)
+            sum += block[i];
+        storeLe32(block.data() + 8, sum);
+        storeLe32(block.data(), kDeclared);
+
+        Bytes out(16, 0xEE);
+        ::testing::internal::CaptureStdout();
+        const auto produced = DecompressBufferInto(block.data(), block.size(), kDeclared, out, 16);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(bool(produced), c.inflates);
+        if (produced) {
+            EXPECT_EQ(*produced, 600u);
+            EXPECT_EQ(Bytes(out.begin() + 16, out.begin() + 16 + 600), Bytes(600, 'q'));
+        }
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + 16), Bytes(16, 0xEE));
+        EXPECT_LT(out.size(), std::size_t { 1 } << 20);
+    }
+}
+
+// A stream inflating past the first room the output is given still arrives whole.
+TEST(CompressedBuffer, ALargeStreamInflatesWholeIntoAGrowingOutput)
+{
+    Bytes data = randomBytes(3 << 20);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(data[i] % 4); // compressible, yet not trivially
+    const Bytes block = compressed(data);
+    Bytes out(8, 0x11);
+    const auto produced = DecompressBufferInto(block.data(), block.size(), data.size(), out, 8);
+    ASSERT_TRUE(produced);
+    EXPECT_EQ(*produced, data.size());
+    EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 8 + static_cast<std::ptrdiff_t>(data.size())), data);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 8), Bytes(8, 0x11));
 }
 
 } // namespace compressed_buffer_test

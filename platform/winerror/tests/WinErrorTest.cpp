@@ -2,6 +2,7 @@
 #include "platform/winerror/MessageFormatter.h"
 #include "platform/winerror/MessageTable.h"
 #include "platform/winerror/WinErrorCodes.h"
+#include "testing/LimitedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -127,13 +128,46 @@ TEST(WinErrorTest, PreparedMessagesFormatAsTheFormatterDoes)
         const MessageInserts inserts { c.expand, c.strings, c.ignoreLineBreaks };
         EXPECT_EQ(FormatMessageText(&module, 7, inserts, 511), c.formatted) << c.text;
         const PreparedMessage prepared(c.text, c.expand, c.ignoreLineBreaks);
-        prepared.Format(c.strings, out);
+        EXPECT_TRUE(prepared.Format(c.strings, out, 511));
         EXPECT_EQ(out, c.formatted) << c.text;
         // Once prepared, the same message takes other strings, as views too.
         const std::vector<std::string_view> none;
-        prepared.Format(none, out);
+        EXPECT_TRUE(prepared.Format(none, out, 511));
         EXPECT_EQ(out, *FormatMessageText(&module, 7, { c.expand, {}, c.ignoreLineBreaks }, 511)) << c.text;
     }
+}
+
+// Inserts multiply: a message of many inserts of one long string would be
+// far longer than the message and its strings. It is refused as it grows
+// past the buffer, not once the whole of it was made (here 4 GiB).
+TEST(WinErrorTest, ManyInsertsOfALongStringAreRefusedAtTheBuffer)
+{
+    std::string text;
+    for (int i = 0; i < 4096; ++i)
+        text += "%1";
+    const MessageTable module { { 1, text } };
+    const std::vector<std::string> strings { std::string(std::size_t { 1 } << 20, 'x') };
+    const std::optional<bool> refused = testsupport::RunsWithAddressSpaceLimit(std::size_t { 256 } << 20, [&] {
+        return !FormatMessageText(&module, 1, { true, strings }, 65536);
+    });
+    EXPECT_EQ(refused, std::optional<bool>(true));
+
+    // What fits the buffer is made whole.
+    const std::vector<std::string> shortStrings { "ab" };
+    std::string expected;
+    for (int i = 0; i < 4096; ++i)
+        expected += "ab";
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, shortStrings }, 8193), expected);
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, shortStrings }, 8192), std::nullopt);
+
+    // A prepared message stops where its text passes the bytes it is given.
+    const PreparedMessage prepared(text, true, false);
+    std::string out;
+    EXPECT_FALSE(prepared.Format(strings, out, 1000));
+    EXPECT_LE(out.size(), 1000u);
+    EXPECT_TRUE(prepared.Format(shortStrings, out, expected.size()));
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(prepared.Format(shortStrings, out, expected.size() - 1));
 }
 
 // The network-management range: the network library's texts, and the

@@ -7,6 +7,7 @@
 
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/LimitedChild.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
@@ -146,6 +147,10 @@ protected:
             "TWMSG 1\n"
             "0x40000012 From the second file: %1\\r\\n\n"
             "0x40000013 From the second file: %1\\r\\n\n");
+        std::string inserts;
+        for (int i = 0; i < 4096; ++i)
+            inserts += "%1";
+        m_files.write("inserts.msg", "TWMSG 1\n0x40000014 " + inserts + "\n");
         m_files.write("categories.msg", "TWMSG 1\n1 Logon\\r\\n\n");
         m_files.write("params.msg",
             "TWMSG 1\n"
@@ -164,6 +169,8 @@ protected:
             "%TW_EVENT_TEXT_FOLDER%/missing.msg;%TW_EVENT_TEXT_FOLDER%/params.msg");
         setFile(sourceKey("Security", "Audit"), "EventMessageFile", "%TW_EVENT_TEXT_FOLDER%/app.msg");
         setFile(sourceKey("Security", "Audit"), "CategoryMessageFile", "%TW_EVENT_TEXT_FOLDER%/categories.msg");
+        ASSERT_TRUE(m_machine.createKey(sourceKey("System", "Inserts")));
+        setFile(sourceKey("System", "Inserts"), "EventMessageFile", "%TW_EVENT_TEXT_FOLDER%/inserts.msg");
     }
 
     static std::string sourceKey(const std::string& log, const std::string& source)
@@ -310,6 +317,19 @@ TEST_F(EventTextTest, LongTextsStopAtTheCallersBuffer)
     const std::string text = EventMessageText("System", record(7, 0, "NoFiles", { strings, strings }));
     EXPECT_EQ(text.size(), kMaxEventMessageText);
     EXPECT_EQ(text.substr(0, 40002), strings + "\r\n");
+}
+
+// A message of many inserts of one long string (here 1 GiB) is given up as
+// its text passes the buffer; the strings stand in for it, as for any text
+// too long.
+TEST_F(EventTextTest, InsertsThatMultiplyAStringStopAtTheBuffer)
+{
+    const std::string string(std::size_t { 256 } << 10, 's');
+    const EventRecord fields = record(0x40000014, 0, "Inserts", { string });
+    const std::optional<bool> stopped = tw::testsupport::RunsWithAddressSpaceLimit(std::size_t { 256 } << 20,
+        [&] { return EventMessageText("System", fields) == string.substr(0, kMaxEventMessageText); });
+    EXPECT_EQ(stopped, std::optional<bool>(true));
+    EXPECT_EQ(EventMessageText("System", record(0x40000014, 0, "Inserts", { "i" })), std::string(4096, 'i'));
 }
 
 } // namespace event_text_test
