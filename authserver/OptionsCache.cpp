@@ -157,7 +157,11 @@ OptionsCache::Outcome OptionsCache::write(const fs::path& file, std::string_view
     std::vector<std::string> lines;
     for (std::size_t start = 0; !text.empty() && start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
+        // A CR before the LF (a text from a file saved on Windows) is part of
+        // the line end: kept in the line, it would be written as CR CR LF and
+        // read back as an empty line after every line.
+        const bool crLf = end < text.size() && end > start && text[end - 1] == '\r';
+        lines.emplace_back(text.substr(start, end - start - (crLf ? 1 : 0)));
         start = end + 1;
     }
     Outcome outcome;

@@ -17,6 +17,28 @@ namespace {
 
 constexpr const char* kWhiteSpace = " \t\r\n\v\f";
 
+// A line read is at most this long; the rest continues as a line of its own.
+constexpr std::size_t kLineLimit = 511;
+
+// The next line of `file` without its line end: a LF, a CR, or CR LF (which
+// reads as a line and an empty one), so that a file saved on Windows or by an
+// old Mac editor has the lines it shows. False at the end of the file.
+bool readLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    std::size_t read = 0;
+    bool afterNul = false;
+    for (int c = 0; read < kLineLimit && (c = std::getc(file)) != EOF; ++read) {
+        if (c == '\n' || c == '\r')
+            return true;
+        // Read as a C text, a line ends at a NUL byte: the rest is dropped.
+        afterNul = afterNul || c == '\0';
+        if (!afterNul)
+            line += static_cast<char>(c);
+    }
+    return read != 0;
+}
+
 void applyFlag(const std::string& value, bool& flag)
 {
     if (value == "1" || strcasecmp(value.c_str(), "true") == 0)
@@ -69,17 +91,17 @@ bool ServerSettings::Load(const Defaults& defaults, const std::string& programPa
         log.TraceText(9, "");
         return false;
     }
-    char buffer[512];
+    std::string line;
     // An editor on another system may start the file with a byte-order mark;
     // it is no part of the first key.
-    for (bool first = true; std::fgets(buffer, sizeof buffer, file); first = false) {
+    for (bool first = true; readLine(file, line); first = false) {
         // Read as 8-bit text, a UTF-16 file's lines would end at their first
         // NUL byte and every setting would be dropped without a word.
-        if (first && codec::startsWithUtf16Mark(buffer)) {
+        if (first && codec::startsWithUtf16Mark(line)) {
             setReadFailure(fileName, "it is UTF-16 text; save it as UTF-8");
             break;
         }
-        applyLine(std::string(first ? codec::withoutUtf8Mark(buffer) : std::string_view(buffer)));
+        applyLine(first ? std::string(codec::withoutUtf8Mark(line)) : line);
     }
     // A read that failed part way (a folder of that name, a bad disk) is no
     // end of the file.

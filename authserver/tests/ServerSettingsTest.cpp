@@ -152,5 +152,19 @@ TEST_F(ServerSettingsTest, AByteOrderMarkAndCrLfLinesAreNoPartOfTheKeysAndValues
     EXPECT_EQ(settings.ServiceName(), "My Server");
 }
 
+// A file whose lines end in a lone CR, as old Mac editors save them: every
+// line counts, not the first alone, whatever that first line is.
+TEST_F(ServerSettingsTest, LinesEndedByALoneCrAreLinesOfTheirOwn)
+{
+    const ServerSettings settings = load("# Tarnwell server\rlocal_bind 1\raccept_host 10.1.1.1\rport 6000\r");
+    EXPECT_TRUE(settings.LocalBind());
+    EXPECT_EQ(settings.AcceptedHosts(), (std::vector<std::string> { "10.1.1.1" }));
+    EXPECT_EQ(settings.Port(), 6000);
+
+    const ServerSettings unended = load("port 6001\rservice My Server");
+    EXPECT_EQ(unended.Port(), 6001);
+    EXPECT_EQ(unended.ServiceName(), "My Server");
+}
+
 } // namespace server_settings_test
 } // namespace tw::authserver

@@ -44,13 +44,16 @@ Result<SessionInfo> findSession(tw::sessions::SessionManager& manager, std::uint
 // the window's title or the clipboard, or have the terminal type an answer
 // back), so each is shown instead: "^X" for the ASCII ones ("^?" for DEL),
 // "M-^X" for the one-character forms U+0080 to U+009F. A tab stays, and a
-// line feed also returns the carriage.
+// line feed also returns the carriage; a CR before it (a message written
+// the Windows way) is part of that line end.
 std::string terminalText(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
         if (c == '\n') {
             shown += "\r\n";
         } else if (c == '\t') {

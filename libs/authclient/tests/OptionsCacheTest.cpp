@@ -62,6 +62,30 @@ TEST_F(OptionsCacheTest, WriteStoresCrLfLinesAndReadReturnsLfLines)
     EXPECT_EQ(text2.str(), long_text);
 }
 
+// Lines a script read from a file saved on Windows keep their CR: each CR LF
+// ends one line, stored once, and the text reads back as it was meant.
+TEST_F(OptionsCacheTest, CrLfLineEndsInAWrittenTextAreStoredOnce)
+{
+    const struct {
+        const char* text;
+        const char* stored;
+        const char* readBack;
+    } cases[] = {
+        { "a\r\nb\r\n", "a\r\nb\r\n", "a\nb" },
+        { "a\r\nb", "a\r\nb", "a\nb" },
+        { "a\r\n\r\nb", "a\r\n\r\nb", "a\n\nb" },
+        { "a\nb\r\nc", "a\r\nb\r\nc", "a\nb\nc" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LibraryText message, text, readMessage;
+        ASSERT_EQ(KORAuthSvrOptionsCacheWrite("windows.txt", c.text, message.out()), 1) << message.str();
+        EXPECT_EQ(CacheFile("windows.txt"), c.stored);
+        ASSERT_EQ(KORAuthSvrOptionsCacheRead("windows.txt", text.out(), readMessage.out()), 1) << readMessage.str();
+        EXPECT_EQ(text.str(), c.readBack);
+    }
+}
+
 // A name as long as a folder entry may be (255 bytes) is written whole, in a
 // folder too, though the server's temporary name for it would be longer.
 TEST_F(OptionsCacheTest, NamesOfTheLongestLengthAreWritten)

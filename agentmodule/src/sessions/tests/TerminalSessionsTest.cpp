@@ -150,6 +150,17 @@ protected:
         ASSERT_TRUE(m_keep.isValid());
     }
 
+    // The bytes reach the master side as written, without the line
+    // discipline's own line ends.
+    void WriteRaw() const
+    {
+        termios raw {};
+        ASSERT_EQ(::tcgetattr(m_keep.get(), &raw), 0);
+        ::cfmakeraw(&raw);
+        ASSERT_EQ(::tcsetattr(m_keep.get(), TCSANOW, &raw), 0);
+    }
+    // One session, 7, carol's on this terminal.
+    std::vector<SessionInfo> CarolsSession() const { return { { 7, "carol", Tty(), "", SessionState::Active } }; }
     // The terminal's name below /dev ("pts/3").
     std::string Tty() const { return m_slave.substr(5); }
     // What has reached the master side.
@@ -189,14 +200,9 @@ TEST_F(TerminalMessageTest, MessagesGoToTheSessionsTerminal)
 // starts a new line.
 TEST_F(TerminalMessageTest, ControlCharactersReachTheTerminalAsText)
 {
-    // The bytes as written, without the line discipline's own line ends.
-    termios raw {};
-    ASSERT_EQ(::tcgetattr(m_keep.get(), &raw), 0);
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::tcsetattr(m_keep.get(), TCSANOW, &raw), 0);
-
+    ASSERT_NO_FATAL_FAILURE(WriteRaw());
     SessionsDouble manager;
-    manager.m_sessions = { { 7, "carol", Tty(), "", SessionState::Active } };
+    manager.m_sessions = CarolsSession();
     std::string error;
     ASSERT_EQ(WTSSendMessage(manager, "7", "Disk\x1b]0;owned\x07",
                   "full\x1b[2J\nsee \x7f\xc2\x9b"
@@ -205,6 +211,18 @@ TEST_F(TerminalMessageTest, ControlCharactersReachTheTerminalAsText)
         1)
         << error;
     EXPECT_EQ(Received(), "\r\nDisk^[]0;owned^G\r\nfull^[[2J\r\nsee ^?M-^[6n log\tnow^M^[]52;c;eA==^G \xc3\xa4\r\n");
+}
+
+// A message written the Windows way ends its lines in CR LF: each pair starts
+// a new line, with no "^M" left at the end of the line before.
+TEST_F(TerminalMessageTest, CrLfLineEndsStartNewLines)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteRaw());
+    SessionsDouble manager;
+    manager.m_sessions = CarolsSession();
+    std::string error;
+    ASSERT_EQ(WTSSendMessage(manager, "7", "Backup", "Disk full\r\nsee the log\r\n\rnow", error), 1) << error;
+    EXPECT_EQ(Received(), "\r\nBackup\r\nDisk full\r\nsee the log\r\n^Mnow\r\n");
 }
 
 } // namespace terminal_sessions_test
