@@ -71,7 +71,7 @@ double ParseDouble(std::string_view text)
     return static_cast<float>(strtod_l(kept.c_str(), nullptr, cLocale()));
 }
 
-std::string FormatNumber(std::uint32_t value, std::string_view suffix)
+std::string FormatNumber(std::uint64_t value, std::string_view suffix)
 {
     const std::string digits = std::to_string(value);
     if (digits.size() < 4)

@@ -26,6 +26,6 @@ double ParseDouble(std::string_view text);
 // The value in decimal; with four digits or more, groups of three separated
 // by "," and the suffix appended ("1,234" + suffix); with fewer digits the
 // digits alone.
-std::string FormatNumber(std::uint32_t value, std::string_view suffix = {});
+std::string FormatNumber(std::uint64_t value, std::string_view suffix = {});
 
 } // namespace tw::text

@@ -33,10 +33,11 @@ struct CCommsStatisticsEntry {
     std::uint32_t sentPackets = 0;
     std::uint32_t queueLength = 0;
     std::uint32_t receivedPackets = 0;
-    std::uint32_t receivedBytes = 0; // after decompression
-    std::uint32_t sentBytes = 0; // before compression
-    std::uint32_t receivedWireBytes = 0;
-    std::uint32_t sentWireBytes = 0;
+    // The byte counts are 64-bit: a link kept open for days passes 4 GiB.
+    std::uint64_t receivedBytes = 0; // after decompression
+    std::uint64_t sentBytes = 0; // before compression
+    std::uint64_t receivedWireBytes = 0;
+    std::uint64_t sentWireBytes = 0;
     std::uint32_t state = kStatisticsOther;
 
     bool operator==(const CCommsStatisticsEntry&) const = default;

@@ -52,13 +52,13 @@ public:
     struct SendStatistics {
         std::uint32_t packets = 0;
         std::uint32_t queueLength = 0;
-        std::uint32_t bytes = 0;
-        std::uint32_t wireBytes = 0;
+        std::uint64_t bytes = 0;
+        std::uint64_t wireBytes = 0;
     };
     struct ReceiveStatistics {
         std::uint32_t packets = 0;
-        std::uint32_t bytes = 0;
-        std::uint32_t wireBytes = 0;
+        std::uint64_t bytes = 0;
+        std::uint64_t wireBytes = 0;
         std::uint32_t dropped = 0; // replies no request awaited, or whose receiver was gone
     };
 
@@ -134,12 +134,12 @@ private:
     std::atomic<std::uint32_t> m_errorContext { 0 };
     std::atomic<std::uint32_t> m_errorLParam { 0 };
     std::atomic<std::uint32_t> m_received { 0 };
-    std::atomic<std::uint32_t> m_receivedWireBytes { 0 };
-    std::atomic<std::uint32_t> m_receivedBytes { 0 };
+    std::atomic<std::uint64_t> m_receivedWireBytes { 0 };
+    std::atomic<std::uint64_t> m_receivedBytes { 0 };
     std::atomic<std::uint32_t> m_dropped { 0 };
     std::uint32_t m_sent = 0; // guarded by m_queueLock
-    std::uint32_t m_sentWireBytes = 0; // guarded by m_queueLock
-    std::uint32_t m_sentBytes = 0; // guarded by m_queueLock
+    std::uint64_t m_sentWireBytes = 0; // guarded by m_queueLock
+    std::uint64_t m_sentBytes = 0; // guarded by m_queueLock
     std::atomic<std::uint32_t> m_reconnectDelayMs { 0 };
     std::atomic<quint32> m_parentWindow { 0 };
     mutable std::mutex m_queueLock;

@@ -9,7 +9,7 @@ namespace tw::display {
 
 namespace comms_statistics_model {
 
-QString number(quint32 value)
+QString number(quint64 value)
 {
     return QString::fromStdString(text::FormatNumber(value));
 }
@@ -17,8 +17,8 @@ QString number(quint32 value)
 // The three counts of one direction of a link.
 struct Direction {
     quint32 packets;
-    quint32 bytes;
-    quint32 wireBytes;
+    quint64 bytes;
+    quint64 wireBytes;
 };
 
 // Packets (0), wire bytes (1) or the saving (2) of one direction.
@@ -44,12 +44,12 @@ CommsStatisticsModel::CommsStatisticsModel(QObject* parent)
 {
 }
 
-double CommsStatisticsModel::Saving(quint32 wireBytes, quint32 bytes)
+double CommsStatisticsModel::Saving(quint64 wireBytes, quint64 bytes)
 {
     return bytes == 0 ? 0.0 : 100.0 - double(wireBytes) * 100.0 / double(bytes);
 }
 
-QString CommsStatisticsModel::SavingText(quint32 wireBytes, quint32 bytes)
+QString CommsStatisticsModel::SavingText(quint64 wireBytes, quint64 bytes)
 {
     // A growth that rounds to nothing at one decimal reads 0.0, not "-0.0".
     const double saving = Saving(wireBytes, bytes);

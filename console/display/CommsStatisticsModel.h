@@ -50,9 +50,9 @@ public:
 
     // The percentage the wire did not carry: 100 - wire x 100 / bytes; 0
     // for no bytes.
-    static double Saving(quint32 wireBytes, quint32 bytes);
+    static double Saving(quint64 wireBytes, quint64 bytes);
     // "%.1f%% Saved" of the saving.
-    static QString SavingText(quint32 wireBytes, quint32 bytes);
+    static QString SavingText(quint64 wireBytes, quint64 bytes);
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

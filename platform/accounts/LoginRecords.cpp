@@ -27,6 +27,14 @@ template <typename Number> Number numberAt(const char* record, std::size_t offse
     return value;
 }
 
+// The seconds of a lastlog or utmp record: the system keeps the low 32 bits
+// of the time, so a time after January 2038 sets the top bit; read unsigned,
+// each is its date up to 2106.
+std::int64_t secondsAt(const char* record, std::size_t offset)
+{
+    return numberAt<std::uint32_t>(record, offset);
+}
+
 std::string_view textAt(const char* record, std::size_t offset, std::size_t size)
 {
     const std::string_view field(record + offset, size);
@@ -42,7 +50,7 @@ std::int64_t readLastLogon(const std::filesystem::path& lastlog, std::uint32_t u
     if (!file.seekg(static_cast<std::streamoff>(uid) * static_cast<std::streamoff>(kLastlogSize))
         || !file.read(record, sizeof record))
         return 0;
-    return numberAt<std::int32_t>(record, 0);
+    return secondsAt(record, 0);
 }
 
 LoginHistory readLoginHistory(const std::filesystem::path& wtmp, std::string_view user)
@@ -54,7 +62,7 @@ LoginHistory readLoginHistory(const std::filesystem::path& wtmp, std::string_vie
     while (file.read(record, sizeof record)) {
         const auto type = numberAt<std::int16_t>(record, 0);
         const std::string_view line = textAt(record, kUtmpLine, 32);
-        const std::int64_t seconds = numberAt<std::int32_t>(record, kUtmpSeconds);
+        const std::int64_t seconds = secondsAt(record, kUtmpSeconds);
         if (type == kUserProcess) {
             const bool ours = textAt(record, kUtmpUser, 32) == user;
             openLines[std::string(line)] = ours;

@@ -71,7 +71,7 @@ std::int64_t signed32(std::uint32_t value)
 
 std::string dateText(std::uint32_t seconds)
 {
-    return seconds == 0 ? std::string() : FormatLocalTime(static_cast<std::int32_t>(seconds));
+    return seconds == 0 ? std::string() : FormatLocalTime(std::int64_t { seconds });
 }
 
 bool isMachine(const std::string& name)

@@ -228,12 +228,14 @@ TEST(StringUtilitiesTest, ParseDoubleRoundsToSinglePrecision)
 
 TEST(StringUtilitiesTest, FormatNumberGroupsThousands)
 {
-    const std::pair<std::uint32_t, const char*> cases[] = {
+    const std::pair<std::uint64_t, const char*> cases[] = {
         { 0, "0" },
         { 999, "999" },
         { 1234, "1,234" },
         { 1234567, "1,234,567" },
         { 4294967295u, "4,294,967,295" },
+        { 4294967296u, "4,294,967,296" },
+        { 18446744073709551615u, "18,446,744,073,709,551,615" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatNumber(value), text) << value;

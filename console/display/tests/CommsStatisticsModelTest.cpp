@@ -101,6 +101,25 @@ TEST_F(CommsStatisticsModelTest, ARowPerAgentWithWireBytesAndSavings)
         Qt::AlignLeft);
 }
 
+TEST_F(CommsStatisticsModelTest, ALinkPastFourGibibytesShowsItsWholeCountsAndSaving)
+{
+    // A display left open for days moves more than 32 bits of bytes; the
+    // bytes after decompression pass 2^32 long before the wire bytes do.
+    connections::CCommsStatisticsEntry entry
+        = Entry("Alpha", "Connected", connections::kStatisticsConnected, { 40, 0, 0, 41, 0, 0 });
+    entry.sentBytes = 9'000'000'000;
+    entry.sentWireBytes = 4'500'000'000;
+    entry.receivedBytes = 6'000'000'000;
+    entry.receivedWireBytes = 1'500'000'000;
+    m_model.setEntries({ entry });
+    EXPECT_EQ(Row(0),
+        (QStringList { QStringLiteral("Alpha"), QStringLiteral("40"), QStringLiteral("4,500,000,000"),
+            QStringLiteral("50.0% Saved"), QStringLiteral("41"), QStringLiteral("1,500,000,000"),
+            QStringLiteral("75.0% Saved"), QStringLiteral("Connected") }));
+    EXPECT_EQ(m_model.data(m_model.index(0, CommsStatisticsModel::SentBytesColumn), ui::RawValueRole).toULongLong(),
+        4'500'000'000ull);
+}
+
 TEST_F(CommsStatisticsModelTest, RefreshesChangeRowsInPlaceAndCutTheSurplusFromTheEnd)
 {
     const connections::CCommsStatisticsEntry alpha

@@ -474,4 +474,32 @@ TEST(LoginRecordsTest, LastLogonLogoffAndLogonCount)
     EXPECT_EQ(readLoginHistory(folder.file("wtmp"), "carl").logons, 0);
 }
 
+// The system keeps these times in 32 bits, the low bits of the time: a
+// logon after January 2038 sets the top bit, and is still a date before 2106.
+TEST(LoginRecordsTest, TimesPast2038AreReadAsTheirDates)
+{
+    tw::testsupport::TempFolder folder("tw-logins");
+    constexpr std::uint32_t kLogon = 2'200'000'000; // 18 September 2039
+    constexpr std::uint32_t kLogoff = 4'000'000'000; // 2 October 2096
+    std::string lastlog(292 * 2, '\0');
+    std::memcpy(lastlog.data() + 292, &kLogon, sizeof kLogon);
+    folder.write("lastlog", lastlog);
+    EXPECT_EQ(readLastLogon(folder.file("lastlog"), 1), std::int64_t { kLogon });
+
+    std::string wtmp(384 * 2, '\0');
+    const std::int16_t types[] = { 7, 8 };
+    const std::uint32_t seconds[] = { kLogon, kLogoff };
+    for (std::size_t i = 0; i < 2; ++i) {
+        char* record = wtmp.data() + 384 * i;
+        std::memcpy(record, &types[i], sizeof types[i]);
+        std::memcpy(record + 8, "pts/0", 5);
+        std::memcpy(record + 44, "ann", i == 0 ? 3 : 0);
+        std::memcpy(record + 340, &seconds[i], sizeof seconds[i]);
+    }
+    folder.write("wtmp", wtmp);
+    const LoginHistory ann = readLoginHistory(folder.file("wtmp"), "ann");
+    EXPECT_EQ(ann.lastLogon, std::int64_t { kLogon });
+    EXPECT_EQ(ann.lastLogoff, std::int64_t { kLogoff });
+}
+
 } // namespace local_accounts_test

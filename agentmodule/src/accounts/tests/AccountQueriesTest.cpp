@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 
 #include "agentmodule/src/accounts/AccountQueries.h"
@@ -136,6 +137,21 @@ TEST_F(AccountQueriesTest, AnExpiryAfter2038IsShownAsItsDate)
     const Records records = GetAccountInfo(m_accounts, { "carol" }, false);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(text(records[0].fields, "acct_expires"), "Sun Jun 13 00:00:00 2038");
+}
+
+TEST_F(AccountQueriesTest, ALogonAfter2038IsShownAsItsDate)
+{
+    // lastlog holds the low 32 bits of the time, by uid (Administrator is 1000).
+    constexpr std::uint32_t kLogon = 2'200'000'000;
+    std::string lastlog(292 * 1001, '\0');
+    std::memcpy(lastlog.data() + 292 * 1000, &kLogon, sizeof kLogon);
+    m_root.folder().write("var/log/lastlog", lastlog);
+    const Records records = GetAccountInfo(m_accounts, { "Administrator" }, false);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(text(records[0].fields, "last_logon"), "Sun Sep 18 23:06:40 2039");
+    const Records dates = GetAccountDates(m_accounts, { "Administrator" });
+    ASSERT_EQ(dates.size(), 1U);
+    EXPECT_EQ(text(dates[0].fields, "last_logon"), "2200000000");
 }
 
 TEST(AccountFlagWordsTest, WordsFollowTheTables)
