@@ -65,6 +65,8 @@ void SvrChallenge(RequestContext& request)
     message.Clear();
     message.Put(authsvr::handshake::kChallenge, connection.ChallengeBlock(), Connection::kChallengeSize);
     message.Put(authsvr::handshake::kCompanion, connection.SecondBlock(), Connection::kSecondSize);
+    // A block that is not all random is no challenge to answer.
+    connection.SetChallengeOutstanding(filled);
 
     // A store that cannot be read (no descriptor free, say) is not one
     // without keys.
@@ -115,8 +117,12 @@ void SvrResponse(RequestContext& request)
     log.Trace(9, "  # Values ..........: %u", count);
     log.TraceText(9, "");
 
+    // Without a challenge sent on this connection the block holds zeros,
+    // whose answer is fixed for a key; and a challenge answered once could
+    // otherwise be answered again with a response seen on the way.
+    const bool challenged = connection.TakeChallenge();
     const Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
-    const std::vector<std::string> keys = read ? *read : std::vector<std::string>();
+    const std::vector<std::string> keys = challenged && read ? *read : std::vector<std::string>();
     const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
     std::size_t matchedResponse = 0; // position plus one; 0 for none
     const std::string* matchedKey = nullptr;
