@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace tw::authserver {
 
@@ -143,6 +146,14 @@ void SvrResponse(RequestContext& request)
             break;
     }
 
+    // Mode 3 needs both strings; a key position that names no key sets none.
+    // Made before anything changes: a system without MD5 throws here.
+    std::optional<std::pair<std::string, std::string>> session;
+    if (matchedKey && clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
+        session.emplace(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)),
+            net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
+    }
+
     message.Clear();
     message.Put(authsvr::handshake::kKeyNumber, static_cast<std::uint32_t>(matchedResponse));
     message.Put(authsvr::reply::kStatus, matchedKey ? 1 : 0);
@@ -151,11 +162,8 @@ void SvrResponse(RequestContext& request)
     if (!matchedKey)
         return;
     connection.AddAuthentication(Connection::kResponseMatched);
-    // Mode 3 needs both strings; a key position that names no key sets none.
-    if (clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
-        request.SetSessionAfterReply(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)),
-            net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
-    }
+    if (session)
+        request.SetSessionAfterReply(std::move(session->first), std::move(session->second));
 }
 
 void SendKeys(RequestContext& request)

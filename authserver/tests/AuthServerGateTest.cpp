@@ -6,7 +6,9 @@
 #include "common/net/Blowfish.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/HostProcesses.h"
+#include "testing/TempFolder.h"
 
 #include <sys/resource.h>
 
@@ -277,6 +279,27 @@ TEST_F(GateTest, EveryByteOfAResponseCountsAndAChallengeIsAnsweredOnce)
             EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), 0u);
         }
     }
+}
+
+// On a system whose OpenSSL offers no MD5 the server can neither read its
+// keys nor agree session strings: the request is refused with that reason
+// and logged, and the server goes on serving.
+TEST(GateWithoutMd5, HandshakeRequestsAreRefusedAndTheServerGoesOn)
+{
+    ServerProcess server;
+    // Set while MD5 is still offered.
+    ASSERT_EQ(server.Run({ "-K0", kServerKeys[0] }), 0);
+    const testsupport::TempFolder openSslFolder("tw-fips-only");
+    server.AddEnvironment({ testsupport::FipsOnlyEnvironment(openSslFolder) });
+    ASSERT_TRUE(server.Start()) << server.Output();
+    AuthTestClient client(server.Port());
+    std::string error;
+    EXPECT_FALSE(client.SecureLink(kServerKeys, true, &error));
+    EXPECT_NE(error.find("MD5 is not available on this system"), std::string::npos) << error;
+    client.Request(authsvr::kGetServerVersion);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Message().Get(authsvr::server_version::kVersion), 1u);
+    EXPECT_NE(server.Output().find("MD5 is not available on this system"), std::string::npos) << server.Output();
 }
 
 TEST_F(GateTest, SecureLinkThenModeThreeReplies)
