@@ -6,6 +6,7 @@
 #include "common/handshake/AgentHalf.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
+#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/text/Format.h"
 
@@ -23,9 +24,17 @@ AgentHandshake::AgentHandshake(HandshakeSettings settings, AgentLog& log, std::s
 bool AgentHandshake::Answer(net::CAgentMessage& message, const std::function<bool()>& send)
 {
     const std::uint32_t opcode = message.GetOpcode();
-    const Outcome outcome = opcode == opcode::kDomain ? OnDomain(message)
-        : opcode == opcode::kChallenge                ? OnChallenge(message)
-                                                      : OnResponse(message);
+    Outcome outcome = Outcome::ReplyAndClose;
+    // A system without MD5 can neither read the keys nor agree session
+    // strings: the link is refused and the agent goes on. Each step throws
+    // before it changes the handshake's state.
+    try {
+        outcome = opcode == opcode::kDomain ? OnDomain(message)
+            : opcode == opcode::kChallenge  ? OnChallenge(message)
+                                            : OnResponse(message);
+    } catch (const net::DigestUnavailable& error) {
+        outcome = refuse(message, error.what());
+    }
     const bool sent = send();
     AfterReplySent(message);
     return sent && outcome == Outcome::Reply;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
@@ -88,6 +89,11 @@ public:
     // The challenge blocks of opcodes 14 and 15 (own thread only).
     std::uint8_t* ChallengeBlock() { return m_challenge; }
     std::uint8_t* SecondBlock() { return m_second; }
+    // Whether the challenge block went out to the peer and no opcode 15 has
+    // answered it yet: a response is checked against one challenge once.
+    void SetChallengeOutstanding(bool outstanding) { m_challengeOutstanding = outstanding; }
+    // True once per challenge sent; clears the outstanding mark.
+    bool TakeChallenge() { return std::exchange(m_challengeOutstanding, false); }
     static constexpr std::size_t kChallengeSize = 64;
     static constexpr std::size_t kSecondSize = 32;
 
@@ -97,6 +103,7 @@ private:
 
     std::uint8_t m_challenge[kChallengeSize] {};
     std::uint8_t m_second[kSecondSize] {};
+    bool m_challengeOutstanding = false;
     Listener& m_listener;
     std::atomic<bool> m_registered { false };
     std::atomic<unsigned> m_authentication { 0 };

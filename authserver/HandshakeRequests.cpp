@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace tw::authserver {
 
@@ -65,6 +68,8 @@ void SvrChallenge(RequestContext& request)
     message.Clear();
     message.Put(authsvr::handshake::kChallenge, connection.ChallengeBlock(), Connection::kChallengeSize);
     message.Put(authsvr::handshake::kCompanion, connection.SecondBlock(), Connection::kSecondSize);
+    // A block that is not all random is no challenge to answer.
+    connection.SetChallengeOutstanding(filled);
 
     // A store that cannot be read (no descriptor free, say) is not one
     // without keys.
@@ -115,8 +120,12 @@ void SvrResponse(RequestContext& request)
     log.Trace(9, "  # Values ..........: %u", count);
     log.TraceText(9, "");
 
+    // Without a challenge sent on this connection the block holds zeros,
+    // whose answer is fixed for a key; and a challenge answered once could
+    // otherwise be answered again with a response seen on the way.
+    const bool challenged = connection.TakeChallenge();
     const Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
-    const std::vector<std::string> keys = read ? *read : std::vector<std::string>();
+    const std::vector<std::string> keys = challenged && read ? *read : std::vector<std::string>();
     const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
     std::size_t matchedResponse = 0; // position plus one; 0 for none
     const std::string* matchedKey = nullptr;
@@ -137,6 +146,14 @@ void SvrResponse(RequestContext& request)
             break;
     }
 
+    // Mode 3 needs both strings; a key position that names no key sets none.
+    // Made before anything changes: a system without MD5 throws here.
+    std::optional<std::pair<std::string, std::string>> session;
+    if (matchedKey && clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
+        session.emplace(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)),
+            net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
+    }
+
     message.Clear();
     message.Put(authsvr::handshake::kKeyNumber, static_cast<std::uint32_t>(matchedResponse));
     message.Put(authsvr::reply::kStatus, matchedKey ? 1 : 0);
@@ -145,11 +162,8 @@ void SvrResponse(RequestContext& request)
     if (!matchedKey)
         return;
     connection.AddAuthentication(Connection::kResponseMatched);
-    // Mode 3 needs both strings; a key position that names no key sets none.
-    if (clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
-        request.SetSessionAfterReply(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)),
-            net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
-    }
+    if (session)
+        request.SetSessionAfterReply(std::move(session->first), std::move(session->second));
 }
 
 void SendKeys(RequestContext& request)

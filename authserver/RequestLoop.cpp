@@ -12,6 +12,7 @@
 
 #include "common/net/AuthSvrFields.h"
 #include "common/net/AuthSvrMessage.h"
+#include "common/net/Md5Digest.h"
 #include "common/net/SocketError.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ bool isMalformed(net::CAuthSvrMessage& message)
     return notInflated || !message.Analyze();
 }
 
-void dispatch(RequestContext& request)
+void dispatchRoute(RequestContext& request)
 {
     const std::uint32_t opcode = request.message.GetOpcode();
     if (opcode == authsvr::kRawRequest) {
@@ -127,6 +128,23 @@ void dispatch(RequestContext& request)
         return;
     }
     route.handler(request);
+}
+
+// A system without MD5 can neither read the security keys nor agree session
+// strings: the request is refused and the server goes on.
+void dispatch(RequestContext& request)
+{
+    try {
+        dispatchRoute(request);
+    } catch (const net::DigestUnavailable& error) {
+        GetServerLog().PrintLines({ text::FormatText("Request %u refused", request.message.GetOpcode()),
+            "  Client address ...: " + request.connection.PeerAddress(),
+            std::string("  Reason ...........: ") + error.what(), "" });
+        request.sessionAfterReply.reset();
+        request.rawReply = std::vector<std::uint8_t>();
+        request.message.Reset(request.message.GetOpcode());
+        request.SendStatus(0, error.what());
+    }
 }
 
 // Waits until the peer sends something; false when it stayed silent for

@@ -5,6 +5,7 @@
 #include "authserver/ServerProduct.h"
 #include "authserver/ServerSettings.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "platform/hostinfo/HostInfo.h"
@@ -31,7 +32,14 @@ void PrintSecurityKeys(const security::CSecurityKeyStore& store)
 {
     std::vector<std::string> keys;
     std::vector<std::string> states;
-    store.GetKeyStates(security::kServerKeys, keys, states);
+    // Without MD5 no key can be read; the server still starts, and refuses
+    // each request that needs the keys with the same reason.
+    try {
+        store.GetKeyStates(security::kServerKeys, keys, states);
+    } catch (const net::DigestUnavailable& error) {
+        GetServerLog().PrintBlock("Security Keys", { std::string("Keys not read: ") + error.what() });
+        return;
+    }
     std::vector<std::string> lines;
     for (unsigned slot = 0; slot < states.size(); ++slot)
         lines.push_back(text::FormatText("Key %u ...: %s", slot, states[slot].c_str()));

@@ -10,7 +10,9 @@
 #include "common/net/AgentOpcodes.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/HostProcesses.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,26 @@ TEST_F(SecuredAgentTest, HeadersAnnouncingLargeBodiesBeforeTheHandshakeCostNoMem
     EXPECT_NE(agent.Log().find("Invalid message size 104857600"), std::string::npos) << agent.Log();
     AgentTestClient client(agent.Port());
     EXPECT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
+}
+
+// On a system whose OpenSSL offers no MD5 the agent can neither read its keys
+// nor agree session strings: it refuses the link with that reason, logs it
+// and goes on serving.
+TEST(AgentHandshakeWithoutMd5, TheLinkIsRefusedAndTheAgentGoesOn)
+{
+    const testsupport::TempFolder openSslFolder("tw-fips-only");
+    AgentProcess agent({}, { testsupport::FipsOnlyEnvironment(openSslFolder) });
+    // Set from the test, where MD5 is offered.
+    ASSERT_TRUE(agent.KeyStore().SetKey(tw::agent::kAgentKeys, 0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AgentTestClient client(agent.Port());
+        const SecureResult result = client.SecureLink({ "alpha" });
+        EXPECT_FALSE(result.secured);
+        EXPECT_NE(result.error.find("MD5 is not available on this system"), std::string::npos) << result.error;
+        EXPECT_TRUE(client.PeerClosed());
+    }
+    EXPECT_NE(agent.Log().find("handshake refused: MD5 is not available"), std::string::npos) << agent.Log();
 }
 
 TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)

@@ -6,7 +6,9 @@
 #include "common/net/Blowfish.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/HostProcesses.h"
+#include "testing/TempFolder.h"
 
 #include <sys/resource.h>
 
@@ -21,6 +23,7 @@ namespace authsvr = tw::net::authsvr;
 const std::string kShortError = "Security error - please upgrade client.";
 const std::string kEncryptionError
     = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
+const std::string kMismatchText = "Authorization Server <-> Client security key mismatch.";
 
 using Lines = std::vector<std::string>;
 
@@ -198,57 +201,105 @@ TEST_F(GateTest, WrongKeyDoesNotAuthenticate)
     auto client = Connect();
     std::string error;
     EXPECT_FALSE(client->SecureLink({ "not a server key" }, true, &error));
-    EXPECT_EQ(error, "Authorization Server <-> Client security key mismatch.");
+    EXPECT_EQ(error, kMismatchText);
     client->Request(authsvr::kRegGetInt);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Text(), kShortError);
 }
 
+// The response the first server key gives to a server challenge block.
+std::vector<std::uint8_t> answerTo(std::vector<std::uint8_t> block)
+{
+    net::CBlowfish cipher;
+    cipher.SetKeyText(std::string(net::kAuthClientLabel) + kServerKeys[0]);
+    cipher.Encrypt(block.data(), block.size());
+    return block;
+}
+
+// Sends opcode 14 and returns the server's challenge block (empty when the
+// request failed).
+std::vector<std::uint8_t> takeChallenge(AuthTestClient& client)
+{
+    const std::vector<std::uint8_t> challenge(64, 0x5A);
+    const std::vector<std::uint8_t> companion(32, 0xA5);
+    client.Request(authsvr::kSvrChallenge).Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
+    client.Message().Put(authsvr::handshake::kCompanion, companion.data(), companion.size());
+    client.Message().Put(authsvr::handshake::kUseDomainKeys, false);
+    if (!client.Transact() || client.Status() != 1)
+        return {};
+    return client.Message().Get(authsvr::handshake::kChallenge);
+}
+
+// Sends opcode 15 with one response; the reply's status.
+std::uint32_t sendResponse(AuthTestClient& client, const std::vector<std::uint8_t>& response)
+{
+    client.Request(authsvr::kSvrResponse).Put(authsvr::handshake::kResponses, response.data(), response.size());
+    client.Message().Put(authsvr::handshake::kResponseCount, 1);
+    client.Message().Put(authsvr::handshake::kUseDomainKeys, false);
+    EXPECT_TRUE(client.Transact());
+    return client.Status();
+}
+
+// Before any challenge the connection's block holds zeros, whose answer is
+// fixed for a key: it must not authenticate, not even after a later opcode 14.
 TEST_F(GateTest, ResponseBeforeChallengeDoesNotMatch)
 {
     auto client = Connect();
-    const std::vector<std::uint8_t> zeros(64, 0);
-    client->Request(authsvr::kSvrResponse).Put(authsvr::handshake::kResponses, zeros.data(), zeros.size());
-    client->Message().Put(authsvr::handshake::kResponseCount, 1);
+    EXPECT_EQ(sendResponse(*client, answerTo(std::vector<std::uint8_t>(64, 0))), 0u);
+    EXPECT_EQ(client->Text(), kMismatchText);
+    EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), 0u);
+    ASSERT_EQ(takeChallenge(*client).size(), 64u);
+    client->Request(authsvr::kRegGetInt);
     ASSERT_TRUE(client->Transact());
-    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), kShortError);
 }
 
-// One challenge takes any number of responses on its connection, which is
-// why the server compares them in constant time: a response wrong in its
-// first or only in its last byte is refused alike, and the right one still
-// matches afterwards.
-TEST_F(GateTest, EveryByteOfAResponseCountsAndTheChallengeTakesRepeatedResponses)
+// Every byte of a response counts (the server compares them in constant
+// time), and each challenge is answered once: a second response to it, even
+// the right one seen on the way, is refused like a wrong one.
+TEST_F(GateTest, EveryByteOfAResponseCountsAndAChallengeIsAnsweredOnce)
 {
     auto client = Connect();
-    const std::vector<std::uint8_t> challenge(64, 0x5A);
-    const std::vector<std::uint8_t> companion(32, 0xA5);
-    client->Request(authsvr::kSvrChallenge).Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
-    client->Message().Put(authsvr::handshake::kCompanion, companion.data(), companion.size());
-    client->Message().Put(authsvr::handshake::kUseDomainKeys, false);
-    ASSERT_TRUE(client->Transact());
-    ASSERT_EQ(client->Status(), 1u);
-    std::vector<std::uint8_t> right = client->Message().Get(authsvr::handshake::kChallenge);
-    ASSERT_EQ(right.size(), 64u);
-    net::CBlowfish cipher;
-    cipher.SetKeyText(std::string(net::kAuthClientLabel) + kServerKeys[0]);
-    cipher.Encrypt(right.data(), right.size());
-
-    const auto answer = [&client](const std::vector<std::uint8_t>& response) {
-        client->Request(authsvr::kSvrResponse).Put(authsvr::handshake::kResponses, response.data(), response.size());
-        client->Message().Put(authsvr::handshake::kResponseCount, 1);
-        client->Message().Put(authsvr::handshake::kUseDomainKeys, false);
-        EXPECT_TRUE(client->Transact());
-        return client->Status();
-    };
-    for (const std::size_t wrongByte : { std::size_t { 0 }, std::size_t { 63 } }) {
-        std::vector<std::uint8_t> wrong = right;
-        wrong[wrongByte] ^= 1;
-        EXPECT_EQ(answer(wrong), 0u) << "byte " << wrongByte;
-        EXPECT_EQ(client->Text(), "Authorization Server <-> Client security key mismatch.");
+    const struct {
+        int wrongByte; // -1: the right response
+        std::uint32_t status;
+    } cases[] = { { 0, 0 }, { 63, 0 }, { -1, 1 } };
+    for (const auto& one : cases) {
+        const std::vector<std::uint8_t> block = takeChallenge(*client);
+        ASSERT_EQ(block.size(), 64u);
+        std::vector<std::uint8_t> response = answerTo(block);
+        if (one.wrongByte >= 0)
+            response[static_cast<std::size_t>(one.wrongByte)] ^= 1;
+        EXPECT_EQ(sendResponse(*client, response), one.status) << "byte " << one.wrongByte;
+        EXPECT_EQ(client->Text(), kMismatchText);
+        EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), one.status);
+        if (one.status == 1) {
+            EXPECT_EQ(sendResponse(*client, response), 0u) << "replayed";
+            EXPECT_EQ(client->Text(), kMismatchText);
+            EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), 0u);
+        }
     }
-    EXPECT_EQ(answer(right), 1u);
-    EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), 1u);
+}
+
+// On a system whose OpenSSL offers no MD5 the server can neither read its
+// keys nor agree session strings: the request is refused with that reason
+// and logged, and the server goes on serving.
+TEST(GateWithoutMd5, HandshakeRequestsAreRefusedAndTheServerGoesOn)
+{
+    ServerProcess server;
+    // Set while MD5 is still offered.
+    ASSERT_EQ(server.Run({ "-K0", kServerKeys[0] }), 0);
+    const testsupport::TempFolder openSslFolder("tw-fips-only");
+    server.AddEnvironment({ testsupport::FipsOnlyEnvironment(openSslFolder) });
+    ASSERT_TRUE(server.Start()) << server.Output();
+    AuthTestClient client(server.Port());
+    std::string error;
+    EXPECT_FALSE(client.SecureLink(kServerKeys, true, &error));
+    EXPECT_NE(error.find("MD5 is not available on this system"), std::string::npos) << error;
+    client.Request(authsvr::kGetServerVersion);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Message().Get(authsvr::server_version::kVersion), 1u);
+    EXPECT_NE(server.Output().find("MD5 is not available on this system"), std::string::npos) << server.Output();
 }
 
 TEST_F(GateTest, SecureLinkThenModeThreeReplies)

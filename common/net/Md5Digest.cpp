@@ -18,7 +18,7 @@ namespace md5_digest {
 void require(int result, const char* step)
 {
     if (result != 1)
-        throw std::runtime_error(std::string("MD5 ") + step + " failed: the system's OpenSSL does not offer MD5");
+        throw DigestUnavailable(std::string("MD5 is not available on this system (its ") + step + " failed).");
 }
 
 } // namespace md5_digest

@@ -9,14 +9,16 @@
 // bytes 01 23 ... give "2301-...".
 //
 // The MD5 steps are OpenSSL's. Every step and static function throws
-// std::runtime_error when OpenSSL refuses MD5 (a system that offers only
-// FIPS-approved algorithms), never giving a digest it did not compute.
+// DigestUnavailable when OpenSSL refuses MD5 (a system that offers only
+// FIPS-approved algorithms), never giving a digest it did not compute; its
+// text says so, for the refusal a caller sends its peer.
 // One object is used by one thread at a time; the static functions are
 // thread-safe.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,11 @@
 struct evp_md_ctx_st;
 
 namespace tw::net {
+
+class DigestUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class CMd5Digest {
 public:

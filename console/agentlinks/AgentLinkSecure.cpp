@@ -13,6 +13,7 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentMessage.h"
 #include "common/net/AgentOpcodes.h"
+#include "common/net/Md5Digest.h"
 #include "common/net/TransportPolicy.h"
 #include "common/net/WireFormat.h"
 #include "common/security/DomainList.h"
@@ -45,6 +46,11 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
         text = reason;
         PostStatus(window, context, kLinkConnecting, text, lparam);
         return false;
+    };
+    // Without MD5 neither the keys can be read nor the session strings made.
+    const auto noDigest = [&](const net::DigestUnavailable& unavailable) {
+        LogError(QStringLiteral("Secure Link"), QString::fromUtf8(unavailable.what()));
+        return fail(QString::fromUtf8(unavailable.what()));
     };
     const auto progress = [&](const QString& step) {
         text = step;
@@ -91,7 +97,12 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
         : std::string(security::kConsoleKeys);
     // A store that cannot be read is no mismatch: the keys may well match
     // once it can be read again.
-    Result<std::vector<std::string>> read = m_context.Keys().ReadValidKeys(subKey);
+    Result<std::vector<std::string>> read = std::vector<std::string>();
+    try {
+        read = m_context.Keys().ReadValidKeys(subKey);
+    } catch (const net::DigestUnavailable& unavailable) {
+        return noDigest(unavailable);
+    }
     if (!read)
         return fail(QStringLiteral("The security keys could not be read."));
     const std::vector<std::string> keys = std::move(read).value();
@@ -118,9 +129,13 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
         return fail(QStringLiteral("Sending response: ") + QString::fromStdString(message.Get(field::kError)));
 
     const std::uint32_t choice = message.GetCount2();
-    const std::optional<handshake::SessionTexts> texts = environment.prefs.encryption == int(net::kModeSessionKey)
-        ? handshake::ConsoleSessionTexts(keys, *common, choice)
-        : std::nullopt;
+    std::optional<handshake::SessionTexts> texts;
+    try {
+        if (environment.prefs.encryption == int(net::kModeSessionKey))
+            texts = handshake::ConsoleSessionTexts(keys, *common, choice);
+    } catch (const net::DigestUnavailable& unavailable) {
+        return noDigest(unavailable);
+    }
     {
         std::lock_guard lock(m_lock);
         if (texts) {

@@ -109,8 +109,9 @@ public:
     // Proves with the challenge and response of opcodes 14 and 15 that both
     // sides hold a key of the same set and, when the server accepts a console
     // key and "Comms Encryption" is 3, switches to mode 3. Errors: the
-    // transport's text, the server's text (status 0), or
-    // "Console <-> Authorization Server security key mismatch.".
+    // transport's text, the server's text (status 0),
+    // "Console <-> Authorization Server security key mismatch.", or (also
+    // logged) that MD5 is not available on this system.
     bool SecureLink(QString& error);
 
     // Asks the server at `address` and `port`, on a connection of its own,
@@ -240,6 +241,8 @@ private:
     // The valid keys of the sub tree the secure link uses (after the domain
     // check); the store's error when the keys could not be read.
     Result<std::vector<std::string>> SecureLinkKeys();
+    // SecureLink without its guard; throws net::DigestUnavailable.
+    bool secureLink(QString& error);
     void UseSessionStrings(const std::string& send, const std::string& receive);
     // After a reconnect, on plain exchanges (AuthSvrLockRequests.cpp). One
     // that another user took meanwhile is logged and no longer held; one

@@ -15,6 +15,7 @@
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "console/core/LogFunctions.h"
 
 #include <openssl/crypto.h>
 
@@ -63,6 +64,18 @@ Result<std::vector<std::string>> CAuthSvrClient::SecureLinkKeys()
 }
 
 bool CAuthSvrClient::SecureLink(QString& error)
+{
+    // Without MD5 neither the keys can be read nor the session strings made.
+    try {
+        return secureLink(error);
+    } catch (const net::DigestUnavailable& unavailable) {
+        error = QString::fromUtf8(unavailable.what());
+        LogError(QStringLiteral("Secure Link"), error);
+        return false;
+    }
+}
+
+bool CAuthSvrClient::secureLink(QString& error)
 {
     Result<std::vector<std::string>> read = SecureLinkKeys();
     if (!read) {

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,18 +53,11 @@ std::vector<std::string> linesOf(const std::string& page)
     return lines;
 }
 
-} // namespace
-
-extern "C" {
-
-int WebReadURL(const char* url, char** page, int* lines, char** error)
+// The read itself, which sets the out pointers only on its way out: what it
+// throws (no memory for a page of many short lines, say) the export turns
+// into a failure.
+int readUrl(const char* url, char** page, int* lines, char** error)
 {
-    if (page != nullptr)
-        *page = nullptr;
-    if (lines != nullptr)
-        *lines = 0;
-    if (error != nullptr)
-        *error = nullptr;
     const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) {
         if (error != nullptr)
@@ -100,11 +94,40 @@ int WebReadURL(const char* url, char** page, int* lines, char** error)
     }
     const std::vector<std::string> found = linesOf(body);
     // An empty line cannot stand in a NUL list; the count tells where it ends.
-    if (page != nullptr)
+    if (page != nullptr) {
         *page = tw::agentlibs::BuildResultList(found, tw::agentlibs::kNulList);
+        if (*page == nullptr)
+            throw std::bad_alloc();
+    }
     if (lines != nullptr)
         *lines = static_cast<int>(found.size());
     return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+int WebReadURL(const char* url, char** page, int* lines, char** error)
+{
+    if (page != nullptr)
+        *page = nullptr;
+    if (lines != nullptr)
+        *lines = 0;
+    if (error != nullptr)
+        *error = nullptr;
+    // Nothing thrown may cross into the caller's C.
+    std::string failure;
+    try {
+        return readUrl(url, page, lines, error);
+    } catch (const std::bad_alloc&) {
+        failure = "Not enough memory for the page";
+    } catch (const std::exception& exception) {
+        failure = exception.what();
+    }
+    if (error != nullptr)
+        *error = tw::agentlibs::AllocateText(failure);
+    return 0;
 }
 
 void WebFreeString(char* text)

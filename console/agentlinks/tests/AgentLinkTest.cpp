@@ -18,6 +18,7 @@
 #include "common/net/TransportPolicy.h"
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/SignalStream.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ TEST_F(AgentLinkTest, ALinkIsSecuredWithTheCommonKeyAndItsSessionStrings)
     EXPECT_EQ(texts, expected);
 }
 
+// A repeated handshake replaces the session strings. One where OpenSSL
+// offers no MD5 cannot read the console's keys: it fails with that reason
+// instead of ending the console, and the link can be secured once MD5 is back.
 TEST_F(AgentLinkTest, ARepeatedHandshakeReplacesTheSessionStrings)
 {
     FakeAgent agent;
@@ -104,6 +108,13 @@ TEST_F(AgentLinkTest, ARepeatedHandshakeReplacesTheSessionStrings)
     ASSERT_TRUE(Connect(*link));
     int code = -1;
     QString text;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_FALSE(link->SecureLink(0, 0, 0, code, text));
+    }
+    EXPECT_EQ(code, 5);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("MD5 is not available on this system"))) << text.toStdString();
     ASSERT_TRUE(link->SecureLink(0, 0, 0, code, text)) << text.toStdString();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text, QStringLiteral("Link secured"));

@@ -7,6 +7,7 @@
 
 #include "common/security/DomainList.h"
 #include "common/security/EnhancedSecuritySettings.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,22 @@ TEST_F(SecureLinkTest, AKeyStoreThatCannotBeReadIsNoMismatch)
     ASSERT_TRUE(client->Connect(kLoopback, m_bed.Port(), error));
     EXPECT_FALSE(client->SecureLink(error));
     EXPECT_EQ(error, QStringLiteral("The security keys could not be read."));
+}
+
+// Where OpenSSL offers no MD5 the keys cannot be read: the link fails with
+// that reason instead of ending the console, and succeeds once MD5 is back.
+TEST_F(SecureLinkTest, WithoutMd5TheLinkFailsWithItsReason)
+{
+    const auto client = m_bed.MakeClient();
+    QString error;
+    ASSERT_TRUE(client->Connect(kLoopback, m_bed.Port(), error));
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_FALSE(client->SecureLink(error));
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("MD5 is not available on this system"))) << error.toStdString();
+    EXPECT_TRUE(client->SecureLink(error)) << error.toStdString();
 }
 
 TEST_F(SecureLinkTest, TheFastestPreferenceVerifiesTheLinkButKeepsItsMode)

@@ -141,18 +141,34 @@ TEST_F(QuenraWebTest, AServerThatNeverAnswersEndsTheRead)
     EXPECT_FALSE(page.error.empty());
 }
 
+// A page memory cannot hold, or one of line feeds that is small to fetch but
+// becomes one string per line, fails with its reason instead of throwing
+// into the caller's C.
 TEST_F(QuenraWebTest, APageTooLargeForMemoryIsAFailureWithItsReason)
 {
     if (tw::kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
-    tw::testsupport::HttpServer server;
-    server.write("large.txt", std::string(64 << 20, 'x'));
-    ASSERT_TRUE(server.start());
-    const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
-        const Page page = Read(server.url("large.txt"));
-        return page.result == 0 && !page.error.empty() && page.lines.empty();
-    });
-    EXPECT_EQ(failed, std::optional<bool>(true));
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* reason; // the failure's reason; nullptr: any
+    };
+    const Case cases[] = {
+        { "a page larger than memory", std::string(64 << 20, 'x'), nullptr },
+        { "too many lines for memory", std::string(8 << 20, '\n'), "Not enough memory for the page" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        tw::testsupport::HttpServer server;
+        server.write("large.txt", each.body);
+        ASSERT_TRUE(server.start());
+        const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+            const Page page = Read(server.url("large.txt"));
+            const bool reasonGiven = each.reason ? page.error == each.reason : !page.error.empty();
+            return page.result == 0 && reasonGiven && page.lines.empty();
+        });
+        EXPECT_EQ(failed, std::optional<bool>(true));
+    }
 }
 
 } // namespace quenra_web_test
