@@ -362,9 +362,12 @@ TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
     EXPECT_EQ(other->Message().Get(net::authsvr::server_version::kVersion), 1u);
 }
 
-// The reply limits set small: a reply must be taken within 3 seconds, and
-// replies may hold 48 MiB.
-constexpr int kSendLimitSeconds = 3;
+// The reply limits set small: a reply must be taken within 15 seconds, and
+// replies may hold 48 MiB. The server builds each 20 MB reply before it
+// admits or refuses it, one fetch after another: the limit outlasts those
+// decisions on a loaded two-core machine, so that the replies cut at it are
+// the ones admitted together.
+constexpr int kSendLimitSeconds = 15;
 constexpr std::size_t kReplyMemoryMiB = 48;
 
 class ReplyLimitsTest : public ServerFixture {
