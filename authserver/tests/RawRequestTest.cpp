@@ -362,15 +362,18 @@ TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
     EXPECT_EQ(other->Message().Get(net::authsvr::server_version::kVersion), 1u);
 }
 
-// The reply limits set small: a reply must be taken within 3 seconds, and
-// replies may hold 48 MiB.
-constexpr int kSendLimitSeconds = 3;
+// The reply limits set small: a reply must be taken within 15 seconds, and
+// replies may hold 48 MiB. The server builds each 20 MB reply before it
+// admits or refuses it, one fetch after another: the limit outlasts those
+// decisions on a loaded two-core machine, so that the replies cut at it are
+// the ones admitted together.
+constexpr int kSendLimitSeconds = 15;
 constexpr std::size_t kReplyMemoryMiB = 48;
 
 class ReplyLimitsTest : public ServerFixture {
 protected:
-    ReplyLimitsTest()
-        : ServerFixture({ "send_limit " + std::to_string(kSendLimitSeconds),
+    explicit ReplyLimitsTest(int sendLimitSeconds = kSendLimitSeconds)
+        : ServerFixture({ "send_limit " + std::to_string(sendLimitSeconds),
             "reply_memory " + std::to_string(kReplyMemoryMiB), "unauthenticated_per_host 40" })
     {
     }
@@ -521,7 +524,19 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
     EXPECT_EQ(net::loadLe32(reply.data() + kStatusOffset), 1u);
 }
 
-TEST_F(ReplyLimitsTest, AFetchThatWouldPassTheReplyMemoryIsRefusedWithAText)
+// The holders must still hold their replies when the third fetch arrives: a
+// loaded machine can start the third client later than the short send limit,
+// so here the limit only bounds a hang, and closing the holders frees their
+// memory.
+class HeldRepliesTest : public ReplyLimitsTest {
+protected:
+    HeldRepliesTest()
+        : ReplyLimitsTest(120)
+    {
+    }
+};
+
+TEST_F(HeldRepliesTest, AFetchThatWouldPassTheReplyMemoryIsRefusedWithAText)
 {
     // Two replies of 20 MB fit into 48 MiB, a third does not.
     std::vector<UniqueFd> holders;
@@ -536,7 +551,7 @@ TEST_F(ReplyLimitsTest, AFetchThatWouldPassTheReplyMemoryIsRefusedWithAText)
     refused.bytes = transact(third, fetch());
     EXPECT_TRUE(isRefusal(refused)) << refused.bytes.size() << " bytes";
 
-    // Once the holders' time is up, their memory is free again.
+    // Once the holders have gone, their memory is free again.
     holders.clear();
     ASSERT_TRUE(waitFor([&] { return logged("Reply Not Taken") + logged("Reply Not Sent") == 2; }));
     const Bytes reply = transact(third, fetch());

@@ -556,16 +556,22 @@ TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
 
 // A peer that reads nothing: once the buffers are full each send waits the
 // socket's send time-out before it would block, and the retry limit bounds
-// the whole send, not every one of its attempts.
+// the whole send, not every one of its attempts. Each of those sends takes
+// 200 ms of the 500 ms limit, so the send ends at the third in a row, however
+// slowly the machine fills the buffers before.
 TEST_F(Transport, AConsoleSendToAPeerThatReadsNothingEndsWithinTheRetryLimit)
 {
     CAuthSvrMessage console(consoleOnBlockingSocket(pair.client(), SO_SNDTIMEO), host);
     console.Reset(1);
     console.PutString(3, std::string(32u << 20, 'x'));
-    const auto started = std::chrono::steady_clock::now();
+    host.tracing = true;
     EXPECT_FALSE(console.Send(pair.client(), holder));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     EXPECT_EQ(holder, "Resource temporarily unavailable.");
+    int stalledSends = 0;
+    for (const testing::LogEntry& entry : host.entries())
+        stalledSends = entry.title.starts_with("Sent -1 / ") ? stalledSends + 1 : 0;
+    EXPECT_GE(stalledSends, 1);
+    EXPECT_LE(stalledSends, 3);
 }
 
 TEST_F(Transport, TheConsoleNoticesAPeerThatHasGone)
