@@ -5,6 +5,7 @@
 #include "agent/AgentServer.h"
 #include "agent/InstallationKeyClient.h"
 #include "common/net/CommsHost.h"
+#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyStore.h"
 #include "platform/posix/SecretLine.h"
 #include "platform/service/ServiceInstaller.h"
@@ -95,6 +96,19 @@ int installKey(const AgentOptions& options)
         std::fprintf(stderr, "Key %u of domain %s (ID=%08x) installed from %s.\n", installed->keySlot,
             installed->domainName.c_str(), installed->domainId, server.c_str());
     return 0;
+}
+
+// Runs a key option; on a system whose OpenSSL offers no MD5 no key can be
+// sealed for the store or used in a handshake, and the option ends with
+// that reason.
+int runKeyOption(int (*option)(const AgentOptions&), const AgentOptions& options)
+{
+    try {
+        return option(options);
+    } catch (const net::DigestUnavailable& unavailable) {
+        std::fprintf(stderr, "%s\n", unavailable.what());
+        return 1;
+    }
 }
 
 // `configFile` is the one given on the command line, empty for none: the
@@ -200,9 +214,9 @@ int AgentMain(int argc, char** argv)
     const std::string program = programPath(argv[0]);
     switch (options.action) {
     case AgentOptions::Action::SetKey:
-        return setKey(options);
+        return runKeyOption(setKey, options);
     case AgentOptions::Action::InstallKey:
-        return installKey(options);
+        return runKeyOption(installKey, options);
     case AgentOptions::Action::Remove:
         return remove();
     case AgentOptions::Action::Install:

@@ -11,6 +11,7 @@
 #include "authserver/ServiceBase.h"
 #include "authserver/StartupReport.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "platform/posix/SecretLine.h"
@@ -62,7 +63,15 @@ MaintenanceResult runMaintenance(const ServerOptions& options)
         }
         value = std::move(key.value());
     }
-    return RunKeyMaintenance(security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, value);
+    // On a system whose OpenSSL offers no MD5 no key can be sealed for the
+    // store or read from it.
+    try {
+        return RunKeyMaintenance(
+            security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, value);
+    } catch (const net::DigestUnavailable& unavailable) {
+        std::printf("%s\n", unavailable.what());
+        return MaintenanceResult::Failed;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "agent/tests/AgentTestClient.h"
 #include "common/net/AgentOpcodes.h"
 #include "testing/ChildEnvironment.h"
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/HostProcesses.h"
 #include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
@@ -42,6 +43,20 @@ TEST(AgentProgramTest, AKeyReadFromStandardInputIsStoredAndNeverShown)
     ASSERT_TRUE(agent.KeyStore().GetKey(kAgentKeys, 2, key, valid));
     EXPECT_EQ(key, "given on the line");
     EXPECT_EQ(agent.Run({ "-K1", "-" }, ""), 1) << "nothing on standard input";
+}
+
+// On a system whose OpenSSL offers no MD5 a key can be neither sealed for
+// the store nor used to install one: the option ends with that reason and
+// stores nothing.
+TEST(AgentProgramTest, AKeyOptionWithoutMd5EndsWithTheReason)
+{
+    const testsupport::TempFolder openSslFolder("tw-fips-only");
+    AgentProcess agent({}, { testsupport::FipsOnlyEnvironment(openSslFolder) });
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-K3", "beta" }), 1) << agent.Output();
+    EXPECT_NE(agent.Output().find("MD5 is not available on this system"), std::string::npos) << agent.Output();
+    std::string key;
+    bool valid = false;
+    EXPECT_FALSE(agent.KeyStore().GetKey(kAgentKeys, 3, key, valid) && valid);
 }
 
 // A key handed in from a file saved by an editor on another system: a UTF-8

@@ -2,6 +2,8 @@
 // program with answers piped to its standard input.
 
 #include "authserver/tests/ServerFixture.h"
+#include "testing/FipsOnlyDefaults.h"
+#include "testing/TempFolder.h"
 
 #include <filesystem>
 
@@ -118,6 +120,23 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
             EXPECT_TRUE(contains(output, part)) << part << "\n--- output:\n" << output;
         for (const std::string& part : c.notShown)
             EXPECT_FALSE(contains(output, part)) << part << "\n--- output:\n" << output;
+    }
+}
+
+// On a system whose OpenSSL offers no MD5 no key can be sealed for the
+// store or read from it: a maintenance option ends with that reason.
+TEST(EnhancedSecurityTest, MaintenanceWithoutMd5EndsWithTheReason)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-K0", "alpha key" }), 0);
+    const testsupport::TempFolder openSslFolder("tw-fips-only");
+    server.AddEnvironment({ testsupport::FipsOnlyEnvironment(openSslFolder) });
+    for (const std::vector<std::string>& option :
+        std::vector<std::vector<std::string>> { { "-K0", "beta key" }, { "-SK3", "Maint Three" } }) {
+        const std::size_t before = server.Output().size();
+        EXPECT_EQ(server.Run(option), 2) << option[0] << server.Output();
+        EXPECT_TRUE(contains(server.Output().substr(before), "MD5 is not available on this system"))
+            << option[0] << server.Output().substr(before);
     }
 }
 
