@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "agentlibs/common/MemoryFailure.h"
 #include "agentlibs/common/ResultList.h"
 #include "agentlibs/ldap/LdapChanges.h"
 #include "agentlibs/ldap/LdapGroups.h"
@@ -58,23 +60,35 @@ int modify(ModifyKind kind, const char* object, int count, const char* fields, c
         error);
 }
 
+// Runs an export's work: where memory runs out in it, the export fails
+// with that reason in `error`.
+template <typename Work> int guarded(char* error, Work&& work) noexcept
+{
+    return tw::agentlibs::CatchMemoryFailure(std::forward<Work>(work), [&] {
+        WriteError(error, tw::agentlibs::kOutOfMemoryText);
+        return 0;
+    });
+}
+
 } // namespace
 
 extern "C" {
 
 int LDAPCanConnect(char* error)
 {
-    if (!tw::directory::ComputerDirectoryUri())
-        return 0;
-    tw::directory::DirectoryStatus status;
-    const auto connection = tw::directory::DirectoryConnection::Open({}, nullptr, status);
-    std::string context;
-    if (connection)
-        status = connection->DefaultNamingContext(context);
-    const std::string text = tw::directory::FormatDirectoryError(status);
-    WriteError(error, text);
-    writeLine("# LDAP status: " + text + "\n");
-    return status.failed() ? 0 : 1;
+    return guarded(error, [&] {
+        if (!tw::directory::ComputerDirectoryUri())
+            return 0;
+        tw::directory::DirectoryStatus status;
+        const auto connection = tw::directory::DirectoryConnection::Open({}, nullptr, status);
+        std::string context;
+        if (connection)
+            status = connection->DefaultNamingContext(context);
+        const std::string text = tw::directory::FormatDirectoryError(status);
+        WriteError(error, text);
+        writeLine("# LDAP status: " + text + "\n");
+        return status.failed() ? 0 : 1;
+    });
 }
 
 int LDAPSetLogon(const char* user, const char* password)
@@ -85,8 +99,15 @@ int LDAPSetLogon(const char* user, const char* password)
         logonSettings().Reset();
         return 0;
     }
-    logonSettings().Set(user, password);
-    return 1;
+    return tw::agentlibs::CatchMemoryFailure(
+        [&] {
+            logonSettings().Set(user, password);
+            return 1;
+        },
+        [] {
+            logonSettings().Reset();
+            return 0;
+        });
 }
 
 void LDAPSetDefaultLogon(void)
@@ -101,41 +122,47 @@ void LDAPFreeString(char* list)
 
 int LDAPGetUserValues(const char* filter, int verbose, char** entries, char* error)
 {
-    return finish(GetUserValues(Text(filter), verbose), error, entries);
+    return guarded(error, [&] { return finish(GetUserValues(Text(filter), verbose), error, entries); });
 }
 
 int LDAPGetUserValuesEx(const char* filter, const char* attributes, char** entries, char* error)
 {
-    return finish(GetUserValuesEx(Text(filter), Text(attributes)), error, entries);
+    return guarded(error, [&] { return finish(GetUserValuesEx(Text(filter), Text(attributes)), error, entries); });
 }
 
 int LDAPSearchForest(const char* filter, const char* attributes, char** entries, char* error)
 {
-    const ForestOutcome forest = SearchForest(Text(filter), Text(attributes));
-    const int result = finish(forest.outcome, error, entries);
-    writeLine(
-        "Returning " + std::to_string(forest.fields) + " fields, status = " + std::to_string(forest.status) + "\n");
-    return result;
+    return guarded(error, [&] {
+        const ForestOutcome forest = SearchForest(Text(filter), Text(attributes));
+        const int result = finish(forest.outcome, error, entries);
+        writeLine(
+            "Returning " + std::to_string(forest.fields) + " fields, status = " + std::to_string(forest.status) + "\n");
+        return result;
+    });
 }
 
 int LDAPSearchContainer(const char* container, const char* filter, const char* attributes, char** entries, char* error)
 {
-    return finish(
-        SearchContainer(Text(container), Text(filter), Text(attributes), logonSettings().Logon()), error, entries);
+    return guarded(error, [&] {
+        return finish(
+            SearchContainer(Text(container), Text(filter), Text(attributes), logonSettings().Logon()), error, entries);
+    });
 }
 
 int LDAPCreateObjectEx(const char* container, const char* commonName, const char* objectClass, const char* accountName,
     const char* names, const char* values, char* error)
 {
-    std::vector<std::string> nameList;
-    std::vector<std::string> valueList;
-    if (names != nullptr && names[0] != '\0') {
-        nameList = tw::agentlibs::ReadNulSeparatedList(names);
-        valueList = tw::agentlibs::ReadNulSeparatedList(values);
-    }
-    return finish(
-        CreateObject(Text(container), Text(commonName), Text(objectClass), Text(accountName), nameList, valueList),
-        error);
+    return guarded(error, [&] {
+        std::vector<std::string> nameList;
+        std::vector<std::string> valueList;
+        if (names != nullptr && names[0] != '\0') {
+            nameList = tw::agentlibs::ReadNulSeparatedList(names);
+            valueList = tw::agentlibs::ReadNulSeparatedList(values);
+        }
+        return finish(
+            CreateObject(Text(container), Text(commonName), Text(objectClass), Text(accountName), nameList, valueList),
+            error);
+    });
 }
 
 int LDAPCreateObject(
@@ -151,60 +178,67 @@ int LDAPCreateUser(const char* container, const char* commonName, const char* ac
 
 int LDAPDeleteUser(const char* container, const char* relativeName, char* error)
 {
-    return finish(DeleteChild(Text(container), Text(relativeName)), error);
+    return guarded(error, [&] { return finish(DeleteChild(Text(container), Text(relativeName)), error); });
 }
 
 int LDAPModifyUser(
     const char* object, int count, const char* fields, const char* values, const char* actions, char* error)
 {
-    return modify(ModifyKind::User, object, count, fields, values, actions, error);
+    return guarded(error, [&] { return modify(ModifyKind::User, object, count, fields, values, actions, error); });
 }
 
 int LDAPModifyObject(
     const char* object, int count, const char* fields, const char* values, const char* actions, char* error)
 {
-    return modify(ModifyKind::Object, object, count, fields, values, actions, error);
+    return guarded(error, [&] { return modify(ModifyKind::Object, object, count, fields, values, actions, error); });
 }
 
 int LDAPGetGroupMembers(const char* group, char** members, char* error)
 {
-    return finish(GetGroupMembers(Text(group)), error, members);
+    return guarded(error, [&] { return finish(GetGroupMembers(Text(group)), error, members); });
 }
 
 int LDAPSetGroupMembers(const char* group, const char* add, const char* remove, char* error)
 {
-    return finish(SetGroupMembers(Text(group), tw::agentlibs::ReadNulSeparatedList(add),
-                      tw::agentlibs::ReadNulSeparatedList(remove)),
-        error);
+    return guarded(error, [&] {
+        return finish(SetGroupMembers(Text(group), tw::agentlibs::ReadNulSeparatedList(add),
+                          tw::agentlibs::ReadNulSeparatedList(remove)),
+            error);
+    });
 }
 
 int LDAPSetOU(const char* ou, const char* object, char* error)
 {
-    return finish(MoveObject(Text(ou), Text(object)), error);
+    return guarded(error, [&] { return finish(MoveObject(Text(ou), Text(object)), error); });
 }
 
 int ActiveDirectoryReplicate(int /*pull*/, int* servers, char* error)
 {
-    if (servers != nullptr)
-        *servers = 0;
-    return finish(Replicate(), error);
+    return guarded(error, [&] {
+        if (servers != nullptr)
+            *servers = 0;
+        return finish(Replicate(), error);
+    });
 }
 
 int ActiveDirectoryGrantExtendedRight(
     const char* object, const char* account, const char* rightGuid, int deny, char* error)
 {
-    return finish(GrantExtendedRight(Text(object), Text(account), Text(rightGuid), deny != 0), error);
+    return guarded(error,
+        [&] { return finish(GrantExtendedRight(Text(object), Text(account), Text(rightGuid), deny != 0), error); });
 }
 
 int ActiveDirectoryWhoHasExtendedRight(
     const char* object, const char* rightGuid, char** granted, char** denied, char* error)
 {
-    return finish(WhoHasExtendedRight(Text(object), Text(rightGuid)), error, granted, denied);
+    return guarded(
+        error, [&] { return finish(WhoHasExtendedRight(Text(object), Text(rightGuid)), error, granted, denied); });
 }
 
 int ActiveDirectoryRevokeExtendedRight(const char* object, const char* account, const char* rightGuid, char* error)
 {
-    return finish(RevokeExtendedRight(Text(object), Text(account), Text(rightGuid)), error);
+    return guarded(
+        error, [&] { return finish(RevokeExtendedRight(Text(object), Text(account), Text(rightGuid)), error); });
 }
 
 } // extern "C"

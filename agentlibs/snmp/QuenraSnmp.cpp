@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agentlibs/common/ExportText.h"
+#include "agentlibs/common/MemoryFailure.h"
 #include "agentlibs/common/ResultList.h"
 #include "agentlibs/snmp/SnmpOperations.h"
 
@@ -42,6 +44,16 @@ std::vector<std::string> objectList(const char* objects, int count)
         at = end + 1;
     }
     return texts;
+}
+
+// Runs an export's work: where memory runs out in it, the export fails
+// with that reason in `error`, its lists unset.
+template <typename Work> int guarded(char* error, Work&& work) noexcept
+{
+    return CatchMemoryFailure(std::forward<Work>(work), [&] {
+        WriteBufferText(error, kErrorBuffer, kOutOfMemoryText);
+        return 0;
+    });
 }
 
 int getData(const char* agent, const char* community, const char* objects, int count, int mode, char** data, char** raw,
@@ -81,40 +93,46 @@ void SNMPOIDToString(void) { }
 int SNMPGetData(const char* agent, const char* community, const char* objects, int count, int mode, char** data,
     char** raw, char** errors, char* error)
 {
-    return getData(agent, community, objects, count, mode, data, raw, nullptr, errors, error);
+    return guarded(
+        error, [&] { return getData(agent, community, objects, count, mode, data, raw, nullptr, errors, error); });
 }
 
 int SNMPGetDataAndOIDs(const char* agent, const char* community, const char* objects, int count, int mode, char** data,
     char** raw, char** oids, char** errors, char* error)
 {
-    return getData(agent, community, objects, count, mode, data, raw, oids, errors, error);
+    return guarded(
+        error, [&] { return getData(agent, community, objects, count, mode, data, raw, oids, errors, error); });
 }
 
 int SNMPAllMIBs(const char* agent, const char* community, const char* selection, char** oids, char** names, char** data,
     char** raw, char* error)
 {
-    std::optional<snmp::MibLists> lists;
-    std::string message;
-    const int result = snmp::AllMibs(text(agent), text(community), text(selection), lists, message);
-    if (!message.empty())
-        tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
-    if (lists) {
-        *oids = list(std::move(lists->oids));
-        *names = list(std::move(lists->names));
-        *data = list(std::move(lists->data));
-        *raw = list(std::move(lists->raw));
-    }
-    return result;
+    return guarded(error, [&] {
+        std::optional<snmp::MibLists> lists;
+        std::string message;
+        const int result = snmp::AllMibs(text(agent), text(community), text(selection), lists, message);
+        if (!message.empty())
+            tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
+        if (lists) {
+            *oids = list(std::move(lists->oids));
+            *names = list(std::move(lists->names));
+            *data = list(std::move(lists->data));
+            *raw = list(std::move(lists->raw));
+        }
+        return result;
+    });
 }
 
 int SNMPSetData(
     const char* agent, const char* community, const char* oid, const char* value, const char* type, char* error)
 {
-    std::string message;
-    const int result = snmp::SetData(text(agent), text(community), text(oid), text(value), text(type), message);
-    if (!message.empty())
-        tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
-    return result;
+    return guarded(error, [&] {
+        std::string message;
+        const int result = snmp::SetData(text(agent), text(community), text(oid), text(value), text(type), message);
+        if (!message.empty())
+            tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
+        return result;
+    });
 }
 
 } // extern "C"

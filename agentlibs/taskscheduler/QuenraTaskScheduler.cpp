@@ -1,12 +1,16 @@
 #include "agentlibs/taskscheduler/QuenraTaskScheduler.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "agentlibs/common/MemoryFailure.h"
 #include "agentlibs/common/ResultList.h"
 #include "common/net/LastError.h"
 #include "platform/taskscheduler/JobStore.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace {
 
@@ -99,6 +103,32 @@ void addRecord(const JobStore& store, const tw::tasks::Job& job, std::vector<std
     add("", "");
 }
 
+// Runs an export's work. Where memory runs out in it, the export fails:
+// `lists` are empty and the errors list names `step` with the system's text
+// for memory running out (or is empty, when not even that fits).
+template <typename Work>
+int guarded(const char* step, std::initializer_list<char**> lists, char** errors, Work&& work) noexcept
+{
+    using namespace tw::agentlibs;
+    return CatchMemoryFailure(std::forward<Work>(work), [&] {
+        for (char** list : lists)
+            if (list != nullptr)
+                *list = BuildResultList({}, kMarkedList);
+        if (errors != nullptr)
+            *errors = CatchMemoryFailure(
+                [&] {
+                    Errors found;
+                    found.Add(step,
+                        tw::Status::error(kOutOfMemoryText, static_cast<int>(tw::winerror::ERROR_NOT_ENOUGH_MEMORY)));
+                    char* list = nullptr;
+                    found.Store(&list);
+                    return list;
+                },
+                [] { return BuildResultList({}, kMarkedList); });
+        return 0;
+    });
+}
+
 // Runs or ends a job: the job is read first, as the scheduler activates it.
 int startOrEnd(
     const char* task, char** errors, tw::Status (JobStore::*operation)(const std::string&) const, const char* step)
@@ -117,11 +147,8 @@ int startOrEnd(
     return result;
 }
 
-} // namespace
-
-extern "C" {
-
-int TaskSchedulerEnumerate(char** names, char** values, char** errors)
+// Every job's record; see TaskSchedulerEnumerate.
+int enumerate(char** names, char** values, char** errors)
 {
     const JobStore store(JobStore::DefaultRoot());
     std::vector<std::string> nameList;
@@ -150,25 +177,38 @@ int TaskSchedulerEnumerate(char** names, char** values, char** errors)
     return read ? 1 : 0;
 }
 
+} // namespace
+
+extern "C" {
+
+int TaskSchedulerEnumerate(char** names, char** values, char** errors)
+{
+    return guarded("Activate Failed", { names, values }, errors, [&] { return enumerate(names, values, errors); });
+}
+
 int TaskSchedulerDelete(const char* task, char** errors)
 {
-    const JobStore store(JobStore::DefaultRoot());
-    Errors found;
-    const tw::Status done = store.Delete(task != nullptr ? task : "");
-    if (!done)
-        found.Add("Failed calling ITaskScheduler::Delete", done);
-    found.Store(errors);
-    return done ? 1 : 0;
+    return guarded("Failed calling ITaskScheduler::Delete", {}, errors, [&] {
+        const JobStore store(JobStore::DefaultRoot());
+        Errors found;
+        const tw::Status done = store.Delete(task != nullptr ? task : "");
+        if (!done)
+            found.Add("Failed calling ITaskScheduler::Delete", done);
+        found.Store(errors);
+        return done ? 1 : 0;
+    });
 }
 
 int TaskSchedulerRun(const char* task, char** errors)
 {
-    return startOrEnd(task, errors, &JobStore::Run, "Failed calling ITask::Run");
+    return guarded("Failed calling ITaskScheduler::Activate", {}, errors,
+        [&] { return startOrEnd(task, errors, &JobStore::Run, "Failed calling ITask::Run"); });
 }
 
 int TaskSchedulerTerminate(const char* task, char** errors)
 {
-    return startOrEnd(task, errors, &JobStore::Terminate, "Failed calling ITask::Terminate");
+    return guarded("Failed calling ITaskScheduler::Activate", {}, errors,
+        [&] { return startOrEnd(task, errors, &JobStore::Terminate, "Failed calling ITask::Terminate"); });
 }
 
 void TaskSchedulerFreeString(char* list)

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Sanitizers.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 #include "testing/SlapdDirectory.h"
 
@@ -428,6 +431,23 @@ TEST_F(QuenraExchange2000Test, ParanoidActionsShowTheSetUp)
             "Initializing COM .............: Success", std::string("Binding to ...................: ") + kTestUser,
             "        status ...............: Success", "Getting mailbox storage pointer: Interface not supported.",
             "Getting mailbox recipient pointer: Interface not supported." }));
+}
+
+// An action's field list of more pieces than memory can hold fails the
+// action with that reason, where the allocation failure was thrown out of
+// the export and ended the calling process.
+TEST_F(QuenraExchange2000Test, AFieldListMemoryCannotHoldFailsTheAction)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    const std::string fields(4 << 20, '\x01');
+    const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+        char* status = nullptr;
+        const int result
+            = entry<Action>("Exchange2000Action")(kTestUser, "ModifyUser", "", "0", fields.c_str(), "", &status);
+        return result == 0 && take(status) == std::vector<std::string> { "Out of memory" };
+    });
+    EXPECT_EQ(failed, std::optional<bool>(true));
 }
 
 } // namespace quenra_exchange2000_test

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +15,10 @@
 #include <ldap.h>
 
 #include "agentlibs/ldap/tests/RangedMemberServer.h"
+#include "base/Sanitizers.h"
 #include "platform/directory/DirectoryConnection.h"
 #include "testing/ChildProcess.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 #include "testing/SlapdDirectorySuite.h"
 #include "testing/TempFolder.h"
@@ -519,6 +523,48 @@ TEST_F(QuenraLdapTest, OverlongArgumentsFailBeforeAnythingIsSent)
         entry<Modify>("LDAPModifyUser")(kAlice, 1, fields.data(), values.data(), list({ "update" }).data(), error), 0);
     EXPECT_STREQ(error, "Argument too long.");
     EXPECT_EQ(entry<SetLogon>("LDAPSetLogon")(kBob, longName.c_str()), 0);
+}
+
+// A list of more entries than memory can hold as the library's own list
+// fails the call with that reason, where the allocation failure was thrown
+// out of the export and ended the calling process.
+TEST_F(QuenraLdapTest, AListMemoryCannotHoldFailsTheCall)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    std::string many;
+    for (int count = 0; count < (2 << 20); ++count)
+        many += std::string("a") + '\0';
+    many += '\0';
+    const std::string none = list({});
+    const std::string one = list({ "description" });
+    struct Case {
+        const char* what;
+        std::function<int(char*)> call;
+    };
+    const Case cases[] = {
+        { "members to add",
+            [&](char* error) {
+                return entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, many.data(), none.data(), error);
+            } },
+        { "fields to change",
+            [&](char* error) {
+                return entry<Modify>("LDAPModifyObject")(kAlice, 0, many.data(), one.data(), none.data(), error);
+            } },
+        { "attributes of a new object",
+            [&](char* error) {
+                return entry<CreateObjectEx>("LDAPCreateObjectEx")(
+                    kPeople, "dave", "user", "", many.data(), many.data(), error);
+            } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+            char error[1024] = "";
+            return each.call(error) == 0 && std::string(error) == "Out of memory";
+        });
+        EXPECT_EQ(failed, std::optional<bool>(true));
+    }
 }
 
 } // namespace quenra_ldap_test

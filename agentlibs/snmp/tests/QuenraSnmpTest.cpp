@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "agentlibs/snmp/tests/SnmpdServer.h"
+#include "base/Sanitizers.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/LimitedChild.h"
 #include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
@@ -666,6 +669,30 @@ TEST_F(QuenraSnmpTest, AnObjectListEndsAtTwoNulsWhateverTheCount)
     ASSERT_EQ(values.size(), 2u) << buffer;
     EXPECT_EQ(values[1], "Load-15");
     freeString(nullptr);
+}
+
+// A list of more objects than memory can hold as the library's own list
+// fails the read with that reason, where the allocation failure was thrown
+// out of the export and ended the calling process.
+TEST_F(QuenraSnmpTest, AnObjectListMemoryCannotHoldFailsTheRead)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    constexpr int kObjects = 2 << 20;
+    std::string objects;
+    for (int object = 0; object < kObjects; ++object)
+        objects += "1\xFF";
+    objects.back() = '\0';
+    const std::string agent = "127.0.0.1:" + std::to_string(tw::testsupport::freeLoopbackPort());
+    const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+        char* data = nullptr;
+        char* raw = nullptr;
+        char* errors = nullptr;
+        char buffer[1024] = "";
+        const int result = getData(agent.c_str(), "public", objects.c_str(), kObjects, 0, &data, &raw, &errors, buffer);
+        return result == 0 && data == nullptr && std::string(buffer) == "Out of memory";
+    });
+    EXPECT_EQ(failed, std::optional<bool>(true));
 }
 
 } // namespace quenra_snmp_test

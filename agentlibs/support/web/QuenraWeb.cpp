@@ -4,11 +4,12 @@
 #include <curl/curl.h>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agentlibs/common/ExportText.h"
+#include "agentlibs/common/MemoryFailure.h"
 #include "agentlibs/common/ResultList.h"
 #include "platform/tls/CurlTrust.h"
 
@@ -53,17 +54,23 @@ std::vector<std::string> linesOf(const std::string& page)
     return lines;
 }
 
-// The read itself, which sets the out pointers only on its way out: what it
-// throws (no memory for a page of many short lines, say) the export turns
-// into a failure.
+// The failure of a read: no page, and `reason` as the error.
+int failure(std::string_view reason, char** page, int* lines, char** error)
+{
+    if (page != nullptr)
+        *page = nullptr;
+    if (lines != nullptr)
+        *lines = 0;
+    if (error != nullptr)
+        *error = tw::agentlibs::AllocateText(reason);
+    return 0;
+}
+
 int readUrl(const char* url, char** page, int* lines, char** error)
 {
     const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) {
-        if (error != nullptr)
-            *error = tw::agentlibs::AllocateText("Cannot start a transfer");
-        return 0;
-    }
+    if (!curl)
+        return failure("Cannot start a transfer", page, lines, error);
     std::string body;
     char reason[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(curl.get(), CURLOPT_URL, url != nullptr ? url : "");
@@ -82,22 +89,19 @@ int readUrl(const char* url, char** page, int* lines, char** error)
     const CURLcode done = curl_easy_perform(curl.get());
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    std::string failure;
+    std::string reasonText;
     if (done != CURLE_OK)
-        failure = reason[0] != '\0' ? reason : curl_easy_strerror(done);
+        reasonText = reason[0] != '\0' ? reason : curl_easy_strerror(done);
     else if (status >= 400)
-        failure = "HTTP status " + std::to_string(status);
-    if (!failure.empty()) {
-        if (error != nullptr)
-            *error = tw::agentlibs::AllocateText(failure);
-        return 0;
-    }
+        reasonText = "HTTP status " + std::to_string(status);
+    if (!reasonText.empty())
+        return failure(reasonText, page, lines, error);
     const std::vector<std::string> found = linesOf(body);
     // An empty line cannot stand in a NUL list; the count tells where it ends.
     if (page != nullptr) {
         *page = tw::agentlibs::BuildResultList(found, tw::agentlibs::kNulList);
         if (*page == nullptr)
-            throw std::bad_alloc();
+            return failure(tw::agentlibs::kOutOfMemoryText, page, lines, error);
     }
     if (lines != nullptr)
         *lines = static_cast<int>(found.size());
@@ -116,18 +120,9 @@ int WebReadURL(const char* url, char** page, int* lines, char** error)
         *lines = 0;
     if (error != nullptr)
         *error = nullptr;
-    // Nothing thrown may cross into the caller's C.
-    std::string failure;
-    try {
-        return readUrl(url, page, lines, error);
-    } catch (const std::bad_alloc&) {
-        failure = "Not enough memory for the page";
-    } catch (const std::exception& exception) {
-        failure = exception.what();
-    }
-    if (error != nullptr)
-        *error = tw::agentlibs::AllocateText(failure);
-    return 0;
+    // The page's lines can take more memory than the page did.
+    return tw::agentlibs::CatchMemoryFailure([&] { return readUrl(url, page, lines, error); },
+        [&] { return failure(tw::agentlibs::kOutOfMemoryText, page, lines, error); });
 }
 
 void WebFreeString(char* text)

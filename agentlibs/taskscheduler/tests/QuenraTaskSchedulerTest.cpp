@@ -7,12 +7,15 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/Sanitizers.h"
 #include "platform/taskscheduler/JobStore.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
@@ -285,6 +288,42 @@ TEST_F(QuenraTaskSchedulerTest, ANameWhoseStateFileCannotBeNamedIsNeitherStoredN
     const auto fields = EnumeratedValues();
     EXPECT_NE(std::find(fields.begin(), fields.end(), name), fields.end());
     EXPECT_EQ(Call(remove, name, error), 1) << error;
+}
+
+// A job file of more triggers than memory can hold fails the enumeration
+// and the run with the system's text for memory running out, where the
+// allocation failure was thrown out of the export and ended the caller.
+TEST_F(QuenraTaskSchedulerTest, AJobMemoryCannotHoldFailsTheCall)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    std::string job = "app_name=/bin/true\n";
+    for (int trigger = 0; trigger < (2 << 20); ++trigger)
+        job += "trigger=\n";
+    m_folder.write("huge.job", job);
+    job = {};
+    const std::optional<bool> enumerationFailed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+        char* names = nullptr;
+        char* values = nullptr;
+        char* errors = nullptr;
+        const int result = enumerate(&names, &values, &errors);
+        const bool empty = std::string(names, 2) == "\0\0"s && std::string(values, 2) == "\0\0"s;
+        freeList(names);
+        freeList(values);
+        return result == 0 && empty
+            && entries(errors)
+            == std::vector<std::string> { "Activate Failed: Not enough memory resources are available to process this "
+                                          "command. " };
+    });
+    EXPECT_EQ(enumerationFailed, std::optional<bool>(true));
+    const std::optional<bool> runFailed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+        std::string error;
+        return Call(run, "huge", error) == 0
+            && error
+            == "Failed calling ITaskScheduler::Activate: Not enough memory resources are available to process this "
+               "command. ";
+    });
+    EXPECT_EQ(runFailed, std::optional<bool>(true));
 }
 
 } // namespace quenra_task_scheduler_test

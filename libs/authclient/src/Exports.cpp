@@ -63,6 +63,18 @@ template <typename Call> auto guarded(Call call) -> decltype(call())
     }
 }
 
+// Runs an options-cache call that reports through `message`: an exception
+// (only an allocation failure can occur) fails it with that reason there.
+template <typename Call> int guardedReporting(char** message, Call call)
+{
+    try {
+        return call();
+    } catch (...) {
+        setOut(message, "Out of memory");
+        return 0;
+    }
+}
+
 int g_logToFile = 0;
 int g_logLevel = 0;
 int g_tracing = 0;
@@ -163,7 +175,7 @@ int KORAuthSvrSendODBCRequest(const KORAuthSvrODBCRequest* request, char** reply
 
 int KORAuthSvrOptionsCacheRead(const char* path, char** text, char** message)
 {
-    return guarded([&] {
+    return guardedReporting(message, [&] {
         std::string data;
         const CacheResult result = OptionsCacheClient(link()).Read(path ? path : "", data);
         if (!data.empty())
@@ -174,23 +186,25 @@ int KORAuthSvrOptionsCacheRead(const char* path, char** text, char** message)
 
 int KORAuthSvrOptionsCacheWrite(const char* path, const char* text, char** message)
 {
-    return guarded(
+    return guardedReporting(message,
         [&] { return statusOf(OptionsCacheClient(link()).Write(path ? path : "", text ? text : ""), message); });
 }
 
 int KORAuthSvrOptionsCacheCreateFolder(const char* path, char** message)
 {
-    return guarded([&] { return statusOf(OptionsCacheClient(link()).CreateFolder(path ? path : ""), message); });
+    return guardedReporting(
+        message, [&] { return statusOf(OptionsCacheClient(link()).CreateFolder(path ? path : ""), message); });
 }
 
 int KORAuthSvrOptionsCacheDeleteFile(const char* path, char** message)
 {
-    return guarded([&] { return statusOf(OptionsCacheClient(link()).DeleteFile(path ? path : ""), message); });
+    return guardedReporting(
+        message, [&] { return statusOf(OptionsCacheClient(link()).DeleteFile(path ? path : ""), message); });
 }
 
 int KORAuthSvrOptionsCacheListFiles(char** listing, char** message)
 {
-    return guarded([&] {
+    return guardedReporting(message, [&] {
         std::string lines;
         const CacheResult result = OptionsCacheClient(link()).ListFiles(lines);
         if (!lines.empty())
@@ -201,7 +215,7 @@ int KORAuthSvrOptionsCacheListFiles(char** listing, char** message)
 
 int KORAuthSvrOptionsCacheStatFile(const char* path, char** information, char** message)
 {
-    return guarded([&] {
+    return guardedReporting(message, [&] {
         std::string line;
         const CacheResult result = OptionsCacheClient(link()).StatFile(path ? path : "", line);
         if (!line.empty())
@@ -212,7 +226,7 @@ int KORAuthSvrOptionsCacheStatFile(const char* path, char** information, char** 
 
 int KORAuthSvrOptionsCacheFetch(const char* path, char** localFile, char** message)
 {
-    return guarded([&] {
+    return guardedReporting(message, [&] {
         std::string file;
         CacheResult result;
         const bool written = OptionsCacheClient(link()).Fetch(path ? path : "", file, result);

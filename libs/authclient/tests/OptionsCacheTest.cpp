@@ -2,11 +2,15 @@
 
 #include "libs/authclient/tests/ClientServerFixture.h"
 
+#include "base/Sanitizers.h"
+#include "testing/LimitedChild.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace tw::authclient::testing {
@@ -123,6 +127,25 @@ TEST_F(OptionsCacheTest, ReadingAnEmptyOrMissingFileFails)
     EXPECT_TRUE(missingText.isNull());
     EXPECT_NE(missingMessage.str(), "");
     EXPECT_NE(missingMessage.str(), kNoDataText);
+}
+
+// A file whose text memory cannot hold fails the read with that reason,
+// rather than with no reason at all.
+TEST_F(OptionsCacheTest, AFileMemoryCannotHoldFailsTheReadWithItsReason)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    std::string lines;
+    for (int line = 0; line < (16 << 20); ++line)
+        lines += "a\r\n";
+    PutCacheFile("large.txt", lines);
+    lines = {};
+    const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [] {
+        LibraryText text, message;
+        return KORAuthSvrOptionsCacheRead("large.txt", text.out(), message.out()) == 0 && text.isNull()
+            && message.str() == "Out of memory";
+    });
+    EXPECT_EQ(failed, std::optional<bool>(true));
 }
 
 TEST_F(OptionsCacheTest, CreateFolderOneLevelAtATime)

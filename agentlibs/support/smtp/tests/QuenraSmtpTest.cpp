@@ -1,10 +1,14 @@
 #include "agentlibs/support/smtp/QuenraSmtp.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/Sanitizers.h"
 #include "platform/mail/tests/SmtpListener.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_smtp_test {
@@ -94,6 +98,28 @@ TEST_F(QuenraSmtpTest, AServerThatIsNotThereIsAnError)
     EXPECT_EQ(Send("127.0.0.1:1", "a@example.com", "", "", "Hi", "", errors), 0);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors.front().empty());
+}
+
+// A body memory cannot hold as the mail's lines fails the send with that
+// reason, and no mail goes without it, where the allocation failure was
+// thrown out of the export and ended the calling process.
+TEST_F(QuenraSmtpTest, ABodyMemoryCannotHoldFailsTheSend)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    const std::pair<const char*, std::string> bodies[] = {
+        { "body lines between 0x7F bytes", std::string(4 << 20, '\x7F') },
+        { "line breaks inside a body line", std::string(4 << 20, '\n') },
+    };
+    for (const auto& [what, body] : bodies) {
+        SCOPED_TRACE(what);
+        const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+            std::vector<std::string> errors;
+            return Send("127.0.0.1:1", "a@example.com", "", "", "Hi", body, errors) == 0
+                && errors == std::vector<std::string> { "Out of memory" };
+        });
+        EXPECT_EQ(failed, std::optional<bool>(true));
+    }
 }
 
 } // namespace quenra_smtp_test

@@ -155,7 +155,7 @@ TEST_F(QuenraWebTest, APageTooLargeForMemoryIsAFailureWithItsReason)
     };
     const Case cases[] = {
         { "a page larger than memory", std::string(64 << 20, 'x'), nullptr },
-        { "too many lines for memory", std::string(8 << 20, '\n'), "Not enough memory for the page" },
+        { "too many lines for memory", std::string(8 << 20, '\n'), "Out of memory" },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
