@@ -1,5 +1,6 @@
 #include "agentlibs/secure/QuenraSecure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -29,7 +30,8 @@ std::size_t store(std::string_view result, char* output, std::size_t capacity)
         output[0] = '\0';
         return result.size() + 1;
     }
-    std::memcpy(output, result.data(), result.size());
+    // An empty result may have no data pointer at all.
+    std::copy(result.begin(), result.end(), output);
     output[result.size()] = '\0';
     return result.size() + 1;
 }
