@@ -6,13 +6,28 @@
 #include "console/access/UserAccountEditor.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "common/net/Md5Digest.h"
 #include "console/core/EventLogWriter.h"
 #include "console/core/LogFunctions.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tw::access {
 namespace {
+
+// The digest of a password being set; none, with the reason logged under
+// the list's title, where MD5 is refused.
+std::optional<QString> newPasswordDigest(const QString& password, const QString& listTitle)
+{
+    try {
+        return PasswordDigest(password);
+    } catch (const net::DigestUnavailable& unavailable) {
+        LogError(
+            listTitle, QStringLiteral("The password was not set: %1").arg(QString::fromStdString(unavailable.what())));
+        return std::nullopt;
+    }
+}
 
 using definitions::CDefinitionList;
 
@@ -168,8 +183,11 @@ bool CUserAccounts::New()
     UserAccessAnswers answers;
     if (!editor->Run(account, true, names, answers))
         return false;
+    const std::optional<QString> digest = newPasswordDigest(answers.password, Contents());
+    if (!digest)
+        return false;
     CUserAccount created = answers.account;
-    created.TakePassword(PasswordDigest(answers.password), GetServices().Now().toSecsSinceEpoch());
+    created.TakePassword(*digest, GetServices().Now().toSecsSinceEpoch());
     Add(created);
     Audit(5, QStringLiteral("KOR account Created"), created);
     return true;
@@ -187,10 +205,16 @@ bool CUserAccounts::Edit(const QString& title)
     UserAccessAnswers answers;
     if (!editor->Run(stored, false, names, answers))
         return false;
+    std::optional<QString> digest;
+    if (answers.password != answers.placeholder) {
+        digest = newPasswordDigest(answers.password, Contents());
+        if (!digest)
+            return false;
+    }
     Audit(4, QStringLiteral("KOR account modified"), stored);
     CUserAccount changed = answers.account;
-    if (answers.password != answers.placeholder)
-        changed.TakePassword(PasswordDigest(answers.password), GetServices().Now().toSecsSinceEpoch());
+    if (digest)
+        changed.TakePassword(*digest, GetServices().Now().toSecsSinceEpoch());
     else
         changed.SetPasswordDigest(stored.GetPasswordDigest());
     Replace(title, changed);

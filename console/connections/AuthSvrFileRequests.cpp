@@ -7,6 +7,7 @@
 
 #include "console/access/AccessEntries.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/text/BlockStringArray.h"
 #include "platform/hostinfo/HostInfo.h"
 
@@ -93,18 +94,24 @@ bool CAuthSvrClient::ValidateUser(
     QStringList lines;
     if (!ReadAccountsFile(lines, error))
         return false;
-    const std::vector<access::CUserAccount> accounts
-        = access::ParseUserAccounts(lines, QStringLiteral("User Accounts"), kUserAccountsFile);
-    const access::CUserAccount* account = access::FindUserAccount(accounts, user);
-    if (!account) {
-        error = QStringLiteral("No entry found for \"%1\"").arg(user);
+    try {
+        const std::vector<access::CUserAccount> accounts
+            = access::ParseUserAccounts(lines, QStringLiteral("User Accounts"), kUserAccountsFile);
+        const access::CUserAccount* account = access::FindUserAccount(accounts, user);
+        if (!account) {
+            error = QStringLiteral("No entry found for \"%1\"").arg(user);
+            return false;
+        }
+        if (checkPassword && !access::CheckAccountPassword(accounts, user, password)) {
+            error = QStringLiteral("Invalid password entered.");
+            return false;
+        }
+        profileName = account->GetProfile();
+    } catch (const net::DigestUnavailable& unavailable) {
+        // Neither the entries nor the password can be checked without the digest.
+        error = QString::fromStdString(unavailable.what());
         return false;
     }
-    if (checkPassword && !access::CheckAccountPassword(accounts, user, password)) {
-        error = QStringLiteral("Invalid password entered.");
-        return false;
-    }
-    profileName = account->GetProfile();
     return true;
 }
 
@@ -113,8 +120,13 @@ bool CAuthSvrClient::GetProfile(const QString& profileName, access::CAccessProfi
     QStringList lines;
     QString readError;
     std::vector<access::CAccessProfile> profiles;
-    if (ReadFileLines(true, kUserProfilesFile, lines, readError))
-        profiles = access::ParseAccessProfiles(lines, false, QStringLiteral("Account Profiles"), kUserProfilesFile);
+    try {
+        if (ReadFileLines(true, kUserProfilesFile, lines, readError))
+            profiles = access::ParseAccessProfiles(lines, false, QStringLiteral("Account Profiles"), kUserProfilesFile);
+    } catch (const net::DigestUnavailable& unavailable) {
+        error = QString::fromStdString(unavailable.what());
+        return false;
+    }
     const access::CAccessProfile* found = access::FindAccessProfile(profiles, profileName);
     if (!found) {
         error = QStringLiteral("Profile not found.");

@@ -88,7 +88,14 @@ void CDefinitionFileCheck::Check(const Lines& lines, bool checksumExpected, cons
             return;
         }
         const QStringView stored = QStringView(last).mid(kChecksumPrefix.size());
-        invalid = stored != kChecksumPlaceholder && stored != lines.Digest(count - 1);
+        try {
+            invalid = stored != kChecksumPlaceholder && stored != lines.Digest(count - 1);
+        } catch (const net::DigestUnavailable& unavailable) {
+            // Without a digest the file is left unchecked, never taken as valid.
+            m_errorText = QStringLiteral("Checksum not verified (%1, %2): %3")
+                              .arg(user, m_fileName, QString::fromStdString(unavailable.what()));
+            return;
+        }
     }
 
     for (qsizetype i = count - 1; i >= 0; --i) {

@@ -10,7 +10,9 @@
 //    is "Checksum not found (<registered user>, , <file name>)." - nothing is
 //    logged, the caller reports it. The stored checksum is valid when it
 //    equals the digest text of lines 0 to n-2 or is the placeholder, both
-//    compared exactly.
+//    compared exactly. Where no digest can be made (MD5 refused), a file
+//    with a real checksum is not examined either: the error text is
+//    "Checksum not verified (<registered user>, <file name>): <reason>".
 //  - The product text is the rest of the lowest line that begins
 //    "#{{PRODUCT:" and has a non-empty rest (empty when there is none).
 //  - An invalid checksum is logged in the Errors tab with a warning icon as

@@ -49,8 +49,7 @@ bool CDefinitionList::WriteLines(const QStringList& lines, QString& error)
 bool CDefinitionList::Save(QString& error)
 {
     QStringList lines;
-    SerializeAll(lines);
-    return WriteLines(lines, error);
+    return SerializeForSaving(lines, error) && WriteLines(lines, error);
 }
 
 void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizetype& index)

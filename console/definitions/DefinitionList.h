@@ -106,6 +106,10 @@ public:
     virtual void SerializeAll(QStringList& lines) const = 0;
     virtual void DescribeEntries(QList<EntryFacts>& facts) const = 0;
     bool Save(QString& error);
+    // SerializeAll for a file about to be written. False, with the reason as
+    // the error and one "Error saving %s..." entry, when the lines cannot be
+    // given their digests (MD5 refused): nothing is then to be written.
+    bool SerializeForSaving(QStringList& lines, QString& error) const;
 
     // --- reading and writing files (see the header comment) -----------------
     // `title` names the kind in log entries.

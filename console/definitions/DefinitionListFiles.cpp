@@ -9,6 +9,7 @@
 #include "console/definitions/DefinitionList.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/text/BlockStringArray.h"
 #include "console/core/LogEntry.h"
 #include "console/core/LogFunctions.h"
@@ -145,6 +146,21 @@ void CDefinitionList::LogLoadError(
     LogError(QStringLiteral("Error loading %1...").arg(title),
         QStringList { whereLine(), QStringLiteral("Filename ....: ") + fileName,
             QStringLiteral("Directory ...: ") + DirectoryText(area), QStringLiteral("Error .......: ") + error });
+}
+
+bool CDefinitionList::SerializeForSaving(QStringList& lines, QString& error) const
+{
+    try {
+        SerializeAll(lines);
+        return true;
+    } catch (const net::DigestUnavailable& unavailable) {
+        lines.clear();
+        error = QString::fromStdString(unavailable.what());
+        LogError(QStringLiteral("Error saving %1...").arg(Contents()),
+            QStringList { whereLine(), QStringLiteral("Filename ....: ") + FileName(),
+                QStringLiteral("Directory ...: ") + DirectoryText(m_area), QStringLiteral("Error .......: ") + error });
+        return false;
+    }
 }
 
 QString CDefinitionList::DirectoryText(DefinitionArea area) const

@@ -159,10 +159,13 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
     }
     progress.Step(2, QStringLiteral("Building Data File"));
     QStringList lines;
-    m_kind.Store().SerializeAll(lines);
-    progress.Step(3, QStringLiteral("Saving to Authorization Server"));
     QString error;
-    if (!StoreFile(lines, error)) {
+    bool stored = m_kind.Store().SerializeForSaving(lines, error);
+    if (stored) {
+        progress.Step(3, QStringLiteral("Saving to Authorization Server"));
+        stored = StoreFile(lines, error);
+    }
+    if (!stored) {
         ReleaseFileLock();
         m_context.boxes.showError(
             QStringLiteral("Save"), QStringLiteral("Error saving %1 -\n \n%2").arg(m_kind.Store().Contents(), error));

@@ -4,6 +4,8 @@
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
 
+#include "testing/FipsOnlyDefaults.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::access {
@@ -63,6 +65,23 @@ TEST_F(PasswordChangeTest, FailuresAreReportedInOrderAndWriteNothing)
         EXPECT_EQ(outcome.caption, QString::fromLatin1(c.caption)) << c.text;
         EXPECT_EQ(outcome.text, QString::fromLatin1(c.text)) << c.text;
     }
+    EXPECT_EQ(ReadAreaFile(definitions::kSystemArea, QStringLiteral("User Accounts.txt")), before);
+}
+
+TEST_F(PasswordChangeTest, WithoutMd5TheChangeIsRefusedWithTheReasonAndWritesNothing)
+{
+    const QByteArray before = ReadAreaFile(definitions::kSystemArea, QStringLiteral("User Accounts.txt"));
+    PasswordChangeOutcome outcome;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        outcome = Change(QStringLiteral("ann"), "current", "fresh1", "fresh1");
+    }
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_EQ(outcome.caption, QStringLiteral("Error"));
+    EXPECT_TRUE(outcome.text.startsWith(
+        QStringLiteral("Error validating old password\n \nMD5 is not available on this system")))
+        << outcome.text.toStdString();
     EXPECT_EQ(ReadAreaFile(definitions::kSystemArea, QStringLiteral("User Accounts.txt")), before);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/core/tests/RecordedEvents.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <optional>
 
@@ -242,6 +243,33 @@ TEST_F(UserAccountsEditTest, CancelAndUnknownNamesChangeNothing)
     EXPECT_EQ(m_accounts.GetCount(), 1);
     EXPECT_EQ(m_accounts.FindAccount(QStringLiteral("Ann"))->GetPasswordDigest(), PasswordDigest(QStringLiteral("x")));
     EXPECT_TRUE(m_events.Entries().empty());
+}
+
+TEST_F(UserAccountsEditTest, WithoutMd5NoPasswordIsSetAndTheReasonIsLogged)
+{
+    UserAccessAnswers answers { *m_accounts.FindAccount(QStringLiteral("Ann")), QStringLiteral("n3w"), kPlaceholder };
+    const QString stored = answers.account.GetPasswordDigest();
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        m_dialog.ok = answers;
+        EXPECT_FALSE(m_accounts.Edit(QStringLiteral("Ann")));
+        answers.account.SetUserName(QStringLiteral("Carol"));
+        m_dialog.ok = answers;
+        EXPECT_FALSE(m_accounts.New());
+    }
+    EXPECT_EQ(m_dialog.runs, 2);
+    EXPECT_EQ(m_accounts.GetCount(), 1);
+    EXPECT_EQ(m_accounts.FindAccount(QStringLiteral("Ann"))->GetPasswordDigest(), stored);
+    EXPECT_TRUE(m_events.Entries().empty());
+    const auto entries = m_log.WithTitle(QStringLiteral("User Accounts"));
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& entry : entries) {
+        ASSERT_EQ(entry->GetLines().size(), 1);
+        EXPECT_TRUE(entry->GetLines().front().startsWith(
+            QStringLiteral("The password was not set: MD5 is not available on this system")))
+            << entry->GetLines().front().toStdString();
+    }
 }
 
 TEST_F(UserAccountsEditTest, AFailedAuditIsLoggedAndTheAccountStillAdded)

@@ -8,6 +8,7 @@
 #include "console/access/AccountDigest.h"
 
 #include "common/text/BlockStringArray.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,28 @@ TEST_F(AuthSvrRequestsTest, ValidateUserChecksTheAccountsFile)
         EXPECT_EQ(error, c.error) << c.name;
         EXPECT_EQ(profile, c.valid ? QStringLiteral("Operators") : QString()) << c.name;
     }
+}
+
+TEST_F(AuthSvrRequestsTest, WithoutMd5NoAccountOrProfileIsTakenAndTheReasonIsGiven)
+{
+    QString error;
+    ASSERT_TRUE(m_alice->WriteFile(true, QStringLiteral("User Accounts.txt"),
+        EntryLines(QStringLiteral("carol"), QStringLiteral("Operators"), 100, 102, 103), error));
+    ASSERT_TRUE(m_alice->WriteFile(true, QStringLiteral("User Profiles.txt"),
+        EntryLines(QStringLiteral("Operators"), QString(50, QLatin1Char('1')), 100, 101, 102), error));
+    const testsupport::FipsOnlyDefaults fipsOnly;
+    ASSERT_TRUE(fipsOnly.IsSet());
+    for (const bool checkPassword : { false, true }) {
+        QString profile;
+        error.clear();
+        EXPECT_FALSE(m_alice->ValidateUser(QStringLiteral("carol"), QString(), checkPassword, profile, error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("MD5 is not available on this system"))) << error.toStdString();
+        EXPECT_TRUE(profile.isEmpty());
+    }
+    access::CAccessProfile profile;
+    error.clear();
+    EXPECT_FALSE(m_alice->GetProfile(QStringLiteral("Operators"), profile, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("MD5 is not available on this system"))) << error.toStdString();
 }
 
 TEST_F(AuthSvrRequestsTest, GetProfileCopiesTheProfileOfThatTitle)

@@ -8,6 +8,7 @@
 #include "console/definitions/tests/UserOnlyTransport.h"
 
 #include "common/text/BlockStringArray.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,29 @@ TEST_F(DefinitionFileCheckTest, AFileWithoutItsChecksumLineIsNotChecked)
         EXPECT_TRUE(check.GetProduct().isEmpty());
     }
     EXPECT_TRUE(m_log.Entries().empty());
+}
+
+TEST_F(DefinitionFileCheckTest, WithoutMd5ASignedFileIsLeftUncheckedAndSaysWhy)
+{
+    const QStringList signedLines = signedFile();
+    const QStringList placeholder = withChecksum(body(), kChecksumPlaceholder.toString());
+    const testsupport::FipsOnlyDefaults fipsOnly;
+    ASSERT_TRUE(fipsOnly.IsSet());
+    for (const bool buffered : { false, true }) {
+        const CDefinitionFileCheck check = buffered
+            ? CDefinitionFileCheck(kFile, toBuffer(signedLines), true, m_services)
+            : CDefinitionFileCheck(kFile, signedLines, true, m_services);
+        EXPECT_FALSE(check.IsChecked());
+        EXPECT_FALSE(check.NeedsChecksumUpgrade());
+        EXPECT_TRUE(check.GetErrorText().startsWith(QStringLiteral("Checksum not verified (ann, File Definitions.txt): "
+                                                                   "MD5 is not available on this system")))
+            << check.GetErrorText().toStdString();
+        // The placeholder needs no digest and is still accepted.
+        const CDefinitionFileCheck open = buffered
+            ? CDefinitionFileCheck(kFile, toBuffer(placeholder), true, m_services)
+            : CDefinitionFileCheck(kFile, placeholder, true, m_services);
+        EXPECT_TRUE(open.IsChecked());
+    }
 }
 
 TEST_F(DefinitionFileCheckTest, WithoutAChecksumTheLowestProductLineCounts)

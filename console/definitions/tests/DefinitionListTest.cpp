@@ -9,6 +9,7 @@
 #include "console/definitions/tests/FixedServices.h"
 
 #include "common/text/BlockStringArray.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,27 @@ public:
     }
     bool ParseLines(DefinitionLoadProgress*, const QStringList&) override { return true; }
     void SerializeAll(QStringList& lines) const override { lines.clear(); }
+    void DescribeEntries(QList<EntryFacts>& facts) const override { facts.clear(); }
+};
+
+// A list of no entries written in the whole frame, checksum included.
+class FramedList final : public CDefinitionList {
+public:
+    explicit FramedList(CDefinitionServices& services)
+        : CDefinitionList(services, PlainList::kWithProduct)
+    {
+    }
+    int GetCount() const override { return 0; }
+    int GetTitles(QStringList& titles) const override
+    {
+        titles.clear();
+        return 0;
+    }
+    bool ParseLines(DefinitionLoadProgress*, const QStringList&) override { return true; }
+    void SerializeAll(QStringList& lines) const override
+    {
+        WriteFileLines(lines, Contents(), Contents(), [](qsizetype&) {});
+    }
     void DescribeEntries(QList<EntryFacts>& facts) const override { facts.clear(); }
 };
 
@@ -358,6 +380,31 @@ TEST_F(DefinitionListServerTest, AFailedSaveIsReportedAndLeavesWhatWasThere)
     EXPECT_EQ(failed[0]->GetLines().mid(3),
         (QStringList {
             QStringLiteral("Error .......: ") + error, QString(), QStringLiteral("new"), QStringLiteral("secret?") }));
+}
+
+TEST_F(DefinitionListServerTest, WithoutMd5ASaveWritesNothingAndSaysWhy)
+{
+    // The list is written as its kind's file.
+    const QString file = QStringLiteral("Changes.txt");
+    FramedList list(m_services);
+    QString error;
+    ASSERT_TRUE(list.Save(error)) << error.toStdString();
+    const QByteArray stored = ReadAreaFile(kUserArea, file);
+    ASSERT_FALSE(stored.isEmpty());
+    m_fixed.Clock().Set(QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_FALSE(list.Save(error));
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("MD5 is not available on this system"))) << error.toStdString();
+    EXPECT_EQ(ReadAreaFile(kUserArea, file), stored);
+    const auto failed = m_log->WithTitle(QStringLiteral("Error saving Plain..."));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]->GetEntryCode(), kLogErrors);
+    EXPECT_EQ(failed[0]->GetLines(),
+        (QStringList { QStringLiteral("Where .......: Authorization Server"), QStringLiteral("Filename ....: ") + file,
+            QStringLiteral("Directory ...: ann"), QStringLiteral("Error .......: ") + error }));
 }
 
 TEST_F(DefinitionListServerTest, SavesOfSecretKindsLogOnlyTheLineCount)

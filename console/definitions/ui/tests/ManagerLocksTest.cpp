@@ -1,5 +1,7 @@
 #include "console/definitions/ui/tests/ManagerConsoles.h"
 
+#include "testing/FipsOnlyDefaults.h"
+
 #include <QDir>
 
 namespace tw::definitions::test {
@@ -220,6 +222,33 @@ TEST_F(ManagerLocksTest, AFailedStoreIsReportedAndLeavesNoLockButTheEntries)
     ASSERT_TRUE(QDir(file).removeRecursively());
     ASSERT_TRUE(first.Save(progress));
     EXPECT_TRUE(m_second->Client().TakeLock(2, QStringLiteral("Disk"), kLocation, user, computer));
+}
+
+TEST_F(ManagerLocksTest, WithoutMd5TheSaveIsRefusedWithItsReasonAndNothingIsStored)
+{
+    DefinitionsManager first = Manager(*m_first, *m_firstKind);
+    ASSERT_TRUE(first.EditEntry(QStringLiteral("Disk")));
+    QFile file(QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/joe/")
+        + m_first->fixed.Services().Files().GetFileName(kCustomDisplayDefinitions));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+
+    RecordedProgress progress;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_FALSE(first.Save(progress));
+    }
+    ASSERT_EQ(m_first->boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_first->boxes.boxes().first().startsWith(
+        QStringLiteral("error:Save|Error saving Custom Displays -\n \nMD5 is not available on this system")))
+        << m_first->boxes.boxes().first().toStdString();
+    EXPECT_TRUE(first.IsModified());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    file.close();
+    EXPECT_TRUE(first.Save(progress));
 }
 
 TEST_F(ManagerLocksTest, AnUnreadableStoredFileStopsTheSaveUntilItCanBeMerged)
