@@ -17,9 +17,12 @@
 namespace tw::definitions {
 namespace {
 
-QString whereLine()
+// The lines of a log entry that names a definition file and what went wrong
+// with it.
+QStringList fileEntryLines(const QString& fileName, const QString& directory, const QString& error)
 {
-    return QStringLiteral("Where .......: Authorization Server");
+    return { QStringLiteral("Where .......: Authorization Server"), QStringLiteral("Filename ....: ") + fileName,
+        QStringLiteral("Directory ...: ") + directory, QStringLiteral("Error .......: ") + error };
 }
 
 QStringList toLines(const text::CBlockStringArray& buffer)
@@ -143,9 +146,7 @@ void CDefinitionList::RepairChecksum(
 void CDefinitionList::LogLoadError(
     const QString& title, const QString& fileName, DefinitionArea area, const QString& error) const
 {
-    LogError(QStringLiteral("Error loading %1...").arg(title),
-        QStringList { whereLine(), QStringLiteral("Filename ....: ") + fileName,
-            QStringLiteral("Directory ...: ") + DirectoryText(area), QStringLiteral("Error .......: ") + error });
+    LogError(QStringLiteral("Error loading %1...").arg(title), fileEntryLines(fileName, DirectoryText(area), error));
 }
 
 bool CDefinitionList::SerializeForSaving(QStringList& lines, QString& error) const
@@ -157,8 +158,7 @@ bool CDefinitionList::SerializeForSaving(QStringList& lines, QString& error) con
         lines.clear();
         error = QString::fromStdString(unavailable.what());
         LogError(QStringLiteral("Error saving %1...").arg(Contents()),
-            QStringList { whereLine(), QStringLiteral("Filename ....: ") + FileName(),
-                QStringLiteral("Directory ...: ") + DirectoryText(m_area), QStringLiteral("Error .......: ") + error });
+            fileEntryLines(FileName(), DirectoryText(m_area), error));
         return false;
     }
 }
@@ -203,9 +203,8 @@ bool CDefinitionServices::SaveFile(
         error = QString::fromLatin1(kNoServerText);
 
     if (!written || GetFileSaveStatusToLogfile()) {
-        QStringList entry { whereLine(), QStringLiteral("Filename ....: ") + fileName,
-            QStringLiteral("Directory ...: ") + DirectoryText(area), QStringLiteral("Error .......: ") + error,
-            QString() };
+        QStringList entry = fileEntryLines(fileName, DirectoryText(area), error);
+        entry.append(QString());
         if (CDefinitionFiles::HoldsSecrets(fileName))
             entry.append(QStringLiteral("Lines .......: %1").arg(lines.size()));
         else
