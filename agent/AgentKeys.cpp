@@ -34,8 +34,7 @@ std::optional<std::uint32_t> StoredAgentKeys::InstalledDomain() const
 Status StoreInstalledKey(const security::CSecurityKeyStore& store, const security::InstalledDomainKey& installed)
 {
     if (installed.keySlot >= security::kKeySlots)
-        return Status::error(
-            text::FormatText("The Authorization Server named key slot %u, which does not exist.", installed.keySlot));
+        return security::UnknownKeySlot(installed.keySlot);
     // A server that hands out keys runs a domain, and names it; the standard
     // keys are only for one that does not.
     const bool domain = !installed.domainName.empty();

@@ -47,14 +47,18 @@ Result<InstalledDomainKey> OpenInstallationKeyReply(
     // while the key was reported as installed.
     const std::uint32_t slot = reply.GetUInt(fields::kKeyNumber.index);
     if (slot >= kKeySlots)
-        return Status::error(
-            text::FormatText("The Authorization Server named key slot %u, which does not exist.", slot));
+        return UnknownKeySlot(slot);
     InstalledDomainKey installed;
     installed.keyText = std::move(*keyText);
     installed.keySlot = slot;
     installed.domainId = reply.GetUInt(fields::kDomainId.index);
     installed.domainName = reply.GetString(fields::kDomainName.index);
     return installed;
+}
+
+Status UnknownKeySlot(std::uint32_t slot)
+{
+    return Status::error(text::FormatText("The Authorization Server named key slot %u, which does not exist.", slot));
 }
 
 } // namespace tw::security

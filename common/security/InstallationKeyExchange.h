@@ -64,4 +64,7 @@ void PutInstallationKeyRequest(
 Result<InstalledDomainKey> OpenInstallationKeyReply(
     const net::CNetMessage& reply, const CInstallationKey& key, std::uint32_t nonce);
 
+// The refusal of a key slot a server named that is not below kKeySlots.
+Status UnknownKeySlot(std::uint32_t slot);
+
 } // namespace tw::security
