@@ -122,10 +122,15 @@ void SvrResponse(RequestContext& request)
 
     // Without a challenge sent on this connection the block holds zeros,
     // whose answer is fixed for a key; and a challenge answered once could
-    // otherwise be answered again with a response seen on the way.
+    // otherwise be answered again with a response seen on the way. Such a
+    // response is refused before any key is read or any digest made.
     const bool challenged = connection.TakeChallenge();
-    const Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
-    const std::vector<std::string> keys = challenged && read ? *read : std::vector<std::string>();
+    std::vector<std::string> keys;
+    if (challenged) {
+        Result<std::vector<std::string>> read = ValidServerKeys(useDomainKeys);
+        if (read)
+            keys = std::move(read).value();
+    }
     const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
     std::size_t matchedResponse = 0; // position plus one; 0 for none
     const std::string* matchedKey = nullptr;

@@ -62,11 +62,19 @@ void ServerLog::Open(bool console, bool logFile, bool append, const std::string&
     const std::string path = folder + "/" + logFileName(append, fileName, baseName, extension, now);
     // Not readable by other users: the log names users, computers and addresses.
     // A log that is already there (an earlier version's, or one a rotation
-    // made) is narrowed to that as well before anything is appended.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    // made) is narrowed to that as well before anything is appended. A log
+    // this run makes is 0640 whatever the umask, so the group it is meant
+    // for can read it.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags | O_EXCL, 0640);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::open(path.c_str(), kFlags, 0640);
     int error = errno;
     struct stat facts { };
-    if (fd >= 0 && ::fstat(fd, &facts) == 0 && (facts.st_mode & 07777 & ~mode_t(0640)) != 0)
+    if (made)
+        ::fchmod(fd, 0640);
+    else if (fd >= 0 && ::fstat(fd, &facts) == 0 && (facts.st_mode & 07777 & ~mode_t(0640)) != 0)
         ::fchmod(fd, facts.st_mode & 0640);
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (fd >= 0 && !m_file) {

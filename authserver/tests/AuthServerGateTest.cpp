@@ -281,25 +281,48 @@ TEST_F(GateTest, EveryByteOfAResponseCountsAndAChallengeIsAnsweredOnce)
     }
 }
 
-// On a system whose OpenSSL offers no MD5 the server can neither read its
-// keys nor agree session strings: the request is refused with that reason
-// and logged, and the server goes on serving.
-TEST(GateWithoutMd5, HandshakeRequestsAreRefusedAndTheServerGoesOn)
+// A server on a system whose OpenSSL offers no MD5, with a key set while
+// MD5 was still offered.
+class GateWithoutMd5 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_server.Run({ "-K0", kServerKeys[0] }), 0);
+        m_server.AddEnvironment({ testsupport::FipsOnlyEnvironment(m_openSslFolder) });
+        ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    }
+
+    const testsupport::TempFolder m_openSslFolder { "tw-fips-only" };
+    ServerProcess m_server;
+};
+
+// Without MD5 the server can neither read its keys nor agree session
+// strings: the request is refused with that reason and logged, and the
+// server goes on serving.
+TEST_F(GateWithoutMd5, HandshakeRequestsAreRefusedAndTheServerGoesOn)
 {
-    ServerProcess server;
-    // Set while MD5 is still offered.
-    ASSERT_EQ(server.Run({ "-K0", kServerKeys[0] }), 0);
-    const testsupport::TempFolder openSslFolder("tw-fips-only");
-    server.AddEnvironment({ testsupport::FipsOnlyEnvironment(openSslFolder) });
-    ASSERT_TRUE(server.Start()) << server.Output();
-    AuthTestClient client(server.Port());
+    AuthTestClient client(m_server.Port());
     std::string error;
     EXPECT_FALSE(client.SecureLink(kServerKeys, true, &error));
     EXPECT_NE(error.find("MD5 is not available on this system"), std::string::npos) << error;
     client.Request(authsvr::kGetServerVersion);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().Get(authsvr::server_version::kVersion), 1u);
-    EXPECT_NE(server.Output().find("MD5 is not available on this system"), std::string::npos) << server.Output();
+    EXPECT_NE(m_server.Output().find("MD5 is not available on this system"), std::string::npos) << m_server.Output();
+}
+
+// A response to no challenge is refused before the server reads a key or
+// makes a digest: without MD5 it is still the mismatch, not a refusal for
+// want of MD5, and no refusal is logged.
+TEST_F(GateWithoutMd5, AResponseToNoChallengeIsRefusedBeforeAnyKeyIsRead)
+{
+    AuthTestClient client(m_server.Port());
+    EXPECT_EQ(sendResponse(client, answerTo(std::vector<std::uint8_t>(64, 0))), 0u);
+    EXPECT_EQ(client.Text(), kMismatchText);
+    EXPECT_EQ(client.Message().Get(authsvr::handshake::kKeyNumber), 0u);
+    client.Request(authsvr::kGetServerVersion);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(m_server.Output().find("Request 15 refused"), std::string::npos) << m_server.Output();
 }
 
 TEST_F(GateTest, SecureLinkThenModeThreeReplies)

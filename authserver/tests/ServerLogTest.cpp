@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace tw::authserver {
@@ -57,6 +58,22 @@ TEST_F(ServerLogTest, LogFileOffWritesNothingToDisk)
     m_log.PrintText("on the console");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "on the console\n");
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
+}
+
+// The group named for the log reads it even when the server starts with a
+// strict umask; others never do.
+TEST_F(ServerLogTest, ANewFileIsGroupReadableWhateverTheUmask)
+{
+    for (const mode_t mask : { mode_t(077), mode_t(027), mode_t(0) }) {
+        std::filesystem::remove(m_folder.file("KOR Authorization Logfile.txt"));
+        const mode_t previous = ::umask(mask);
+        open(false, true, true);
+        ::umask(previous);
+        m_log.PrintText("x");
+        struct stat facts { };
+        ASSERT_EQ(::stat(m_folder.file("KOR Authorization Logfile.txt").c_str(), &facts), 0);
+        EXPECT_EQ(facts.st_mode & 07777, mode_t(0640)) << std::oct << mask;
+    }
 }
 
 TEST_F(ServerLogTest, UnopenableFileFallsBackToTheConsole)
