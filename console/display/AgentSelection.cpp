@@ -70,7 +70,7 @@ SelCandidates LoadCandidates(const connections::CAgentDefinitions& agents, bool 
             continue;
         candidates.groupNames << group.GetName();
         candidates.agentNames += group.GetMembers();
-        candidates.groupMembers << group.GetMembers().join(u',');
+        candidates.groupMembers << group.GetMembers();
     }
     std::sort(candidates.agentNames.begin(), candidates.agentNames.end());
     candidates.agentNames.erase(
@@ -125,8 +125,8 @@ QList<SelEntry> AvailableEntries(const SelCandidates& candidates, const connecti
         if (!selected.contains(name) && passes(name))
             entries.append({ name, SelServersImage(agents, name), false });
     for (qsizetype g = 0; g < candidates.groupNames.size(); ++g) {
-        QStringList members = candidates.groupMembers.value(g).split(u',', Qt::SkipEmptyParts);
-        members.removeIf([&selected](const QString& member) { return selected.contains(member); });
+        QStringList members = candidates.groupMembers.value(g);
+        members.removeIf([&selected](const QString& member) { return member.isEmpty() || selected.contains(member); });
         if (!members.isEmpty() && passes(candidates.groupNames[g]))
             entries.append({ candidates.groupNames[g], kGroupImage, true });
     }

@@ -58,12 +58,12 @@ struct SelEntry {
 };
 
 // The candidates: the enabled agents' titles (and, for kind 5, the
-// disabled pingable ones), the enabled groups with their members joined by
-// ",", and every member of those groups among the agent names, which are
-// sorted and taken once each.
+// disabled pingable ones), the enabled groups with their members (one list
+// per group, in the order of groupNames), and every member of those groups
+// among the agent names, which are sorted and taken once each.
 struct SelCandidates {
     QStringList groupNames;
-    QStringList groupMembers;
+    QList<QStringList> groupMembers;
     QStringList agentNames;
 };
 SelCandidates LoadCandidates(const connections::CAgentDefinitions& agents, bool offerPingable);

@@ -7,6 +7,7 @@
 
 #include "common/text/HostPortText.h"
 #include "platform/codec/CharClass.h"
+#include "platform/codec/PercentEscapes.h"
 #include "platform/posix/PipeSignalBlock.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -164,10 +165,14 @@ std::vector<Group> groups(ipp_t* response, ipp_tag_t tag)
     return result;
 }
 
+// The queue's name a printer URI ends in. The URI spells a "%" or a byte
+// beyond ASCII of the name as a percent escape ("100%25" for "100%"), which
+// is read back; a segment with a stray "%" stays as it stands.
 std::string lastSegment(const std::string& uri)
 {
     const std::size_t slash = uri.rfind('/');
-    return slash == std::string::npos ? uri : uri.substr(slash + 1);
+    const std::string segment = slash == std::string::npos ? uri : uri.substr(slash + 1);
+    return codec::percentDecoded(segment).value_or(segment);
 }
 
 ipp_t* request(ipp_op_t operation, const std::string& printerUri)
@@ -180,8 +185,7 @@ ipp_t* request(ipp_op_t operation, const std::string& printerUri)
 
 // The print server finds a job by its id alone, whatever queue the request
 // names, so a job is checked to be the queue's before it is changed. Queue
-// names are compared as the server compares them, ASCII letters in any case;
-// both URIs spell the name with the same escapes.
+// names are compared as the server compares them, ASCII letters in any case.
 Status checkJobOfPrinter(http_t* http, const std::string& printerUri, std::int32_t jobId)
 {
     ipp_t* ipp = request(IPP_OP_GET_JOB_ATTRIBUTES, printerUri);

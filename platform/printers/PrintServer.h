@@ -44,7 +44,7 @@ enum class JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Cancel
 
 struct JobInfo {
     std::int32_t id = 0;
-    std::string printer; // from the job's printer URI
+    std::string printer; // the queue's name, read from the job's printer URI
     std::string name;
     std::string user;
     std::string host;

@@ -113,6 +113,26 @@ TEST_F(PrintServerTest, AJobOfAnotherQueueIsNotChangedThroughThisOne)
     EXPECT_EQ(states("beta").size(), 1u);
 }
 
+// A queue's name may hold a "%", an "&" or letters beyond ASCII, which its
+// URIs spell as percent escapes: a job names its queue as the queue is
+// named, and a command through that queue reaches the job.
+TEST_F(PrintServerTest, AJobNamesItsQueueAsTheQueueIsNamed)
+{
+    for (const std::string name : { "100%", "B\xC3\xBCro&Lab" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_cupsd.AddPrinter(name, "Odd name", "Room 3", false));
+        ASSERT_TRUE(m_server.Printer(name, PrinterCommand::Pause));
+        auto job = m_cupsd.SubmitJob(name, "odd", "text");
+        ASSERT_TRUE(job) << job.status().message();
+        auto jobs = m_server.Jobs(name);
+        ASSERT_TRUE(jobs) << jobs.status().message();
+        ASSERT_EQ(jobs->size(), 1u);
+        EXPECT_EQ(jobs->front().printer, name);
+        ASSERT_TRUE(m_server.Job(name, *job, JobCommand::Cancel));
+        EXPECT_TRUE(states(name).empty());
+    }
+}
+
 TEST_F(PrintServerTest, UnknownQueuesBadNamesAndNoServer)
 {
     EXPECT_EQ(m_server.Jobs("nothing").status().code(), int(tw::winerror::ERROR_INVALID_PRINTER_NAME));

@@ -237,6 +237,26 @@ TEST_F(CDspSelServersTest, PingableAgentsAreOfferedToThePingDisplayOnly)
     EXPECT_FALSE(other->AvailableNames().contains(QStringLiteral("Web farm"))) << "all its members are selected";
 }
 
+// An agent's title may hold a comma: a group whose every member is chosen
+// is no longer offered, whatever its members are called.
+TEST_F(CDspSelServersTest, AGroupOfChosenAgentsWithCommasInTheirTitlesIsNotOffered)
+{
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    for (const QString& title : { QStringLiteral("Paris, Nord"), QStringLiteral("Paris, Sud") })
+        agents.AddAgentFields(title, QStringLiteral("10.0.0.2"), QStringLiteral("7251"), {}, {}, {}, true, false, 5);
+    agents.AddGroupFields(
+        QStringLiteral("Paris"), { QStringLiteral("Paris, Nord"), QStringLiteral("Paris, Sud") }, true);
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, false);
+    EXPECT_TRUE(dialog->AvailableNames().contains(QStringLiteral("Paris")));
+    Select(dialog->AvailableList(), { QStringLiteral("Paris, Nord") });
+    dialog->AddSelected();
+    EXPECT_TRUE(dialog->AvailableNames().contains(QStringLiteral("Paris"))) << "one member is left";
+    Select(dialog->AvailableList(), { QStringLiteral("Paris, Sud") });
+    dialog->AddSelected();
+    EXPECT_FALSE(dialog->AvailableNames().contains(QStringLiteral("Paris")))
+        << dialog->AvailableNames().join(u'|').toStdString();
+}
+
 TEST_F(CDspSelServersTest, KeptGroupsAreAddedByNameButAddAllAddsTheirAgents)
 {
     std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, true);
