@@ -125,7 +125,11 @@ private:
     // header kLongText, a text whose length is the 8 bytes before the
     // header (a text in a block of its own); or, behind kLargeNumber, the
     // 8 bytes of an integer that 63 bits do not hold.
-    using Cell = std::uint64_t;
+    // Of a type that none of the table's counts has (std::size_t is unsigned
+    // long here): were a cell's type that of the counts, each value written
+    // could change them as far as the compiler knows, and every Add would
+    // read the counts back from memory after the value before was stored.
+    using Cell = unsigned long long;
     static constexpr Cell kSmallNumber = 1;
     static constexpr std::int64_t kSmallMost = (std::int64_t(1) << 62) - 1;
     static constexpr std::int64_t kSmallLeast = -(std::int64_t(1) << 62);
@@ -133,7 +137,7 @@ private:
     static constexpr std::uint32_t kLongText = 0xFFFFFFFF;
     static constexpr std::uint32_t kLargeNumber = 0xFFFFFFFE;
 
-    static_assert(sizeof(std::uintptr_t) <= sizeof(Cell));
+    static_assert(sizeof(Cell) == 8 && sizeof(std::uintptr_t) <= sizeof(Cell));
 
     static Cell cellOf(std::string_view kept)
     {
