@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace tw::mail {
@@ -173,6 +174,16 @@ std::size_t supply(char* buffer, std::size_t size, std::size_t count, void* sour
     return length;
 }
 
+// libcurl copies each text and list entry it is given; where it has no
+// memory for a copy, the mail would go without that part (no sender, fewer
+// recipients) and the send be taken for done, so it fails as any other
+// allocation of the send does.
+void copied(CURLcode code)
+{
+    if (code == CURLE_OUT_OF_MEMORY)
+        throw std::bad_alloc();
+}
+
 struct CurlFree {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -216,17 +227,22 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
         return { "The mail library cannot be started" };
     std::unique_ptr<curl_slist, ListFree> recipients;
     for (const auto* list : { &message.to, &message.cc, &message.bcc })
-        for (const std::string& address : present(*list))
-            recipients.reset(
-                curl_slist_append(recipients.release(), ("<" + SplitMailbox(address).address + ">").c_str()));
+        for (const std::string& address : present(*list)) {
+            curl_slist* const first
+                = curl_slist_append(recipients.get(), ("<" + SplitMailbox(address).address + ">").c_str());
+            if (first == nullptr)
+                throw std::bad_alloc();
+            if (!recipients)
+                recipients.reset(first);
+        }
     Payload payload { messageBytes(message) };
     char reason[CURL_ERROR_SIZE] = "";
     const std::string server = url(m_server);
     const std::string sender = "<" + SplitMailbox(message.fromAddress).address + ">";
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, server.c_str());
+    copied(curl_easy_setopt(handle, CURLOPT_URL, server.c_str()));
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
+    copied(curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str()));
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, supply);
@@ -238,8 +254,8 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
     if (!m_server.user.empty()) {
         // No STARTTLS, no credentials: libcurl ends the conversation first.
         curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-        curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.user.c_str());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str());
+        copied(curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.user.c_str()));
+        copied(curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str()));
     }
     tls::TrustCertificates(handle, m_server.trustedCertificates);
     const CURLcode done = curl_easy_perform(handle);

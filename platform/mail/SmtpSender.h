@@ -56,7 +56,9 @@ public:
     // e-mail address in the copies", "No SMTP server", "Not a host name or
     // address: the host", "No recipients"), or
     // libcurl's text for a failed conversation.
-    // No reason holds the password.
+    // No reason holds the password. Throws std::bad_alloc where memory runs
+    // out, libcurl's copies of the texts and recipients included: no mail
+    // goes without a part.
     std::vector<std::string> Send(const SmtpMessage& message) const;
 
 private:

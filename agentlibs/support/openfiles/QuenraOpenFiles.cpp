@@ -7,6 +7,7 @@
 #include <string>
 
 #include "agentlibs/common/ExportText.h"
+#include "agentlibs/common/MemoryFailure.h"
 
 namespace {
 
@@ -39,11 +40,24 @@ template <typename Add> bool eachProcess(Add add)
     return true;
 }
 
-int answer(bool read, const std::string& lines, char** text)
+// What `list(lines)` lists, as the exports answer: 1 and the text, or 0 and
+// no text where /proc cannot be read or memory runs out, so a listing cut
+// short never passes for the whole one.
+template <typename List> int answer(char** text, List list) noexcept
 {
     if (text != nullptr)
-        *text = read ? tw::agentlibs::AllocateText(lines) : nullptr;
-    return read ? 1 : 0;
+        *text = nullptr;
+    return tw::agentlibs::CatchMemoryFailure(
+        [&] {
+            std::string lines;
+            if (!list(lines))
+                return 0;
+            if (text == nullptr)
+                return 1;
+            *text = tw::agentlibs::AllocateText(lines);
+            return *text != nullptr ? 1 : 0;
+        },
+        [] { return 0; });
 }
 
 } // namespace
@@ -52,38 +66,38 @@ extern "C" {
 
 int AllOpenFiles(char** text)
 {
-    std::string lines;
-    const bool read = eachProcess([&](const fs::path& process, const std::string& prefix) {
-        std::error_code error;
-        for (const auto& descriptor : fs::directory_iterator(process / "fd", error)) {
-            std::error_code unreadable;
-            const fs::path target = fs::read_symlink(descriptor.path(), unreadable);
-            // socket:[..], pipe:[..] and anon_inode:.. are no files.
-            if (!unreadable && target.is_absolute())
-                lines += prefix + target.string() + "\n";
-        }
+    return answer(text, [](std::string& lines) {
+        return eachProcess([&](const fs::path& process, const std::string& prefix) {
+            std::error_code error;
+            for (const auto& descriptor : fs::directory_iterator(process / "fd", error)) {
+                std::error_code unreadable;
+                const fs::path target = fs::read_symlink(descriptor.path(), unreadable);
+                // socket:[..], pipe:[..] and anon_inode:.. are no files.
+                if (!unreadable && target.is_absolute())
+                    lines += prefix + target.string() + "\n";
+            }
+        });
     });
-    return answer(read, lines, text);
 }
 
 int AllOpenModules(char** text)
 {
-    std::string lines;
-    const bool read = eachProcess([&](const fs::path& process, const std::string& prefix) {
-        std::ifstream maps(process / "maps");
-        std::set<std::string> modules;
-        for (std::string line; std::getline(maps, line);) {
-            const std::size_t path = line.find('/');
-            if (path != std::string::npos && modules.insert(line.substr(path)).second)
-                lines += prefix + line.substr(path) + "\n";
-        }
+    return answer(text, [](std::string& lines) {
+        return eachProcess([&](const fs::path& process, const std::string& prefix) {
+            std::ifstream maps(process / "maps");
+            std::set<std::string> modules;
+            for (std::string line; std::getline(maps, line);) {
+                const std::size_t path = line.find('/');
+                if (path != std::string::npos && modules.insert(line.substr(path)).second)
+                    lines += prefix + line.substr(path) + "\n";
+            }
+        });
     });
-    return answer(read, lines, text);
 }
 
 int AllOpenWindows(char** text)
 {
-    return answer(true, std::string(), text);
+    return answer(text, [](const std::string&) { return true; });
 }
 
 void FreeOpenFilesString(char* text)

@@ -3,9 +3,13 @@
 #include "agentmodule/src/perl/InterpreterState.h"
 #include "agentmodule/src/perl/PerlTrap.h"
 
+#include "agentlibs/common/MemoryFailure.h"
+
 #include <array>
+#include <exception>
 #include <new>
 #include <pthread.h>
+#include <stdexcept>
 #include <string_view>
 
 namespace tw::quenra {
@@ -99,9 +103,23 @@ void unlockModule(pTHX_ void*)
     moduleLock().unlock();
 }
 
+// What a C++ exception that left a function dies with, as a mortal Perl
+// text: memory running out (std::bad_alloc, or std::length_error for a size
+// past a container's room) as the helper libraries name it, any other with
+// its own text.
+SV* failureText(pTHX_ const std::exception& failure)
+{
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr
+        || dynamic_cast<const std::length_error*>(&failure) != nullptr;
+    return sv_2mortal(newSVpv(memory ? agentlibs::kOutOfMemoryText : failure.what(), 0));
+}
+
 // The function of every bound subroutine: runs the subroutine's own
 // function, kept in an anonymous subroutine of its own, and lets a die it
-// caught go on once the function has left its C++ frames.
+// caught go on once the function has left its C++ frames. A C++ exception
+// the function let out would end the interpreter on its way through Perl's
+// frames: it becomes a die, which the script can catch, with the lock given
+// back as for any die.
 // A die unwinds Perl's save stack, and with it the frame's hold on the
 // lock, before the function's C++ values are destroyed; their destructors
 // close handles in the module's tables. So the guard holds the lock once
@@ -112,15 +130,20 @@ XS_INTERNAL(guardedFunction)
 {
     CV* function = static_cast<CV*>(CvXSUBANY(cv).any_ptr);
     int died = 0;
+    SV* failure = nullptr;
     lockModule();
     try {
         RunTrapped(aTHX_[&] { CvXSUB(function)(aTHX_ function); });
     } catch (const PerlDeath& death) {
         died = death.code;
+    } catch (const std::exception& thrown) {
+        failure = failureText(aTHX_ thrown);
     }
     unlockModule(aTHX_ nullptr);
     if (died != 0)
         ResumeDeath(aTHX_ PerlDeath { died });
+    if (failure != nullptr)
+        croak_sv(failure);
 }
 
 } // namespace

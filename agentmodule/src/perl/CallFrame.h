@@ -13,7 +13,9 @@
 // Perl's die skips C++ destructors: the frame's deaths, and every call of
 // PerlValues, leave as the exception PerlDeath (PerlTrap.h), which the
 // module's guard around each function turns back into the die once the
-// function's C++ values are gone. The frame itself is trivially
+// function's C++ values are gone. A C++ exception (std::exception) that
+// leaves a function becomes a die there too: "Out of memory" where memory
+// ran out, else the exception's text. The frame itself is trivially
 // destructible. Result hashes that are read-only or restricted are refused
 // with the usage text, and read-only result arrays with Perl's read-only
 // error, before anything is done.
@@ -57,8 +59,9 @@ public:
     void Finish() const;
 
     // Binds a subroutine to its usage entry and guards it: its function
-    // then runs with the entry's index, and a die caught as PerlDeath goes
-    // on once the function has returned through its C++ frames.
+    // then runs with the entry's index, and a die caught as PerlDeath, or a
+    // std::exception it let out, goes on as the die once the function has
+    // returned through its C++ frames.
     static void Bind(pTHX_ CV* cv, std::size_t tableIndex);
     // The function a subroutine runs, also once it is bound.
     static XSUBADDR_t FunctionOf(CV* cv);

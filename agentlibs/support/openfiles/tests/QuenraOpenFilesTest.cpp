@@ -2,10 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Sanitizers.h"
 #include "platform/posix/UniqueFd.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
@@ -13,6 +20,27 @@ namespace quenra_open_files_test {
 
 using List = int (*)(char**);
 using FreeText = void (*)(char*);
+
+// One page of a file mapped for reading while the object lives.
+class MappedFile {
+public:
+    explicit MappedFile(int fd)
+        : m_page(mmap(nullptr, kPage, PROT_READ, MAP_PRIVATE, fd, 0))
+    {
+    }
+    ~MappedFile()
+    {
+        if (m_page != MAP_FAILED)
+            munmap(m_page, kPage);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool isMapped() const { return m_page != MAP_FAILED; }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+    void* m_page;
+};
 
 class QuenraOpenFilesTest : public testing::Test {
 protected:
@@ -51,6 +79,41 @@ TEST_F(QuenraOpenFilesTest, ListsThisProcesssFileAndModules)
     EXPECT_NE(modules.find(library), std::string::npos);
     EXPECT_EQ(List("AllOpenWindows"), "");
     freeText(nullptr);
+}
+
+// A listing of more lines than memory can hold fails with no text, where
+// the allocation failure was thrown out of the export and ended the calling
+// process.
+TEST_F(QuenraOpenFilesTest, AListingMemoryCannotHoldFails)
+{
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
+    // Files of paths near the longest, each held open and mapped: some
+    // 3.5 MB of lines in either listing.
+    const tw::testsupport::TempFolder folder("tw-open");
+    std::string deep;
+    for (int level = 0; level < 14; ++level)
+        deep += std::string(250, 'd') + "/";
+    folder.makeFolder(deep);
+    std::vector<tw::UniqueFd> held;
+    std::vector<std::unique_ptr<MappedFile>> mapped;
+    for (int file = 0; file < 900; ++file) {
+        const std::string name = deep + std::string(200, 'f') + std::to_string(file);
+        folder.write(name, "x");
+        held.emplace_back(open(folder.file(name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(held.back().isValid());
+        mapped.push_back(std::make_unique<MappedFile>(held.back().get()));
+        ASSERT_TRUE(mapped.back()->isMapped());
+    }
+    for (const char* name : { "AllOpenFiles", "AllOpenModules" }) {
+        SCOPED_TRACE(name);
+        const auto list = m_library.entry<::quenra_open_files_test::List>(name);
+        const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(1 << 20, [&] {
+            char* text = nullptr;
+            return list(&text) == 0 && text == nullptr;
+        });
+        EXPECT_EQ(failed, std::optional<bool>(true));
+    }
 }
 
 } // namespace quenra_open_files_test

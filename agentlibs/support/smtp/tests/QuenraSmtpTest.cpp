@@ -1,6 +1,11 @@
 #include "agentlibs/support/smtp/QuenraSmtp.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,9 +14,43 @@
 #include "base/Sanitizers.h"
 #include "platform/mail/tests/SmtpListener.h"
 #include "testing/LimitedChild.h"
+#include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_smtp_test {
+
+// libcurl's allocation functions, where its copy of a text that names
+// kFull fails as on a full machine.
+constexpr const char* kFull = "full@example.com";
+
+void* allocate(std::size_t size)
+{
+    return std::malloc(size);
+}
+void release(void* memory)
+{
+    std::free(memory);
+}
+void* resize(void* memory, std::size_t size)
+{
+    return std::realloc(memory, size);
+}
+char* copy(const char* text)
+{
+    return std::strstr(text, kFull) != nullptr ? nullptr : ::strdup(text);
+}
+void* allocateZeroed(std::size_t count, std::size_t size)
+{
+    return std::calloc(count, size);
+}
+
+// Gives libcurl the functions above; it takes them only when not started,
+// and the parent's first transfer has started it.
+bool withCopiesOfKFullFailing()
+{
+    curl_global_cleanup();
+    return curl_global_init_mem(CURL_GLOBAL_DEFAULT, allocate, release, resize, copy, allocateZeroed) == CURLE_OK;
+}
 
 class QuenraSmtpTest : public testing::Test {
 protected:
@@ -20,10 +59,11 @@ protected:
 
     // The module's sequence of calls; the error entries of SMTPSendMail.
     int Send(const std::string& host, const std::string& to, const std::string& cc, const std::string& bcc,
-        const std::string& subject, const std::string& body, std::vector<std::string>& errors)
+        const std::string& subject, const std::string& body, std::vector<std::string>& errors,
+        const std::string& from = "agent@example.com")
     {
         m_library.entry<int (*)()>("SMTPInit")();
-        m_library.entry<int (*)(const char*, const char*)>("SMTPFrom")("", "agent@example.com");
+        m_library.entry<int (*)(const char*, const char*)>("SMTPFrom")("", from.c_str());
         m_library.entry<Text>("SMTPTo")(to.c_str());
         m_library.entry<Text>("SMTPCc")(cc.c_str());
         m_library.entry<Text>("SMTPBcc")(bcc.c_str());
@@ -119,6 +159,44 @@ TEST_F(QuenraSmtpTest, ABodyMemoryCannotHoldFailsTheSend)
                 && errors == std::vector<std::string> { "Out of memory" };
         });
         EXPECT_EQ(failed, std::optional<bool>(true));
+    }
+}
+
+// A part libcurl has no memory to copy fails the send with that reason and
+// no mail goes: a recipient it could not add to its list was left out, the
+// recipients before it with it, and a sender it could not copy became the
+// empty one, each mail sent and reported as sent.
+TEST_F(QuenraSmtpTest, APartTheMailLibraryCannotCopyFailsTheSend)
+{
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string bcc;
+    };
+    const Case cases[] = {
+        { "a blind copy between two others", "agent@example.com",
+            "a@example.com\x7F"
+            "full@example.com\x7F"
+            "b@example.com" },
+        { "the sender's address", kFull, "a@example.com" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        tw::testsupport::SmtpListener server;
+        const std::optional<bool> failed = tw::testsupport::RunsInLimitedChild(withCopiesOfKFullFailing, [&] {
+            std::vector<std::string> errors;
+            return Send(server.host(), "", "", each.bcc, "Hi", "x", errors, each.from) == 0
+                && errors == std::vector<std::string> { "Out of memory" };
+        });
+        // The listener waits for one conversation: this empty one ends it
+        // where the child had none.
+        const tw::UniqueFd last = tw::testsupport::connectLoopback(server.port());
+        ::shutdown(last.get(), SHUT_WR);
+        server.Finish();
+        EXPECT_EQ(failed, std::optional<bool>(true));
+        ASSERT_EQ(server.mails.size(), 1u);
+        EXPECT_EQ(server.mails.front().from, "");
+        EXPECT_EQ(server.mails.front().recipients, std::vector<std::string> {});
     }
 }
 

@@ -5,9 +5,13 @@
 
 #include "agentmodule/src/perl/tests/EmbeddedPerl.h"
 
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace tw::quenra {
 namespace call_frame_test {
@@ -57,12 +61,26 @@ XS_INTERNAL(forksInsideTheCall)
     XSRETURN_IV(status);
 }
 
-// Binds the test's functions under the usage entries of two real names.
+// Lets out the C++ exception its argument names.
+XS_INTERNAL(throwsInsideTheCall)
+{
+    dXSARGS;
+    const CallFrame frame(aTHX_ cv, ax, items);
+    const std::string kind = SvPV_nolen(ST(0));
+    if (kind == "memory")
+        throw std::bad_alloc();
+    if (kind == "length")
+        throw std::length_error("basic_string::_M_create");
+    throw std::runtime_error("the reason");
+}
+
+// Binds the test's functions under the usage entries of real names.
 void registerFunctions(pTHX)
 {
     CallFrame::Bind(aTHX_ newXS("T::hash", takesHash, __FILE__), tableIndex("GetAllSharedResources"));
     CallFrame::Bind(aTHX_ newXS("T::array", takesArrayAndOutput, __FILE__), tableIndex("GetAllTerminalServerSessions"));
     CallFrame::Bind(aTHX_ newXS("T::forks", forksInsideTheCall, __FILE__), tableIndex("Hello"));
+    CallFrame::Bind(aTHX_ newXS("T::throws", throwsInsideTheCall, __FILE__), tableIndex("WTSCheckSupport"));
 }
 
 class CallFrameTest : public ::testing::Test {
@@ -110,6 +128,22 @@ TEST_F(CallFrameTest, AReadOnlyOutputDiesBeforeTheWork)
 TEST_F(CallFrameTest, ACallThatDiesLeavesTheLockToOtherThreads)
 {
     ASSERT_NE(perl.Run("T::hash(1)"), "");
+    const std::string other = callFromAnotherThread(perl);
+    EXPECT_EQ(other.rfind("proceeded", 0), 0u) << other;
+}
+
+// A C++ exception that leaves a function dies with its reason, which the
+// script can catch, and leaves the lock to other threads: before, it ended
+// the interpreter's process on its way through Perl's frames.
+TEST_F(CallFrameTest, AnExceptionLeavingAFunctionDiesWithItsReason)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "T::throws('memory')", "Out of memory at (eval " },
+        { "T::throws('length')", "Out of memory at (eval " },
+        { "T::throws('other')", "the reason at (eval " },
+    };
+    for (const auto& [call, death] : cases)
+        EXPECT_EQ(perl.Run(call).rfind(death, 0), 0u) << call;
     const std::string other = callFromAnotherThread(perl);
     EXPECT_EQ(other.rfind("proceeded", 0), 0u) << other;
 }
