@@ -2,6 +2,9 @@
 
 #include "platform/codec/CharClass.h"
 
+#include <string>
+#include <vector>
+
 namespace tw::text {
 
 CStringArrayEx SplitWords(std::string_view text)
@@ -48,15 +51,22 @@ CStringArrayEx Split(std::string_view text, std::string_view separatorSet)
     std::vector<std::string> separators;
     for (const char32_t c : ToCodePoints(separatorSet))
         separators.push_back(EncodeUtf8(c));
+    // Where each separator is next found: looked for again only once passed,
+    // so a file's lines split in one pass even when one separator (the CR of
+    // a text with LF line ends) is never there.
+    std::vector<std::size_t> next;
+    for (const std::string& separator : separators)
+        next.push_back(text.find(separator));
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = std::string_view::npos;
         std::size_t step = 0;
-        for (const std::string& separator : separators) {
-            const std::size_t found = text.find(separator, pos);
-            if (found < end) {
-                end = found;
-                step = separator.size();
+        for (std::size_t i = 0; i < separators.size(); ++i) {
+            if (next[i] < pos)
+                next[i] = text.find(separators[i], pos);
+            if (next[i] < end) {
+                end = next[i];
+                step = separators[i].size();
             }
         }
         parts.emplace_back(text.substr(pos, end == std::string_view::npos ? end : end - pos));

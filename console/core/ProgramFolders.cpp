@@ -7,6 +7,7 @@
 #include "console/core/VersionInfo.h"
 
 #include "platform/posix/AccountHome.h"
+#include "platform/posix/PrivateFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +61,14 @@ QString belowAccountHome(const char* subPath)
 {
     const std::string home = accountHomeFolder();
     return home.empty() ? QString() : QFile::decodeName(home.c_str()) + QLatin1StringView(subPath);
+}
+
+// Makes `folder` and its missing parents for the console's own files, which
+// it writes readable by the user alone: made with the umask's mode, a folder
+// would show their names to everyone. True when the folder is there.
+bool makeOwnFolders(const QString& folder)
+{
+    return makePrivateFolders(QFile::encodeName(folder).toStdString()) && QFileInfo(folder).isDir();
 }
 
 } // namespace
@@ -172,7 +181,7 @@ const QString& CProgramFolders::GetDataFolder()
     Lock lock(m_lock);
     if (m_dataFolder.isEmpty() && !GetAppDataFolder().isEmpty()) {
         const QString folder = companyProductLevels(GetAppDataFolder()).last();
-        if (QDir().mkpath(folder))
+        if (makeOwnFolders(folder))
             m_dataFolder = folder + QLatin1Char('/');
     }
     return m_dataFolder;
@@ -251,12 +260,12 @@ bool CProgramFolders::Init()
     m_workFolder.clear();
     if (!GetAppDataFolder().isEmpty()) {
         const QStringList folders = companyProductLevels(GetAppDataFolder());
-        QDir().mkpath(folders.last());
+        makeOwnFolders(folders.last());
         m_workFolder = enterDeepest(folders);
     }
     m_commonWorkFolder.clear();
     const QStringList common = companyProductLevels(withoutTrailingSlash(GetCommonAppDataFolder()));
-    QDir().mkpath(common.last());
+    makeOwnFolders(common.last());
     m_commonWorkFolder = enterDeepest(common);
     return true;
 }

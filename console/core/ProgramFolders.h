@@ -50,7 +50,9 @@ public:
     // "Documents" in the account's home, empty when it has none.
     const QString& GetDocumentsFolder();
     // "<data>/<company>/<product>/", created when missing: the console's
-    // own files (start-up log and the like) before Init has run.
+    // own files (start-up log and the like) before Init has run. Folders it
+    // creates, missing parents included, have mode 0700 whatever the umask;
+    // folders already there stay as they are.
     const QString& GetDataFolder();
 
     // The private temporary folder, created when missing.
@@ -68,7 +70,7 @@ public:
     const QString& GetWorkFolder() const { return m_workFolder; }
     const QString& GetCommonWorkFolder() const { return m_commonWorkFolder; }
     // Creates "<data>/<company>/<product>" below the data and the common data
-    // folder and enters them: each work folder becomes the deepest of the
+    // folder (as GetDataFolder does, mode 0700) and enters them: each work folder becomes the deepest of the
     // three levels that can be entered, and the process's current directory
     // stays in the last one entered. Run once, at start-up.
     bool Init();

@@ -8,6 +8,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/FileLock.h"
 #include "platform/posix/OwnFile.h"
+#include "platform/posix/ProcessUmask.h"
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -34,8 +34,6 @@
 namespace tw {
 namespace {
 
-constexpr qsizetype kWriteBufferBytes = 131072;
-constexpr qsizetype kFlushBytes = 65536;
 constexpr qsizetype kReadChunkBytes = 1048576;
 constexpr int kCloseCheckMs = 10;
 constexpr int kCloseWaitMs = 5000;
@@ -47,21 +45,6 @@ constexpr int kLockedLogFromAttempt = 16;
 bool holdsLostBytes(const QString& name)
 {
     return name.contains(QChar::ReplacementCharacter);
-}
-
-// A new, empty file beside `target` (same folder, so a rename replaces the
-// target atomically), never through a link; its name is cut to fit a folder
-// entry.
-int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        const QByteArray suffix = '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-        tempPath = QByteArray::fromStdString(temporaryPatternBeside(target.toStdString(), suffix.toStdString()));
-        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 // Line bytes as text: strict UTF-8 when asked (a leading mark kept as
@@ -153,6 +136,19 @@ bool CTextFile::Write(const QStringList& lines, bool showErrors)
     return WriteEx(lines, kUtf8, showErrors, false);
 }
 
+QByteArray CTextFile::encodeLines(const QStringList& lines, int encoding)
+{
+    QByteArray bytes;
+    if (encoding == kUtf8WithMark)
+        bytes.append("\xEF\xBB\xBF");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bytes.append(lines[i].toUtf8());
+        if (i + 1 < lines.size())
+            bytes.append("\r\n");
+    }
+    return bytes;
+}
+
 bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append)
 {
     if (holdsLostBytes(m_fileName)) {
@@ -160,50 +156,73 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         failed(head, head, showErrors, EILSEQ);
         return false;
     }
+    const bool written = append ? this->append(lines, encoding, showErrors) : replace(lines, encoding, showErrors);
+    if (written)
+        waitUntilClosed();
+    return written;
+}
+
+bool CTextFile::replace(const QStringList& lines, int encoding, bool showErrors)
+{
+    const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
     const QByteArray target = QFile::encodeName(m_fileName);
-    QByteArray tempPath;
-    // A replacement is made open to no more users than the file it replaces
-    // (the umask narrows it further), and given that file's mode once made:
-    // a descriptor opened before would read the new content.
+    // The rename needs only the folder's write right: a file its user may not
+    // write is refused as an open for writing would refuse it, and so is a
+    // folder the new file cannot be made in.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        failed(head, head, showErrors, errno);
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        failed(head, head, showErrors, errno);
+        return false;
+    }
+    // A file another process holds exclusively is being written: replaced
+    // under it, what that process writes would go to a file no name leads to.
+    // The shared lock, held over the rename, also keeps a writer from
+    // starting on the old file meanwhile; readers are not in the way.
+    const UniqueFd previous(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (previous.isValid() && ::flock(previous.get(), LOCK_SH | LOCK_NB) != 0) {
+        failed(head, head, showErrors, errno);
+        return false;
+    }
+    // A replacement keeps the old file's rights (writeFileAtomically gives
+    // it no more); a new file, and one put where a link was, has those the
+    // umask leaves.
     struct stat old;
-    const bool replacing = !m_private && !append && ::stat(target.constData(), &old) == 0;
-    const mode_t mode = m_private ? 0600 : replacing ? (old.st_mode & 0666) : 0666;
-    const auto dropTemporary = [&tempPath] {
-        if (!tempPath.isEmpty())
-            ::unlink(tempPath.constData());
-    };
+    const bool replacing = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = m_private ? 0600 : replacing ? 0777 : (0666 & ~processUmask());
+    const QByteArray bytes = encodeLines(lines, encoding);
+    const Status status = writeFileAtomically(
+        target.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), mode);
+    if (!status) {
+        failed(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_fileName),
+            QStringLiteral("Error writing to %1").arg(m_fileName), showErrors, status.code());
+        return false;
+    }
+    return true;
+}
+
+bool CTextFile::append(const QStringList& lines, int encoding, bool showErrors)
+{
+    const QByteArray target = QFile::encodeName(m_fileName);
+    const mode_t mode = m_private ? 0600 : 0666;
     // The lock makes readers of the project's own processes wait until the
-    // file is complete; for a replacement it moves with the rename. An
-    // appender waits, as a reader does, for another process to finish its
-    // block: refused at once, its own block would be lost.
+    // block is complete. An appender waits, as a reader does, for another
+    // process to finish its block: refused at once, its own block would be
+    // lost. A private file is extended only when its mode is the only way to
+    // its content, and a FIFO planted at its name does not hold the open.
     int error = 0;
     int attempt = 0;
-    UniqueFd fd;
-    if (append) {
-        // A private file is extended only when its mode is the only way to
-        // its content, and a FIFO planted at its name does not hold the open.
-        const int flags = O_WRONLY | O_CREAT | O_APPEND;
-        fd = text_file::openWhenFree(
-            target,
-            [&] {
-                return m_private ? openOwnFile(target.constData(), flags, mode)
-                                 : ::open(target.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-            },
-            LOCK_EX, false, m_retryPause, attempt, error);
-    } else if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        // The rename needs only the folder's write right: a file its user
-        // may not write is refused as an open for writing would refuse it.
-        error = errno;
-    } else {
-        fd.reset(createBeside(target, tempPath, mode));
-        if (!fd.isValid()) {
-            error = errno;
-        } else if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            error = errno;
-            dropTemporary();
-            fd.reset();
-        }
-    }
+    const int flags = O_WRONLY | O_CREAT | O_APPEND;
+    UniqueFd fd = text_file::openWhenFree(
+        target,
+        [&] {
+            return m_private ? openOwnFile(target.constData(), flags, mode)
+                             : ::open(target.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+        },
+        LOCK_EX, false, m_retryPause, attempt, error);
     if (!fd.isValid()) {
         const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
         failed(head, head, showErrors, error);
@@ -211,48 +230,12 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     }
     if (m_private)
         ::fchmod(fd.get(), 0600);
-    else if (replacing)
-        ::fchmod(fd.get(), old.st_mode & 07777);
-
-    QByteArray buffer;
-    buffer.reserve(kWriteBufferBytes);
-    const auto flush = [&] {
-        if (writeAll(fd.get(), buffer.constData(), std::size_t(buffer.size()))) {
-            buffer.clear();
-            return true;
-        }
-        const int error = errno;
-        dropTemporary();
-        failed(QStringLiteral("Error writing %1 bytes to %2 -").arg(buffer.size()).arg(m_fileName),
-            QStringLiteral("Error writing to %1").arg(m_fileName), showErrors, error);
-        return false;
-    };
-    if (encoding == kUtf8WithMark)
-        buffer.append("\xEF\xBB\xBF");
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        buffer.append(lines[i].toUtf8());
-        if (i + 1 < lines.size())
-            buffer.append("\r\n");
-        if (buffer.size() >= kFlushBytes && !flush())
-            return false;
-    }
-    if (!buffer.isEmpty() && !flush())
-        return false;
-    // A file another process holds exclusively is being written: replaced
-    // under it, what that process writes would go to a file no name leads to.
-    // The shared lock, held over the rename, also keeps a writer from
-    // starting on the old file meanwhile; readers are not in the way.
-    const UniqueFd previous(append ? -1 : ::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    const bool held = previous.isValid() && ::flock(previous.get(), LOCK_SH | LOCK_NB) != 0;
-    if (!append && (held || ::rename(tempPath.constData(), target.constData()) != 0)) {
-        const int error = errno;
-        dropTemporary();
-        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
-        failed(head, head, showErrors, error);
+    const QByteArray bytes = encodeLines(lines, encoding);
+    if (!writeAll(fd.get(), bytes.constData(), std::size_t(bytes.size()))) {
+        failed(QStringLiteral("Error writing %1 bytes to %2 -").arg(bytes.size()).arg(m_fileName),
+            QStringLiteral("Error writing to %1").arg(m_fileName), showErrors, errno);
         return false;
     }
-    fd.reset();
-    waitUntilClosed();
     return true;
 }
 

@@ -2,10 +2,11 @@
 // The console's text files, read and written as arrays of lines.
 //
 // Written as UTF-8, lines separated by CR LF, no break after the last line
-// (an empty array gives an empty file). Replacing a file writes a temporary
-// file in the same folder and renames it over the old one, so a failed write
-// leaves the old content; the old file's permissions are kept. Appending
-// appends. Read lines end at CR, LF or CR LF, and are never cut.
+// (an empty array gives an empty file). Replacing a file goes through
+// writeFileAtomically (platform/posix/AtomicFile.h): a failed write leaves
+// the old content, and the new file keeps the old one's owner and group where
+// the writer may give them and its mode, never more; a new file gets the
+// rights the umask leaves of 0666. Appending appends. Read lines end at CR, LF or CR LF, and are never cut.
 //
 // Between the project's own processes a file being written is held with an
 // exclusive advisory lock (flock); a reader or an appender that finds it
@@ -96,6 +97,10 @@ public:
     void SetRetryPause(RetryPause pause) { m_retryPause = std::move(pause); }
 
 private:
+    // The lines as the file holds them: UTF-8, CR LF between them.
+    static QByteArray encodeLines(const QStringList& lines, int encoding);
+    bool replace(const QStringList& lines, int encoding, bool showErrors);
+    bool append(const QStringList& lines, int encoding, bool showErrors);
     int openForReading(bool showErrors);
     bool readLines(int fd, QStringList& lines, bool utf8);
     void failed(const QString& logTitle, const QString& boxFormat, bool showErrors, int error);

@@ -2,6 +2,8 @@
 
 #include "platform/codec/TextCodec.h"
 
+#include "common/text/SplitText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -205,18 +207,13 @@ Result<ChartData> ChartDataFile::Load(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return Status::error("Cannot open \"" + path + "\": " + std::strerror(errno));
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // An editor on another system may start the file with a byte-order
-        // mark; it is no part of the GENERAL line.
-        if (lines.empty())
-            line = std::string(codec::withoutUtf8Mark(line));
-        lines.push_back(std::move(line));
-    }
-    return Parse(lines);
+    std::ostringstream read;
+    read << file.rdbuf();
+    const std::string bytes = std::move(read).str();
+    // An editor on another system may start the file with a byte-order mark,
+    // which is no part of the GENERAL line, and end its lines in CR LF or, an
+    // old Mac one, in a lone CR.
+    return Parse(text::Split(codec::withoutUtf8Mark(bytes), "\r\n"));
 }
 
 } // namespace tw::chart

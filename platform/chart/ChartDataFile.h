@@ -38,8 +38,8 @@ public:
 
     // The data of the file's lines; the error text names the line at fault.
     static Result<ChartData> Parse(const std::vector<std::string>& lines);
-    // The data of the file at `path`: its lines end at LF, a CR before the
-    // LF dropped, and a UTF-8 byte-order mark at the start is skipped.
+    // The data of the file at `path`: its lines end at CR LF, LF or a lone
+    // CR, and a UTF-8 byte-order mark at the start is skipped.
     static Result<ChartData> Load(const std::string& path);
 };
 

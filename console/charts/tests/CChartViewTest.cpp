@@ -101,24 +101,42 @@ TEST_F(CChartViewTest, AWindows1252FileReadsAsWindows1252)
     EXPECT_EQ(m_view.m_arrLabels, QStringList({ QStringLiteral("Café") }));
 }
 
-// A chart file saved again by an editor that begins files with a UTF-8
-// byte-order mark: the mark stands before the data block's GENERAL line.
-TEST_F(CChartViewTest, AFileThatBeginsWithAByteOrderMarkShowsItsPoints)
+// A chart file saved again by an editor on another system: one that begins
+// files with a UTF-8 byte-order mark (before the data block's GENERAL line),
+// or an old Mac one that ends every line with a lone CR. Its tags and its
+// points are read line by line all the same.
+TEST_F(CChartViewTest, AFileSavedByAnotherEditorShowsItsTagsAndPoints)
 {
-    std::string text = "\xEF\xBB\xBF";
-    for (const std::string& line : chart::ChartDataFile::Format(test::ChartFileBed::SampleData()))
-        text += line + "\r\n";
-    for (const QString& line : test::ChartFileBed::Tags(QStringLiteral("Disk"), { QStringLiteral("SRV1: C:") }))
-        text += line.toStdString() + "\r\n";
-    m_bed.folder.write("marked.txt", text);
-    ASSERT_TRUE(m_view.ReadChartFile(QString::fromStdString(m_bed.folder.file("marked.txt"))));
-    m_view.OnInitialUpdate();
-    EXPECT_TRUE(m_bed.boxes.boxes().isEmpty()) << m_bed.boxes.boxes().join(u'\n').toStdString();
-    ASSERT_TRUE(m_view.m_bReady);
-    ASSERT_NE(m_view.Data(), nullptr);
-    EXPECT_EQ(m_view.Data()->SetCount(), 2);
-    EXPECT_EQ(m_view.Data()->Y(1, 1), 20.0);
-    EXPECT_EQ(m_view.Chart().GetSetLabel(0), QStringLiteral("SRV1: C:"));
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* lineEnd;
+    };
+    const Case cases[] { { "marked.txt", "\xEF\xBB\xBF", "\r\n" }, { "mac.txt", "", "\r" } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string text = each.start;
+        for (const std::string& line : chart::ChartDataFile::Format(test::ChartFileBed::SampleData()))
+            text += line + each.lineEnd;
+        for (const QString& line : test::ChartFileBed::Tags(QStringLiteral("Disk"), { QStringLiteral("SRV1: C:") }))
+            text += line.toStdString() + each.lineEnd;
+        m_bed.folder.write(each.name, text);
+        CChartView view(m_bed.services);
+        view.resize(640, 480);
+        ASSERT_TRUE(view.Create());
+        ASSERT_TRUE(view.ReadChartFile(QString::fromStdString(m_bed.folder.file(each.name))))
+            << m_bed.boxes.boxes().join(u'\n').toStdString();
+        EXPECT_EQ(view.m_tBase, test::ChartFileBed::kNow - 3600);
+        EXPECT_EQ(view.GetChartDefn().GetLegendPosition(), 16u);
+        view.OnInitialUpdate();
+        EXPECT_TRUE(m_bed.boxes.boxes().isEmpty()) << m_bed.boxes.boxes().join(u'\n').toStdString();
+        ASSERT_TRUE(view.m_bReady);
+        ASSERT_NE(view.Data(), nullptr);
+        EXPECT_EQ(view.Data()->SetCount(), 2);
+        EXPECT_EQ(view.Data()->Y(0, 3), 4.0);
+        EXPECT_EQ(view.Data()->Y(1, 1), 20.0);
+        EXPECT_EQ(view.Chart().GetSetLabel(0), QStringLiteral("SRV1: C:"));
+    }
 }
 
 TEST_F(CChartViewTest, ArchiveValuesComeOnlyFromDisplayLines)

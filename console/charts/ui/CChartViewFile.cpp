@@ -9,6 +9,7 @@
 #include "console/core/TextFile.h"
 #include "console/core/VersionInfo.h"
 
+#include "common/text/SplitText.h"
 #include "platform/chart/ChartDataFile.h"
 #include "platform/codec/TextCodec.h"
 
@@ -78,12 +79,10 @@ bool CChartView::ReadChartFile(const QString& path)
         return false;
     const QString text = chart_view_file::DecodeChartText(file.readAll());
     file.close();
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // Lines end in CR LF, LF or, from an old Mac editor, a lone CR.
+    QStringList lines;
+    for (const std::string& line : text::Split(text.toStdString(), "\r\n"))
+        lines.append(QString::fromStdString(line));
     return ParseChartTags(lines, true);
 }
 

@@ -89,6 +89,30 @@ TEST_F(ProgramFoldersTest, InitCreatesAndEntersTheWorkFoldersBelowTheDataFolder)
     EXPECT_EQ(m_folders.GetDataFolder(), expected + QLatin1Char('/'));
 }
 
+// The console's private files go into these folders: a loose umask must not
+// show them to the group or to everyone.
+TEST_F(ProgramFoldersTest, TheDataAndWorkFoldersAreTheUsersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : { mode_t(022), mode_t(002) }) {
+        const QString data = m_home.filePath(QStringLiteral("data-%1").arg(mask, 0, 8));
+        m_environment.set("XDG_DATA_HOME", data.toStdString());
+        CProgramFolders folders;
+        const mode_t old = ::umask(mask);
+        const QString dataFolder = folders.GetDataFolder();
+        const QStringList made { data, data + QStringLiteral("/QUENRA"), data + QStringLiteral("/QUENRA/Tarnwell") };
+        for (const QString& folder : made)
+            EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+        QDir(data).removeRecursively();
+        const bool initialised = folders.Init();
+        ::umask(old);
+        ASSERT_TRUE(initialised);
+        EXPECT_EQ(dataFolder, made.last() + QLatin1Char('/'));
+        EXPECT_EQ(folders.GetWorkFolder(), made.last());
+        for (const QString& folder : made)
+            EXPECT_EQ(modeOf(folder), 0700u) << "after Init: " << folder.toStdString();
+    }
+}
+
 TEST_F(ProgramFoldersTest, TheWorkFolderIsTheDeepestLevelThatCanBeEntered)
 {
     const QString data = m_home.filePath(QStringLiteral("xdg-data"));

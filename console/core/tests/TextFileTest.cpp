@@ -1,5 +1,7 @@
 #include "console/core/TextFile.h"
 
+#include "platform/posix/ProcessUmask.h"
+
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include "console/core/ProgramFolders.h"
@@ -132,6 +134,34 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
     ASSERT_EQ(::stat(QFile::encodeName(path("old.txt")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
+}
+
+// Replaced by another user (root, editing a user's file), a file stays its
+// owner's and its group's, with its mode: made the writer's own, it would
+// be closed to them. A new file has the rights the umask leaves.
+TEST_F(TextFileTest, ReplacingKeepsTheOwnerAndGroupAndANewFileFollowsTheUmask)
+{
+    const mode_t oldMask = ::umask(027);
+    const bool made = CTextFile(path("new.txt")).Write({ QStringLiteral("new") }, false);
+    ::umask(oldMask);
+    ASSERT_TRUE(made);
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(path("new.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kNobody = 65534;
+    const QByteArray name = QFile::encodeName(path("theirs.txt"));
+    put(path("theirs.txt"), "their lines");
+    ASSERT_EQ(::chown(name.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_TRUE(CTextFile(path("theirs.txt")).Write({ QStringLiteral("edited") }, false));
+    EXPECT_EQ(bytesOf(path("theirs.txt")), QByteArray("edited"));
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 // The new file that replaces an old one is never open to anyone the old
@@ -415,6 +445,9 @@ TEST_F(TextFileTest, NeverWritesThroughASymbolicLink)
     EXPECT_EQ(bytesOf(path("target.txt")), QByteArray("target"));
     EXPECT_EQ(bytesOf(path("link.txt")), QByteArray("replaced"));
     EXPECT_TRUE(QFileInfo(path("link.txt")).isFile() && !QFileInfo(path("link.txt")).isSymLink());
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(path("link.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~processUmask()) << "the rights of a new file";
 }
 
 TEST_F(TextFileTest, CreatingInAMissingFolderFailsWithLogAndBox)

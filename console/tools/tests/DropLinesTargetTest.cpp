@@ -64,8 +64,13 @@ protected:
 TEST_F(DropLinesTargetTest, TextIsSplitAtLineEnds)
 {
     const std::pair<const char*, QStringList> rows[] = {
-        { "alpha\r\nbeta\r\n", { QStringLiteral("alpha"), QStringLiteral("beta"), QString() } },
+        // As a dropped file's lines: no empty line after the last line end.
+        { "alpha\r\nbeta\r\n", { QStringLiteral("alpha"), QStringLiteral("beta") } },
         { "one\ntwo\r\nthree", { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") } },
+        // Text from an old Mac program ends its lines with a lone CR.
+        { "SRV1\rSRV2\r", { QStringLiteral("SRV1"), QStringLiteral("SRV2") } },
+        { "one\r\rtwo\n\rthree",
+            { QStringLiteral("one"), QString(), QStringLiteral("two"), QString(), QStringLiteral("three") } },
     };
     for (const auto& [text, lines] : rows) {
         QMimeData data;

@@ -5,11 +5,12 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/tools/DroppedLines.h"
 
+#include "common/text/SplitText.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
 
@@ -64,7 +65,10 @@ bool CDropLinesTarget::ReadLines(const QMimeData& data, QStringList& lines)
 
 QStringList CDropLinesTarget::TextLines(const QString& text)
 {
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    QStringList lines;
+    for (const std::string& line : text::Split(text.toStdString(), "\r\n"))
+        lines.append(QString::fromStdString(line));
+    return lines;
 }
 
 bool CDropLinesTarget::eventFilter(QObject* watched, QEvent* event)

@@ -7,8 +7,9 @@
 // drop's effect follows it, so a copy-only source's drop is a copy.
 //
 // Every drop posts "RegisteredMessage::DropLines" to the window with a
-// CDroppedLines record (the event owns it): text split at "\r\n" and at a
-// lone "\n", or, when files were dropped, the lines of exactly one local
+// CDroppedLines record (the event owns it): text split at "\r\n", a lone
+// "\n" and a lone "\r" (no empty line after a last line end), or, when
+// files were dropped, the lines of exactly one local
 // plain file read through CTextFile (no boxes); two or more files, a folder,
 // device or pipe, other data or an unreadable file give no or partial
 // lines, posted all the same. UI thread only.
@@ -33,8 +34,8 @@ public:
 
     // The lines of the data; true when any were read.
     static bool ReadLines(const QMimeData& data, QStringList& lines);
-    // A text split at "\r\n" and at a lone "\n", as dropped text is; a
-    // window that pastes text takes its lines the same way.
+    // A text split at "\r\n", a lone "\n" and a lone "\r", as dropped text
+    // is; a window that pastes text takes its lines the same way.
     static QStringList TextLines(const QString& text);
 
 protected:
