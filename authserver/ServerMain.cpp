@@ -95,6 +95,14 @@ int RunAuthServer(int argc, char** argv)
 
     if (options.maintenance) {
         const MaintenanceResult result = runMaintenance(options);
+        // What an option prints (a key listing, a new key) is its answer,
+        // often sent to a file; the last of it reaches the file only at a
+        // flush, so a disk that cannot take it whole shows only there. The
+        // error mark stays from a flush made before, whose errno is gone.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fputs("The output could not be written whole.\n", stderr);
+            return kFailedExitCode;
+        }
         if (result == MaintenanceResult::Done)
             return 0;
         if (result == MaintenanceResult::Failed)

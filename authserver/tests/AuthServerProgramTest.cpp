@@ -142,6 +142,22 @@ TEST(ProgramCommandLineTest, AKeyRemovalThatCannotBeWrittenFails)
     }
 }
 
+// The listing of the installation keys is the whole answer of its option,
+// most often sent to a file: one the disk cannot take whole fails the run,
+// as a key that cannot be stored does, where a cut listing, or none, ended
+// as done.
+TEST(ProgramCommandLineTest, AKeyListingThatCannotBeWrittenWholeFails)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
+    ASSERT_EQ(server.Run({ "-SS0", "maint" }), 0);
+    server.OutputTo("/dev/full");
+    EXPECT_EQ(server.Run({ "-SL0", "maint" }), 2);
+    server.OutputTo({});
+    EXPECT_EQ(server.Run({ "-SL0", "maint" }), 0) << server.Output();
+    EXPECT_TRUE(contains(server.Output(), "Defined installation keys for key 0")) << server.Output();
+}
+
 // Every file below `folder` with its bytes.
 std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder)
 {

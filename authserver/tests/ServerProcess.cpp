@@ -52,7 +52,7 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
     settings.insert(settings.end(), m_environment.begin(), m_environment.end());
     spec.environment = testsupport::childEnvironment(settings);
     spec.workingFolder = ProgramFolder();
-    spec.outputFile = m_folder.file("output.txt");
+    spec.outputFile = m_outputTo.empty() ? m_folder.file("output.txt") : m_outputTo;
     spec.closedDescriptors = m_closed;
     spec.account = m_runAs;
     return spec;

@@ -34,6 +34,10 @@ public:
     void AddEnvironment(const std::vector<std::string>& entries);
     // Programs started later start with these standard descriptors closed.
     void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
+    // Programs started later write their standard output and error to `file`
+    // (a device such as /dev/full too) instead of the file Output() reads;
+    // an empty name puts them back there.
+    void OutputTo(std::string file) { m_outputTo = std::move(file); }
     // Programs started later run as the account `uid`:`gid`, and the folder is handed to it;
     // false when the test cannot switch accounts (it does not run as root).
     bool RunAs(uid_t uid, gid_t gid);
@@ -78,6 +82,7 @@ private:
     std::vector<std::string> m_configLines;
     std::vector<std::string> m_environment;
     std::vector<int> m_closed; // standard descriptors closed at the start
+    std::string m_outputTo; // the output's file instead of output.txt, or nothing
     std::vector<std::string> m_limit; // prlimit and its options, or nothing
     std::optional<testsupport::ChildAccount> m_runAs; // the account, or the test's own
     testsupport::TempFolder m_folder { "tw-authserver" };

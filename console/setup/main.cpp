@@ -72,15 +72,22 @@ int main(int argc, char** argv)
         for (const QString& line : installation.PasswordLines())
             out << "  " << line << '\n';
     }
+    // Sent to a file, the report and the passwords reach it only at this
+    // flush: a disk that cannot take them whole is told, not a run done.
     out.flush();
-    switch (outcome) {
-    case setup::InstallationSetup::Outcome::Written:
-        return 0;
-    case setup::InstallationSetup::Outcome::NothingWritten:
-        return kExitNothingWritten;
-    case setup::InstallationSetup::Outcome::Failed:
-        break;
+    const bool reported = out.status() == QTextStream::Ok;
+    const bool failed = outcome == setup::InstallationSetup::Outcome::Failed;
+    if (!reported) {
+        err << "The report could not be written whole";
+        if (!failed && !installation.PasswordLines().isEmpty())
+            err << "; the passwords are in \"" << options.passwordFile << '"';
+        err << ".\n";
     }
-    err << error << '\n';
-    return kExitFailed;
+    if (failed) {
+        err << error << '\n';
+        return kExitFailed;
+    }
+    if (!reported)
+        return kExitFailed;
+    return outcome == setup::InstallationSetup::Outcome::Written ? 0 : kExitNothingWritten;
 }

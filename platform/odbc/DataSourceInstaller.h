@@ -21,7 +21,11 @@ namespace tw::odbc {
 // must not begin or end with blanks"; an installer failure
 // carries the installer's messages (at most eight), one per line; values the
 // installer took but the file does not hold afterwards (a write that failed)
-// give "the data source could not be stored in odbc.ini".
+// give "the data source could not be stored in odbc.ini". A data source not
+// stored leaves the file as it was (a copy beside it is made first, and the
+// write refused with "odbc.ini cannot be kept as it was: ..." when it cannot
+// be); "odbc.ini could not be put back as it was" is added when the copy
+// could not be renamed back.
 Status writeDataSource(DataSourceScope scope, const std::string& name, const std::string& driver,
     const std::vector<std::pair<std::string, std::string>>& attributes);
 

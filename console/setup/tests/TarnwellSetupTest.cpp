@@ -54,9 +54,10 @@ protected:
         spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
         spec.environment = testsupport::childEnvironment(
             { "TARNWELL_REGISTRY_MACHINE=" + Registry(), "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user") });
-        spec.outputFile = m_folder.file("output.txt");
+        spec.outputFile = m_outputTo.empty() ? m_folder.file("output.txt") : m_outputTo;
         spec.closedDescriptors = std::move(closed);
-        fs::remove(spec.outputFile);
+        if (m_outputTo.empty())
+            fs::remove(spec.outputFile);
         return testsupport::runToEnd(spec);
     }
     std::string Registry() const { return m_folder.file("registry/machine"); }
@@ -76,6 +77,8 @@ protected:
 
     connections::testing::AuthSvrTestBed m_bed;
     testsupport::TempFolder m_folder;
+    // Where RunSetup sends the output instead of the file Output() reads.
+    std::string m_outputTo;
     testing::ServerReader m_reader { m_folder.file("reader-registry") };
 };
 
@@ -118,6 +121,21 @@ TEST_F(TarnwellSetupTest, WritesTheDefaultAccountsWithGeneratedPasswordsAndTheLo
              "Wrote \"User Accounts.txt\": programmer, simple, demo, filesync, helpdesk, system.",
              "Wrote \"Server Definitions.txt\" of \"system\": the agent \"Local\" at 127.0.0.1 port 7251." })
         EXPECT_NE(Output().find(said), std::string::npos) << said << "\n" << Output();
+}
+
+// The report and the passwords shown once, sent to a file the disk cannot
+// take whole, fail the run, which ended as done with nothing shown; the
+// accounts stay written and their passwords in the password file.
+TEST_F(TarnwellSetupTest, AReportThatCannotBeWrittenWholeFailsTheRun)
+{
+    m_outputTo = "/dev/full";
+    EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile() }), 1);
+    EXPECT_EQ(testing::AccountNames(m_reader.Accounts()), kDefaultAccounts);
+    const QMap<QString, QString> passwords = Passwords();
+    ASSERT_EQ(passwords.keys().size(), kDefaultAccounts.size()) << m_folder.read("passwords.txt");
+    QString error;
+    EXPECT_TRUE(m_reader.Validate(QStringLiteral("demo"), passwords.value(QStringLiteral("demo")), error))
+        << error.toStdString();
 }
 
 TEST_F(TarnwellSetupTest, ExistingFilesStayUnlessOverwriteIsGiven)

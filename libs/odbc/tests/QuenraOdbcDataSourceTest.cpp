@@ -209,6 +209,26 @@ TEST_F(QuenraOdbcDataSourceTest, ADataSourceThatCannotBeStoredIsNotReportedAsCre
     EXPECT_EQ(created, false);
 }
 
+// The data sources already in odbc.ini outlive an addition the disk cannot
+// take whole: the file is left as it was, where the driver manager's write
+// in place left it cut, the others lost with it.
+TEST_F(QuenraOdbcDataSourceTest, ADataSourceThatCannotBeStoredLeavesTheFileAsItWas)
+{
+    const testsupport::KeptDataSources kept(folder());
+    const std::string file = folder().systemDataSources();
+    const std::string before = testsupport::readFile(file);
+    ASSERT_NE(before.find("[" + std::string(kDsn) + "]"), std::string::npos) << before;
+    const std::optional<bool> created = testsupport::WritesWithFileSizeLimit(before.size() + 8,
+        [this] { return api().createAccessSystemDsn("unstored", "Made by a test", "/tmp/unstored.db", m_error) == 1; });
+    EXPECT_EQ(created, false);
+    EXPECT_EQ(testsupport::readFile(file), before);
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(file).parent_path()))
+        if (entry.path().filename().string().starts_with("odbc.ini."))
+            beside.push_back(entry.path().filename().string());
+    EXPECT_TRUE(beside.empty()) << beside.front();
+}
+
 TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatWouldAddLinesToTheConfiguration)
 {
     const std::string before = folder().dataSourceFile();
