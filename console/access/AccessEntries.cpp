@@ -143,6 +143,11 @@ void LogDroppedEntry(const QString& listTitle, const QString& name, const QStrin
                              .arg(name, fileName));
 }
 
+void LogUncheckedEntries(const QString& listTitle, const QString& fileName, const QString& reason)
+{
+    LogError(listTitle, QStringLiteral("The entries of \"%1\" were not read: %2").arg(fileName, reason));
+}
+
 std::vector<CUserAccount> ParseUserAccounts(const QStringList& lines, const QString& listTitle, const QString& fileName)
 {
     std::vector<CUserAccount> accounts;

@@ -22,7 +22,12 @@ int ReadFieldLine(const QString& line, QString& value);
 // A number field's value; 0 when it is no number.
 std::uint32_t FieldNumber(const QString& value);
 void LogDroppedEntry(const QString& listTitle, const QString& name, const QString& fileName);
+// Logs under the list's title that no entry of the file was read because
+// their checksums could not be made (the reason: MD5 refused).
+void LogUncheckedEntries(const QString& listTitle, const QString& fileName, const QString& reason);
 
+// The parsers throw net::DigestUnavailable where MD5 is refused: no entry
+// is then taken, as none can be checked.
 // The accounts of the lines of "User Accounts.txt" in file order.
 std::vector<CUserAccount> ParseUserAccounts(
     const QStringList& lines, const QString& listTitle, const QString& fileName);

@@ -6,6 +6,8 @@
 #include "console/access/AccountDigest.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "common/net/Md5Digest.h"
+
 #include <algorithm>
 
 namespace tw::access {
@@ -31,7 +33,14 @@ CAccessProfiles::CAccessProfiles(definitions::CDefinitionServices& services, std
 
 bool CAccessProfiles::ParseLines(definitions::DefinitionLoadProgress*, const QStringList& lines)
 {
-    m_profiles = ParseAccessProfiles(lines, Info().kind == definitions::kMasterProfiles, Contents(), FileName());
+    try {
+        m_profiles = ParseAccessProfiles(lines, Info().kind == definitions::kMasterProfiles, Contents(), FileName());
+    } catch (const net::DigestUnavailable& unavailable) {
+        // The profiles stay as they were: none of the lines can be checked.
+        LogUncheckedEntries(Contents(), FileName(), QString::fromStdString(unavailable.what()));
+        SetValid(false);
+        return false;
+    }
     QStringList accepted;
     GetTitles(accepted);
     return LogLoaded(Contents(), accepted);

@@ -45,6 +45,9 @@ public:
 
     // Load reads the kind's file from the system-wide area and parses it
     // (as the master for kMasterProfiles); a missing file is an empty list.
+    // Where MD5 is refused no entry can be checked: ParseLines then keeps
+    // the profiles as they were, clears valid, logs why under the list's
+    // title and gives false.
     bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     void Serialize(const QStringList& titles, QStringList& lines) const;
     void SerializeAll(QStringList& lines) const override;

@@ -75,7 +75,14 @@ CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services, tools::
 
 bool CUserAccounts::ParseLines(definitions::DefinitionLoadProgress*, const QStringList& lines)
 {
-    m_accounts = ParseUserAccounts(lines, Contents(), FileName());
+    try {
+        m_accounts = ParseUserAccounts(lines, Contents(), FileName());
+    } catch (const net::DigestUnavailable& unavailable) {
+        // The accounts stay as they were: none of the lines can be checked.
+        LogUncheckedEntries(Contents(), FileName(), QString::fromStdString(unavailable.what()));
+        SetValid(false);
+        return false;
+    }
     m_loadedNames.clear();
     for (const CUserAccount& account : m_accounts)
         m_loadedNames.append(account.GetUserName());

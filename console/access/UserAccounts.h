@@ -44,7 +44,9 @@ public:
 
     // Load reads the file from the system-wide area and parses it; a
     // missing file is an empty list. False with the error when the read
-    // failed.
+    // failed. Where MD5 is refused no entry can be checked: ParseLines then
+    // keeps the accounts as they were, clears valid, logs why under the
+    // list's title and gives false.
     bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     void Serialize(const QStringList& names, QStringList& lines) const;
     void SerializeAll(QStringList& lines) const override;

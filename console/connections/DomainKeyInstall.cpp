@@ -2,6 +2,7 @@
 
 #include "console/connections/AuthSvrClient.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
@@ -35,6 +36,15 @@ bool rememberDomain(const security::CSecurityKeyStore& keys, std::uint32_t domai
 bool InstallDomainKey(const CAuthSvrClient& client, const security::CSecurityKeyStore& keys, const QString& server,
     const QString& port, const QString& installationKey, QString& message)
 {
+    // Without MD5 no key can be stored (every sub-key's protection text is
+    // its digest): the server is not asked, so no key is handed out for
+    // nothing.
+    try {
+        static_cast<void>(keys.GetKeyProtectionText(security::kConsoleKeys));
+    } catch (const net::DigestUnavailable& unavailable) {
+        message = QStringLiteral("The key cannot be stored: %1").arg(QString::fromStdString(unavailable.what()));
+        return false;
+    }
     QString keyText;
     std::uint32_t slot = 0;
     std::uint32_t domainId = 0;

@@ -8,7 +8,9 @@
 // The message is "Key %d installed for domain %s (ID=%08x)." on success,
 // otherwise the error text: the request's, or "Unable to store key %d for
 // domain %s (ID=%08x)." when the key or the domain's entry cannot be written
-// (a key that was not stored is never reported as installed).
+// (a key that was not stored is never reported as installed). Where MD5 is
+// refused no key can be stored: the server is not asked, and the message is
+// "The key cannot be stored: <reason>".
 // UI thread only, like the client.
 
 #include <QString>

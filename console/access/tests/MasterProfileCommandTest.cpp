@@ -8,6 +8,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/frame/CommandRouter.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,30 @@ TEST_F(MasterProfileCommandTest, AMasterThatCouldNotBeReadIsNotWrittenOver)
     EXPECT_TRUE(stored.IsEnabled());
     for (const int number : { 1, 2, 3 })
         EXPECT_TRUE(stored.GetProfile().HasPrivilege(number)) << number;
+}
+
+TEST_F(MasterProfileCommandTest, WithoutMd5TheMasterIsNotOfferedAndTheReasonIsLogged)
+{
+    QString error;
+    ASSERT_TRUE(CMasterProfile(true, Granted(QStringLiteral("Master Profile"), { 1, 2 })).Save(m_services, error))
+        << error.toStdString();
+    const QByteArray before = ReadAreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt"));
+    LogOn("System");
+    m_dialog.grantShown = 3;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        m_command.Run();
+    }
+    EXPECT_EQ(m_dialog.runs, 0);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList {
+            QStringLiteral("error:Master Profile|The master profile could not be read: it is left as it is.") });
+    EXPECT_EQ(ReadAreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt")), before);
+    const auto entries = m_log->WithTitle(QStringLiteral("Account Profiles"));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(entries.back()->GetLines().front().contains(QStringLiteral("MD5 is not available on this system")))
+        << entries.back()->GetLines().front().toStdString();
 }
 
 } // namespace master_profile_command_test

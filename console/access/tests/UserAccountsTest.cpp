@@ -1,8 +1,11 @@
 #include "console/access/UserAccounts.h"
+#include "console/access/AccessEntries.h"
+#include "console/access/AccessProfiles.h"
 #include "console/access/AccountDigest.h"
 #include "console/access/UserAccountEditor.h"
 
 #include "console/core/tests/RecordedEvents.h"
+#include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "testing/FipsOnlyDefaults.h"
 
@@ -81,6 +84,52 @@ TEST_F(UserAccountsServerTest, AHandEditedAccountIsDroppedWithALogLine)
         for (const QString& line : entry->GetLines())
             named = named || (line.contains(QStringLiteral("\"edited\"")) && line.contains(FileName()));
     EXPECT_TRUE(named);
+}
+
+TEST_F(UserAccountsServerTest, WithoutMd5NoAccountOrProfileIsReadAndTheReasonIsLogged)
+{
+    CUserAccounts accounts(m_services);
+    accounts.Add(MakeAccount(QStringLiteral("ann"), QStringLiteral("P"), QStringLiteral("pw")));
+    CAccessProfiles profiles(m_services);
+    CAccessProfile profile;
+    profile.Set(QStringLiteral("P"), DefaultPrivileges(false));
+    profiles.Add(profile);
+    CUserAccounts accountsRead(m_services);
+    CAccessProfiles profilesRead(m_services);
+    struct Case {
+        const definitions::CDefinitionList& written;
+        definitions::CDefinitionList& read;
+        QString fileName;
+    };
+    const Case cases[]
+        = { { accounts, accountsRead, FileName() }, { profiles, profilesRead, QStringLiteral("User Profiles.txt") } };
+    for (const Case& c : cases) {
+        QStringList stored;
+        c.written.SerializeAll(stored);
+        // A file with the placeholder checksum passes the file's check
+        // without a digest; the entries' own checksums still need one.
+        QStringList placeholder = stored;
+        placeholder.last() = definitions::kChecksumPrefix.toString() + definitions::kChecksumPlaceholder.toString();
+        for (const QStringList& file : { stored, placeholder }) {
+            WriteAreaFile(kSystemArea, c.fileName, file);
+            const std::size_t logged = m_log->WithTitle(c.read.Contents()).size();
+            QString error;
+            {
+                const testsupport::FipsOnlyDefaults fipsOnly;
+                ASSERT_TRUE(fipsOnly.IsSet());
+                EXPECT_FALSE(c.read.Load(nullptr, error)) << c.fileName.toStdString();
+            }
+            EXPECT_EQ(c.read.GetCount(), 0) << c.fileName.toStdString();
+            EXPECT_FALSE(c.read.IsValid()) << c.fileName.toStdString();
+            const auto entries = m_log->WithTitle(c.read.Contents());
+            ASSERT_EQ(entries.size(), logged + 1) << c.fileName.toStdString();
+            ASSERT_EQ(entries.back()->GetLines().size(), 1);
+            EXPECT_TRUE(entries.back()->GetLines().front().startsWith(
+                QStringLiteral("The entries of \"%1\" were not read: MD5 is not available on this system")
+                    .arg(c.fileName)))
+                << entries.back()->GetLines().front().toStdString();
+        }
+    }
 }
 
 TEST(UserAccountsTest, LookUpsIgnoreCaseTheSerializerDoesNot)

@@ -5,6 +5,7 @@
 #include "console/app/tests/ConsoleProgramFixture.h"
 #include "console/core/VersionInfo.h"
 
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/StarterSignals.h"
 
 #include <pwd.h>
@@ -46,6 +47,22 @@ TEST_F(ConsoleProgramTest, AConsoleStartedWithSigchldIgnoredTakesItAtItsDefault)
     ASSERT_FALSE(WaitForReport(QStringLiteral("logon|")).isEmpty());
     const std::string status = testsupport::ProcessStatus(running.pid());
     EXPECT_EQ(testsupport::StandardSignals(status, "SigIgn") & (1ULL << (SIGCHLD - 1)), 0u) << status;
+}
+
+TEST_F(ConsoleProgramTest, WithoutMd5AKeyOptionStoresNothingAndEndsFailedWithTheReasonUnlessQuiet)
+{
+    const std::string fipsOnly = testsupport::FipsOnlyEnvironment(m_folder);
+    EXPECT_EQ(Run({ "-k3=first key" }, "ok", { fipsOnly }), 1);
+    EXPECT_EQ(Key(3), "");
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_TRUE(report[0].startsWith(
+        QStringLiteral("box|Security Key Not Stored|Key 3 was not stored: MD5 is not available on this system")))
+        << report[0].toStdString();
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run({ "-q", "-k3=first key" }, {}, { fipsOnly }), 1);
+    EXPECT_EQ(Key(3), "");
+    EXPECT_TRUE(Report().isEmpty());
 }
 
 TEST_F(ConsoleProgramTest, AnInstallationKeyShowsItsOutcomeUnlessQuiet)

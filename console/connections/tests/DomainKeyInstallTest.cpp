@@ -9,6 +9,7 @@
 #include "common/security/DomainList.h"
 #include "common/security/EnhancedSecuritySettings.h"
 
+#include "testing/FipsOnlyDefaults.h"
 #include "testing/Loopback.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,23 @@ TEST_F(DomainKeyInstallTest, AKeyThatCannotBeStoredIsReportedAsAFailure)
     EXPECT_FALSE(apply(fullText(), message));
     EXPECT_EQ(message, QStringLiteral("Unable to store key 4 for domain Test Domain (ID=0000002a)."));
     EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
+}
+
+TEST_F(DomainKeyInstallTest, WithoutMd5NoKeyIsAskedForOrStoredAndTheReasonIsGiven)
+{
+    QString message;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        EXPECT_FALSE(apply(fullText(), message));
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The key cannot be stored: MD5 is not available on this system")))
+        << message.toStdString();
+    EXPECT_EQ(StoredKey(m_bed.ConsoleKeys(), kDomainSubKey, 4), "<none>");
+    EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
+    // The server was not asked: the installation key still serves.
+    ASSERT_TRUE(apply(fullText(), message)) << message.toStdString();
+    EXPECT_EQ(StoredKey(m_bed.ConsoleKeys(), kDomainSubKey, 4), "domain key");
 }
 
 TEST_F(DomainKeyInstallTest, AServerThatCannotBeReachedGivesTheConnectionError)

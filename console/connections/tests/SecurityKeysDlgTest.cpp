@@ -14,6 +14,7 @@
 #include "common/security/DomainList.h"
 
 #include "testing/FileSizeLimit.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -270,6 +271,44 @@ TEST_F(SecurityKeysDlgTest, AnApplyThatCannotStoreTheKeysKeepsTheEditsToApplyAga
     }
     EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 7), "<none>");
     EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 1), "gamma key");
+}
+
+TEST_F(SecurityKeysDlgTest, WithoutMd5TheKeysAreNeitherShownNorStoredAndTheReasonIsShown)
+{
+    const std::string standard(security::kConsoleKeys);
+    const std::string before = StoredKey(keys(), standard, 1);
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        const auto dialog = OpenKeysDialog();
+        ASSERT_EQ(m_boxes.boxes().size(), 1);
+        EXPECT_TRUE(m_boxes.boxes().front().startsWith(QStringLiteral(
+            "error:Security Keys|The security keys cannot be read: MD5 is not available on this system")))
+            << m_boxes.boxes().front().toStdString();
+        for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {
+            EXPECT_TRUE(keyEdit(dialog.get(), slot)->text().isEmpty()) << slot;
+            EXPECT_FALSE(keyEdit(dialog.get(), slot)->isEnabled()) << slot;
+        }
+        EXPECT_FALSE(control<QPushButton>(dialog.get(), CSecurityKeysDlg::IDOK)->isEnabled());
+        EXPECT_FALSE(control<QPushButton>(dialog.get(), CSecurityKeysDlg::IDC_USE_INSTALLATION_KEY)->isEnabled());
+    }
+    // Opened with MD5, applied where it is refused: nothing is stored.
+    const auto dialog = OpenKeysDialog();
+    keyEdit(dialog.get(), 1)->setText(QStringLiteral("changed key"));
+    keyEdit(dialog.get(), 0)->clear();
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        click(dialog.get(), CSecurityKeysDlg::IDOK);
+    }
+    ASSERT_EQ(m_boxes.boxes().size(), 2);
+    EXPECT_TRUE(m_boxes.boxes().back().startsWith(
+        QStringLiteral("error:Security Keys|The security keys were not stored: MD5 is not available on this system")))
+        << m_boxes.boxes().back().toStdString();
+    EXPECT_TRUE(dialog->IsDirty());
+    EXPECT_EQ(keyEdit(dialog.get(), 1)->text(), QStringLiteral("changed key"));
+    EXPECT_EQ(StoredKey(keys(), standard, 1), before);
+    EXPECT_EQ(StoredKey(keys(), standard, 0), "alpha key");
 }
 
 TEST_F(SecurityKeysDlgTest, TheInstallationKeyDialogStaysOpenOnEveryFailure)

@@ -5,6 +5,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
@@ -142,8 +143,9 @@ void CSecurityKeysDlg::OnDomainSelected()
     const int selection = m_domains->currentIndex();
     m_domainSelected = selection >= 0 && selection != m_domains->count() - 1;
     m_domainId = m_domainSelected ? m_domains->itemData(selection).toUInt() : 0;
-    LoadSlots();
+    const bool readable = LoadSlots();
     SetClean();
+    m_useInstallationKey->setEnabled(readable);
 }
 
 std::string CSecurityKeysDlg::SubKey() const
@@ -152,11 +154,31 @@ std::string CSecurityKeysDlg::SubKey() const
                             : std::string(security::kConsoleKeys);
 }
 
-void CSecurityKeysDlg::LoadSlots()
+std::optional<QString> CSecurityKeysDlg::DigestRefusal(const std::string& subKey) const
+{
+    try {
+        static_cast<void>(m_keys.GetKeyProtectionText(subKey));
+        return std::nullopt;
+    } catch (const net::DigestUnavailable& unavailable) {
+        return QString::fromStdString(unavailable.what());
+    }
+}
+
+bool CSecurityKeysDlg::LoadSlots()
 {
     // Filling the edits is not an edit of the user's.
     m_dirty = true;
     const std::string subKey = SubKey();
+    if (const std::optional<QString> refusal = DigestRefusal(subKey)) {
+        for (QLineEdit* edit : m_edits) {
+            edit->clear();
+            edit->setEnabled(false);
+        }
+        m_hint->setText(QStringLiteral("The security keys cannot be read."));
+        m_messageBoxes.showError(
+            QStringLiteral("Security Keys"), QStringLiteral("The security keys cannot be read: %1").arg(*refusal));
+        return false;
+    }
     for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {
         std::string key;
         bool valid = false;
@@ -188,6 +210,7 @@ void CSecurityKeysDlg::LoadSlots()
     }
     m_hint->setText(m_domainSelected ? QStringLiteral("Existing domain keys can only be cleared.")
                                      : QStringLiteral("Standard security keys can be changed, added or cleared."));
+    return true;
 }
 
 void CSecurityKeysDlg::SetClean()
@@ -213,6 +236,12 @@ void CSecurityKeysDlg::OnApply()
     if (!m_dirty)
         return;
     const std::string subKey = SubKey();
+    // Refused before any slot is touched, so that no change is half made.
+    if (const std::optional<QString> refusal = DigestRefusal(subKey)) {
+        m_messageBoxes.showError(QStringLiteral("Security Keys"),
+            QStringLiteral("The security keys were not stored: %1\n\nYour changes are still shown.").arg(*refusal));
+        return;
+    }
     bool anyKey = false;
     bool failed = false;
     for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {

@@ -20,13 +20,16 @@
 // that cannot be stored or deleted is said so, and the edits stay shown and
 // dirty for another Apply. Close (IDCANCEL) ends the dialog without
 // saving. "Use Installation Key..." (1809) opens CInstallationKeyDlg and
-// refills the list after a success.
+// refills the list after a success. Where MD5 is refused no key can be
+// read or stored: the dialog opens with the slots empty and disabled and
+// says why, and an Apply stores nothing and says why.
 // UI thread only.
 
 #include "console/ui/CBaseJockDialog.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -75,12 +78,17 @@ protected:
 private:
     void FillList();
     void OnDomainSelected();
-    void LoadSlots();
+    // False, with the slots emptied and disabled and the reason shown, when
+    // no key can be read (MD5 refused).
+    bool LoadSlots();
     void OnKeyChanged();
     void OnApply();
     void OnUseInstallationKey();
     void SetClean();
     std::string SubKey() const;
+    // Why no key of the sub-key can be read or stored (MD5 refused), or
+    // nothing when they can.
+    std::optional<QString> DigestRefusal(const std::string& subKey) const;
 
     const CAuthSvrClient& m_client;
     const security::CSecurityKeyStore& m_keys;

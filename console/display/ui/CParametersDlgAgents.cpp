@@ -40,11 +40,12 @@ void CParametersDlg::useLocalAgent()
     if (agents.Find(local) == nullptr && agents.IsLoaded()) {
         // Another console may have saved agents since the session read the
         // list: it is read again, so that the save below keeps them. A read
-        // that fails leaves the session's list as it was, and unsaved.
+        // that fails leaves the session's list as it was, and unsaved. A list
+        // that cannot be held (MD5 refused) could not be saved either: it is
+        // not read again, and the save below refuses.
         QStringList held;
-        agents.SerializeAll(held);
         QString error;
-        if (!agents.Load(nullptr, error))
+        if (agents.SerializeForSaving(held, error) && !agents.Load(nullptr, error))
             agents.ParseLines(nullptr, held);
     }
     if (agents.Find(local) == nullptr) {

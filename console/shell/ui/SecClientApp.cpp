@@ -29,6 +29,7 @@
 #include "console/ui/BusyState.h"
 #include "console/ui/QtTrayShell.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/security/MachineIdentity.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "platform/registry/Registry.h"
@@ -213,8 +214,17 @@ bool CSecClientApp::RunKeyOnlyModes()
             continue;
         anyKey = true;
         const QString key = m_commandLine.GetText(CCommandLine::Text(CCommandLine::kKey0Text + slot));
-        if (!services.securityKeys().SetKey(security::kConsoleKeys, unsigned(slot), key.toStdString()))
+        try {
+            if (!services.securityKeys().SetKey(security::kConsoleKeys, unsigned(slot), key.toStdString()))
+                m_exitCode = kExitFailed;
+        } catch (const net::DigestUnavailable& unavailable) {
+            // Without MD5 the key has no protection text to be stored under.
             m_exitCode = kExitFailed;
+            if (!m_commandLine.IsSet(CCommandLine::kQuietFlag))
+                services.messageboxes().showError(QStringLiteral("Security Key Not Stored"),
+                    QStringLiteral("Key %1 was not stored: %2")
+                        .arg(QString::number(slot), QString::fromStdString(unavailable.what())));
+        }
     }
     if (anyKey)
         return true;

@@ -20,8 +20,10 @@
 #include "console/ui/tests/AccessibleAudit.h"
 #include "console/ui/tests/FocusAudit.h"
 #include "console/ui/tests/MnemonicAudit.h"
+#include "testing/FipsOnlyDefaults.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
@@ -434,6 +436,37 @@ TEST_F(CParametersDlgTest, TheLocalAgentIsNotSavedWhenTheListCannotBeReadAgain)
     ASSERT_TRUE(stored->IsLoaded()) << error.toStdString();
     EXPECT_NE(stored->Find(QStringLiteral("alpha")), nullptr);
     EXPECT_EQ(stored->Find(QStringLiteral("Local")), nullptr);
+}
+
+TEST_F(CParametersDlgTest, WithoutMd5TheLocalAgentIsKeptForTheSessionAndNothingIsWritten)
+{
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    QString error;
+    ASSERT_TRUE(agents.Save(error)) << error.toStdString();
+    ASSERT_TRUE(agents.Load(nullptr, error)) << error.toStdString();
+    const QString file = QString::fromStdString(m_bed.Server().ProgramFolder() + "/ann/")
+        + m_services.definitionServices().Files().GetFileName(definitions::kServerDefinitions);
+    const auto contents = [&file] {
+        QFile stored(file);
+        return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    ASSERT_FALSE(before.isEmpty());
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    std::unique_ptr<CParametersDlg> dialog;
+    {
+        const testsupport::FipsOnlyDefaults fipsOnly;
+        ASSERT_TRUE(fipsOnly.IsSet());
+        dialog = Open(Display(u"Local"_s, { Field("AA", "One") }, { u"# uses @{{LOCALHOST"_s }), { u"alpha"_s });
+    }
+    EXPECT_EQ(Listed(*dialog), QStringList { QStringLiteral("Local") });
+    EXPECT_NE(agents.Find(QStringLiteral("Local")), nullptr);
+    EXPECT_NE(agents.Find(QStringLiteral("alpha")), nullptr);
+    EXPECT_EQ(contents(), before);
+    const auto entries = log.WithTitle(QStringLiteral("Save Agent Definitions"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries.front()->GetLines().join(u'\n').contains(QStringLiteral("MD5 is not available on this system")))
+        << entries.front()->GetLines().join(u'\n').toStdString();
 }
 
 TEST_F(CParametersDlgTest, AScriptButtonsDirectivesChangeTheOtherFieldsAndItsLogsHideThePassword)
