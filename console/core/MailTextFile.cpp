@@ -7,8 +7,21 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tw {
+
+QString NewMailAttachmentPath(const QString& baseName)
+{
+    QTemporaryDir folder(QDir(GetProgramFolders().GetTempFolder()).filePath(QStringLiteral("mail-XXXXXX")));
+    if (!folder.isValid()) {
+        LogError(QStringLiteral("Send Mail"),
+            QStringLiteral("Cannot make a folder for the attachment %1: %2").arg(baseName, folder.errorString()));
+        return {};
+    }
+    folder.setAutoRemove(false);
+    return folder.filePath(baseName);
+}
 
 bool MailTextFile(mail::MailClient& mail, MessageBoxPresenter& boxes, const QString& recipient, const QString& subject,
     const QString& fileName, const QStringList& lines)
@@ -18,7 +31,10 @@ bool MailTextFile(mail::MailClient& mail, MessageBoxPresenter& boxes, const QStr
         LogError(QStringLiteral("Send Mail"), QStringLiteral("\"%1\" is not a file name.").arg(fileName));
         return false;
     }
-    CTextFile file(QDir(GetProgramFolders().GetTempFolder()).filePath(baseName));
+    const QString path = NewMailAttachmentPath(baseName);
+    if (path.isEmpty())
+        return false;
+    CTextFile file(path);
     if (!file.Write(lines, true))
         return false;
     return SendMapiMail(mail, boxes, recipient, subject, file.GetFileName());

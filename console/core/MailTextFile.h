@@ -12,9 +12,18 @@ namespace tw {
 
 class MessageBoxPresenter;
 
-// Writes the lines (UTF-8, CTextFile) to a file in the console's private
-// temporary folder and mails it with SendMapiMail (recipient, when not
-// empty, and subject). The file keeps only the base name of `fileName`
+// The path of a new attachment named `baseName` (a plain file name): in a
+// folder of its own ("mail-XXXXXX", mode 0700) in the console's private
+// temporary folder. The mail program reads the file when the user sends the
+// mail, long after the hand-over, so no later mail of the name, from this
+// console or another of the user's, may write over it: the folder and the
+// file stay. Empty, with an error entry "Send Mail" in the diagnostic log,
+// when the folder cannot be made.
+QString NewMailAttachmentPath(const QString& baseName);
+
+// Writes the lines (UTF-8, CTextFile) to a new attachment
+// (NewMailAttachmentPath) and mails it with SendMapiMail (recipient, when
+// not empty, and subject). The file keeps only the base name of `fileName`
 // (after its last "/" or "\"); a name that leaves "", "." or ".." is
 // refused with an error entry "Send Mail" in the diagnostic log. False when
 // the name is refused, the file cannot be written (CTextFile reports it) or

@@ -112,6 +112,13 @@ bool CSettingsStore::IsCentral() const
     return m_state.IsCentralStorage() && !m_localOnly;
 }
 
+QString CSettingsStore::Place() const
+{
+    if (IsCentral())
+        return QStringLiteral("server ") + m_client.GetUserName();
+    return QStringLiteral("local ") + QString::fromStdString(m_state.SettingsKeyPath());
+}
+
 std::uint32_t CSettingsStore::ReadUInt(const QString& name, std::uint32_t defaultValue) const
 {
     if (IsCentral())

@@ -76,6 +76,10 @@ public:
     // A local-only handle on the same state and client.
     CSettingsStore LocalHandle() const { return CSettingsStore(m_state, m_client, true); }
 
+    // Where the values go now, as a text that tells the places apart: the
+    // server's area of the client's current user, or the local settings key.
+    QString Place() const;
+
     bool IsLocalOnly() const override { return m_localOnly; }
     void SetLocalOnly(bool localOnly) override { m_localOnly = localOnly; }
     void SetCentral(bool central) override { m_localOnly = !central; }

@@ -81,6 +81,8 @@ void PrefsStorage::LoadSave(Mode mode)
     m_store.SetCentral(true);
     if (mode == kLoad)
         applyTiledBackground();
+    QString place = m_store.Place();
+    const ReadValues* read = m_read && m_read->place == place ? &*m_read : nullptr;
 
     QStringList lines;
     if (mode == kExport)
@@ -88,7 +90,7 @@ void PrefsStorage::LoadSave(Mode mode)
             QStringLiteral("#"), QStringLiteral("#") };
     else if (mode == kImport || mode == kResetAndImport)
         lines = readDefaultsFile();
-    walkTable(mode, lines);
+    walkTable(mode, lines, read);
 
     switch (mode) {
     case kBuiltIn:
@@ -100,19 +102,35 @@ void PrefsStorage::LoadSave(Mode mode)
         m_prefs.SetGridFont(m_store.GetFont(kFontName, CPrefs::DefaultGridFont()));
         break;
     case kSave:
-        m_store.SetFont(kFontName, m_prefs.GetGridFont());
+        if (!read || read->gridFont != m_prefs.GetGridFont())
+            m_store.SetFont(kFontName, m_prefs.GetGridFont());
         break;
     case kExport:
         writeDefaultsFile(lines);
         break;
     }
+    // Taken before "Comms Encryption" is forced below: that value is this
+    // console's own, not one it read.
+    if (mode == kLoad || mode == kResetAndImport)
+        m_read = readValues(std::move(place));
 
     m_prefs.SetValue(kCommsEncryption, CPrefs::kForcedEncryption);
     notifyMainWindow();
     m_store.SetLocalOnly(m_prefs.GetStorageLocal());
 }
 
-void PrefsStorage::walkTable(Mode mode, QStringList& lines)
+PrefsStorage::ReadValues PrefsStorage::readValues(QString place) const
+{
+    ReadValues read { std::move(place), {}, {}, m_prefs.GetGridFont() };
+    for (int i = 0; i < kPrefCount; ++i) {
+        const auto id = PrefId(i);
+        read.values[std::size_t(i)] = m_prefs.GetValue(id);
+        read.texts[std::size_t(i)] = m_prefs.GetText(id);
+    }
+    return read;
+}
+
+void PrefsStorage::walkTable(Mode mode, QStringList& lines, const ReadValues* read)
 {
     for (int i = 0; i < kPrefCount; ++i) {
         const auto id = PrefId(i);
@@ -133,7 +151,7 @@ void PrefsStorage::walkTable(Mode mode, QStringList& lines)
                 m_prefs.SetText(id, clear(*line));
             if (mode == kResetAndImport)
                 m_prefs.SetText(id, clear(m_store.GetString(name, stored(m_prefs.GetText(id)))));
-            if (mode == kSave)
+            if (mode == kSave && (!read || read->texts[std::size_t(i)] != m_prefs.GetText(id)))
                 m_store.SetString(name, stored(m_prefs.GetText(id)));
             if (mode == kExport)
                 lines.append(label + FirstLine(stored(m_prefs.GetText(id))));
@@ -148,7 +166,7 @@ void PrefsStorage::walkTable(Mode mode, QStringList& lines)
             m_prefs.SetValue(id, parseUnsigned(*line));
         if (mode == kResetAndImport)
             m_prefs.SetValue(id, std::uint32_t(m_store.GetInt(name, std::int32_t(m_prefs.GetValue(id)))));
-        if (mode == kSave)
+        if (mode == kSave && (!read || read->values[std::size_t(i)] != m_prefs.GetValue(id)))
             m_store.SetInt(name, std::int32_t(m_prefs.GetValue(id)));
         if (mode == kExport)
             lines.append(label + QString::number(m_prefs.GetValue(id)));

@@ -20,6 +20,13 @@
 //  6. gives the global handle the local-only flag of "Startup Local";
 //  7. closes the scope, and CPrefs emits changed once when a value changed.
 //
+// Another console of the same user may save its own changes meanwhile: a
+// save writes only the values that differ from those the last load (or
+// reset and import) read from the same place of the store, so it keeps what
+// the other console stored in the rows this one left alone. A save into a
+// place this storage has not read (another user's, the local key before the
+// logon) writes every value.
+//
 // "Alarms SMTP Password" is kept sealed (SealedSecret) in the store and in
 // the defaults file; an old plain value still reads. The defaults file's
 // lines are never logged, only their number.
@@ -28,12 +35,18 @@
 // the file transport stand; a defaults file that cannot be read imports
 // nothing. UI thread only.
 
+#include "console/core/LOGFONT.h"
 #include "console/core/SealedSecret.h"
 #include "console/settings/CPrefs.h"
+#include "console/settings/PrefsTable.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace tw::access {
 class CSessionAccount;
@@ -95,7 +108,18 @@ public:
     static QString StoreName(PrefId id);
 
 private:
-    void walkTable(Mode mode, QStringList& lines);
+    // The values as a load read them from the store, and where
+    // (CSettingsStore::Place).
+    struct ReadValues {
+        QString place;
+        std::array<std::uint32_t, kPrefCount> values {};
+        std::array<QString, kPrefCount> texts;
+        LOGFONT gridFont;
+    };
+
+    // `read`: the values read from the place a save writes to; null for none.
+    void walkTable(Mode mode, QStringList& lines, const ReadValues* read);
+    ReadValues readValues(QString place) const;
     void applyTiledBackground();
     QStringList readDefaultsFile() const;
     void writeDefaultsFile(const QStringList& lines);
@@ -109,6 +133,7 @@ private:
     QString m_programFolder;
     SealedSecret m_secret;
     QPointer<QObject> m_mainWindow;
+    std::optional<ReadValues> m_read;
 };
 
 } // namespace tw::settings

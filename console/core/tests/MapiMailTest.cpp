@@ -16,7 +16,9 @@
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimeZone>
 
@@ -177,11 +179,41 @@ TEST_F(MapiMailTest, MailTextFileWritesTheBaseNameInTheTemporaryFolderAndMailsIt
 {
     ASSERT_TRUE(MailTextFile(m_client, m_boxes, QString(), QStringLiteral("Logfile - Errors"),
         QStringLiteral("../../etc/Logfile.txt"), { QStringLiteral("one"), QStringLiteral("two") }));
-    const QString path = m_folders.GetTempFolder() + QStringLiteral("/Logfile.txt");
-    EXPECT_EQ(After(Recorded(), QStringLiteral("--attach")), path);
+    const QString path = After(Recorded(), QStringLiteral("--attach"));
+    const QFileInfo attachment(path);
+    EXPECT_EQ(attachment.fileName(), QStringLiteral("Logfile.txt"));
+    EXPECT_TRUE(attachment.dir().dirName().startsWith(QStringLiteral("mail-"))) << path.toStdString();
+    EXPECT_EQ(QFileInfo(attachment.absolutePath()).absolutePath(), m_folders.GetTempFolder());
+    EXPECT_EQ(QFileInfo(attachment.absolutePath()).permissions().toInt() & 0x0077, 0) << "a folder of this user's only";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().endsWith("one\r\ntwo"));
+}
+
+// The mail program reads an attachment when the user sends the mail, long
+// after the hand-over: a later mail of the same name, from another console
+// of the user over the same temporary folder or from this one, writes a file
+// of its own.
+TEST_F(MapiMailTest, TwoMailsOfOneNameEachKeepTheirAttachment)
+{
+    ASSERT_TRUE(MailTextFile(m_client, m_boxes, QString(), QStringLiteral("Logfile - Errors"),
+        QStringLiteral("Logfile.txt"), { QStringLiteral("first console") }));
+    const QStringList first = Recorded();
+    const QString firstPath = After(first, QStringLiteral("--attach"));
+
+    std::filesystem::remove(m_mailer.recordPath()); // the second run's record is awaited
+    CProgramFolders otherFolders;
+    ServiceRootRegistration otherRoot { { .programFolders = &otherFolders, .messageBoxes = &m_boxes } };
+    ASSERT_TRUE(MailTextFile(m_client, m_boxes, QString(), QStringLiteral("Logfile - Errors"),
+        QStringLiteral("Logfile.txt"), { QStringLiteral("second console") }));
+    const QString secondPath = After(Recorded(), QStringLiteral("--attach"));
+
+    EXPECT_NE(firstPath, secondPath);
+    EXPECT_EQ(QFileInfo(firstPath).fileName(), QStringLiteral("Logfile.txt"));
+    EXPECT_EQ(QFileInfo(secondPath).fileName(), QStringLiteral("Logfile.txt"));
+    QFile file(firstPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("first console"));
 }
 
 TEST_F(MapiMailTest, MailTextFileRefusesNamesWithoutABaseName)

@@ -22,8 +22,8 @@
 #include "testing/TempFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -321,10 +321,13 @@ TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
 
     send->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
-    const QString attachment = QDir(folders.GetTempFolder()).filePath(u"Logfile.txt"_s);
     // The signature block's lines come between "--body" and "--attach".
     const std::vector<std::string> arguments = mailer.arguments();
     ASSERT_GE(arguments.size(), 7u);
+    // "Logfile.txt" in a folder of its own in the temporary folder.
+    const QString attachment = QString::fromStdString(arguments.back());
+    EXPECT_EQ(QFileInfo(attachment).fileName(), u"Logfile.txt"_s);
+    EXPECT_EQ(QFileInfo(QFileInfo(attachment).absolutePath()).absolutePath(), folders.GetTempFolder());
     EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 5),
         (std::vector<std::string> { "--utf8", "--subject", "Logfile - Errors", "--body", "\r" }));
     EXPECT_EQ(std::vector<std::string>(arguments.end() - 2, arguments.end()),

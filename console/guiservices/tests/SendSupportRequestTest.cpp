@@ -13,11 +13,15 @@
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace send_support_request_test {
 
@@ -41,7 +45,20 @@ protected:
         return m_mailer.arguments();
     }
 
-    QString Attachment() { return QDir(m_folders.GetTempFolder()).filePath(QStringLiteral("My Configuration.txt")); }
+    // The file the mail program got after "--attach" when it is "My
+    // Configuration.txt" in a folder of its own in the temporary folder;
+    // empty otherwise.
+    QString Attachment()
+    {
+        const std::vector<std::string> arguments = Recorded();
+        const auto at = std::find(arguments.begin(), arguments.end(), "--attach");
+        if (at == arguments.end() || at + 1 == arguments.end())
+            return {};
+        const QFileInfo file(QString::fromStdString(*(at + 1)));
+        const bool placed = file.fileName() == QStringLiteral("My Configuration.txt")
+            && QFileInfo(file.absolutePath()).absolutePath() == m_folders.GetTempFolder();
+        return placed ? file.filePath() : QString();
+    }
 
     testsupport::TempFolder m_folder { "tw-support" };
     testsupport::EnvironmentOverride m_environment;

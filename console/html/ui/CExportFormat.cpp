@@ -6,6 +6,7 @@
 
 #include "console/base/SettingsStore.h"
 #include "console/core/LogFunctions.h"
+#include "console/core/MailTextFile.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/SystemErrorText.h"
 #include "console/core/TextFile.h"
@@ -313,7 +314,10 @@ QString CExportFormat::FrameTitle() const
 
 void CExportFormat::MailResult()
 {
-    CTextFile file;
+    const QString attachment = NewMailAttachmentPath(QLatin1StringView(CTextFile::kTempFileName));
+    if (attachment.isEmpty())
+        return;
+    CTextFile file(attachment);
     if (!file.WriteEx(definitions::GetEditLines(m_preview), kUtf8WithMark, true, false))
         return;
     const Status sent = m_services.mail.SendAttachment(QString(), FrameTitle(), file.GetFileName());

@@ -190,6 +190,79 @@ TEST_P(PrefsStorageTest, TheTiledPictureBecomesTheDefaultOnceItExists)
     EXPECT_EQ(m_prefs.GetText(kBackgroundBitmap), QStringLiteral("/own.bmp"));
 }
 
+// A second console of the same user: a client, settings handle and
+// preferences of its own over the same registry and server.
+struct SecondConsole {
+    SecondConsole(test::PrefsBed& bed, Backend backend)
+        : client(bed.bed.CommsHost(), bed.bed.ConsoleKeys(), prefs)
+    {
+        state.SetRegistryUser(kUser);
+        if (backend == Backend::Central) {
+            loggedOn = bed.bed.LogOn(client, kUser);
+            state.SetCentralStorage(true);
+        }
+    }
+
+    bool loggedOn = true;
+    CPrefs prefs;
+    connections::CAuthSvrClient client;
+    ApplicationState state;
+    CSettingsStore store { state, client };
+    definitions::AuthSvrFileTransport transport { client };
+    definitions::CDefinitionServices definitions { systemClock(), prefs, &transport };
+    tw::test::RecordedBoxes boxes;
+    access::CSessionAccount session { definitions, client, boxes };
+    testsupport::TempFolder programFolder { "tw-prefs-second" };
+    PrefsStorage storage { prefs, store, client, session, definitions,
+        QString::fromStdString(programFolder.path().string()) };
+};
+
+// Two consoles of one user run side by side: the one that saves last (at its
+// close) writes the values it changed, never its stale copies of the values
+// the other console changed and saved meanwhile.
+TEST_P(PrefsStorageTest, ASaveKeepsTheValuesAnotherConsoleOfTheUserSavedMeanwhile)
+{
+    m_storage.Load();
+    SecondConsole other(m_bed, GetParam());
+    ASSERT_TRUE(other.loggedOn);
+    other.storage.Load();
+
+    LOGFONT font = CPrefs::DefaultGridFont();
+    font.lfFaceName = QStringLiteral("Courier New");
+    other.prefs.SetText(kTextEditor, QStringLiteral("/usr/bin/vim"));
+    other.prefs.SetValue(kMarqueeInterval, 17);
+    other.prefs.SetValue(kClockLed, 0);
+    other.prefs.SetGridFont(font);
+    other.storage.Save();
+
+    m_prefs.SetThemeMain(5);
+    m_prefs.SetValue(kClockLed, 2);
+    m_storage.Save();
+
+    CPrefs loaded;
+    PrefsStorage storage(loaded, m_bed.store, *m_bed.client, m_bed.session, m_bed.definitions, m_bed.ProgramFolder());
+    storage.Load();
+    EXPECT_EQ(loaded.GetTextEditor(), QStringLiteral("/usr/bin/vim"));
+    EXPECT_EQ(loaded.GetMarqueeInterval(), 17u);
+    EXPECT_EQ(loaded.GetGridFont(), font);
+    EXPECT_EQ(loaded.GetThemeMain(), 5u) << "the later console's own change";
+    EXPECT_EQ(loaded.GetValue(kClockLed), 2u) << "a value both changed: the later save's";
+}
+
+// Values read from the local key before the logon say nothing of what the
+// server holds: the first save there writes every value.
+TEST(PrefsStoragePlaceTest, ASaveToAnotherPlaceThanTheLoadWritesEveryValue)
+{
+    test::PrefsBed bed;
+    bed.state.SetRegistryUser(kUser);
+    bed.storage.Load();
+    ASSERT_TRUE(bed.LogOn(kUser));
+    bed.storage.Save();
+    const CSettingsStore server(bed.state, *bed.client, false);
+    EXPECT_EQ(server.GetInt(QStringLiteral("Preferences Marquee Interval"), -1), 10);
+    EXPECT_EQ(server.GetString(QStringLiteral("Preferences Text Editor"), QStringLiteral("none")), QString());
+}
+
 // A receiver of the messages the settings send to the main window.
 class MainWindow : public QObject {
 public:

@@ -537,11 +537,12 @@ TEST_F(CExportFormatTest, MailSendsThePreviewAndSaveWritesItWithoutMark)
     dialog.Preview().setPlainText(QStringLiteral("edited\nby hand"));
 
     Press(dialog, CExportFormat::IDC_EMAIL);
-    const QString attachment = CTextFile().GetFileName();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
+    const QString attachment = QString::fromStdString(mailer.arguments().back());
     EXPECT_EQ(mailer.arguments(),
         (std::vector<std::string> {
             "--utf8", "--subject", "Display - Processes", "--attach", attachment.toStdString() }));
+    EXPECT_EQ(QFileInfo(attachment).fileName(), QLatin1StringView(CTextFile::kTempFileName));
     EXPECT_EQ(ReadAll(attachment),
         QByteArray("\xEF\xBB\xBF"
                    "edited\r\nby hand"));
@@ -551,6 +552,17 @@ TEST_F(CExportFormatTest, MailSendsThePreviewAndSaveWritesItWithoutMark)
     EXPECT_EQ(ReadAll(m_savePath), QByteArray("edited\r\nby hand"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(m_settings.writes, 0);
+
+    // The mail program reads the attachment only when the user sends: the
+    // next mail, of this console or another of the user's, has its own.
+    std::filesystem::remove(mailer.recordPath());
+    dialog.Preview().setPlainText(QStringLiteral("the next mail"));
+    Press(dialog, CExportFormat::IDC_EMAIL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
+    EXPECT_NE(QString::fromStdString(mailer.arguments().back()), attachment);
+    EXPECT_EQ(ReadAll(attachment),
+        QByteArray("\xEF\xBB\xBF"
+                   "edited\r\nby hand"));
 }
 
 TEST_F(CExportFormatTest, ThePreviewAndTheApplicationsAreNamed)
