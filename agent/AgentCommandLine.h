@@ -1,7 +1,8 @@
 #pragma once
 // The agent's command line:
 //   TarnwellAgent [-cfg=<file>]                  run in the foreground until SIGTERM, SIGINT or SIGHUP
-//   TarnwellAgent [-cfg=<file>] -install         write and enable the systemd unit
+//   TarnwellAgent [-cfg=<file>] -install         write and enable the systemd unit; a unit
+//                                                that is there stays (-remove it first)
 //   TarnwellAgent -remove                        stop, disable and remove the unit
 //   TarnwellAgent [-cfg=<file>] -K<n> <key>      store security key n (0-9); "-" reads
 //                                                the key from standard input without echo

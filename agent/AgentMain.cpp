@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -146,8 +147,14 @@ int install(const std::string& program, const std::string& configFile, const Age
     }
     unit.automaticStart = true;
     unit.notifiesReady = true;
-    const service::InstallResult result = service::ServiceInstaller().install(unit);
+    // A unit that is there stays, with what its administrator changed in it.
+    const service::InstallResult result = service::ServiceInstaller().install(unit, Existing::Keep);
     printLines(result.notes);
+    if (result.status.code() == EEXIST) {
+        std::fprintf(stderr, "The service %s is already installed (%s): -remove it first to install it anew\n",
+            kAgentServiceName, result.unitFile.c_str());
+        return 1;
+    }
     if (!result.status) {
         std::fprintf(stderr, "%s\n", result.status.message().c_str());
         return 1;

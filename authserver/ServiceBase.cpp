@@ -8,6 +8,7 @@
 #include "platform/service/StopSignalWatcher.h"
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <cerrno>
 #include <pwd.h>
 #include <strings.h>
 
@@ -283,9 +284,16 @@ bool ServiceBase::Install() const
             systemText(winerror::ERROR_INVALID_SERVICE_ACCOUNT));
         return false;
     }
-    const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit);
+    // A service that is there stays as it is, with what its administrator
+    // changed in its unit: it is removed first to be made again.
+    const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit, Existing::Keep);
     if (service::unitFolderDenied(result.status)) {
         printAccessDenied();
+        return false;
+    }
+    if (result.status.code() == EEXIST) {
+        printFailureBlock(
+            "Error Creating Service", winerror::ERROR_SERVICE_EXISTS, systemText(winerror::ERROR_SERVICE_EXISTS));
         return false;
     }
     if (!result.status) {

@@ -88,7 +88,8 @@ protected:
 private:
     void ParseCommandLine();
     void PrintHelp() const;
-    // False after the error block of a failure.
+    // False after the error block of a failure. Install leaves a unit that is
+    // there as it is and fails with ERROR_SERVICE_EXISTS.
     bool Install() const;
     bool Remove() const;
     void RunAsConsole();

@@ -97,6 +97,27 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
 }
 
+// A second -install leaves the unit that is there, with what the
+// administrator changed in it, and says so: run without -cfg it would have
+// started the service on another configuration. -remove makes way for a new one.
+TEST(AgentProgramTest, ASecondInstallKeepsTheUnitThatIsThere)
+{
+    AgentProcess agent;
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
+    const std::string name = "units/kor-agent-for-windows.service";
+    const std::string edited = agent.Folder().read(name) + "# the administrator's own line\n";
+    agent.Folder().write(name, edited);
+
+    EXPECT_EQ(agent.Run({ "-install" }), 1);
+    EXPECT_NE(agent.Output().find("The service KOR Agent for Windows is already installed"), std::string::npos)
+        << agent.Output();
+    EXPECT_EQ(agent.Folder().read(name), edited);
+
+    ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
+    ASSERT_EQ(agent.Run({ "-install" }), 0) << agent.Output();
+    EXPECT_EQ(agent.Folder().read(name).find("-cfg="), std::string::npos);
+}
+
 // An install killed between writing its unit and renaming it left the
 // temporary in the unit folder; the next install removes it, and leaves a
 // fresh one, which an install going on now may still rename.

@@ -513,6 +513,35 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
 }
 
+// A second -install finds the service there and leaves it as it is, with
+// whatever the administrator changed in its unit since: it fails as creating
+// a service that exists does, and -remove first makes way for a new one.
+TEST(ProgramCommandLineTest, ASecondInstallKeepsTheUnitThatIsThere)
+{
+    ServerProcess server({ "service My Auth Server" });
+    ASSERT_EQ(server.Run({ "-install", "Auto", ownAccount(), "s3cr3t-word" }), 0) << server.Output();
+    const std::string unit = server.UnitFolder() + "/my-auth-server.service";
+    {
+        std::ofstream edit(unit, std::ios::app);
+        edit << "# the administrator's own line\n";
+    }
+    const std::string edited = server.Folder().read("units/my-auth-server.service");
+
+    const std::size_t before = server.Output().size();
+    EXPECT_EQ(server.Run({ "-install" }), 2);
+    const std::string output = server.Output().substr(before);
+    EXPECT_TRUE(contains(output,
+        "Error Creating Service\n======================\nStatus code ...: 1073\nStatus text ...: The specified service "
+        "already exists."))
+        << output;
+    EXPECT_FALSE(contains(output, "Service Created"));
+    EXPECT_EQ(server.Folder().read("units/my-auth-server.service"), edited);
+
+    ASSERT_EQ(server.Run({ "-remove" }), 0) << server.Output();
+    EXPECT_EQ(server.Run({ "-install" }), 0) << server.Output();
+    EXPECT_TRUE(contains(server.Folder().read("units/my-auth-server.service"), "Type=notify"));
+}
+
 // An ordinary user, who may not change the unit folder, can neither remove
 // the unit nor install one: each says that the service manager refused
 // access, as a user without the right to manage services is told, and the
