@@ -6,9 +6,11 @@
 #include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/HostPortText.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,18 +68,24 @@ bool InstallDomainKey(const CAuthSvrClient& client, const security::CSecurityKey
 bool ApplyInstallationKey(
     const CAuthSvrClient& client, const security::CSecurityKeyStore& keys, const QString& text, QString& message)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
+    // The key is the last part; an IPv6 server is bracketed, its colons
+    // being the server's own.
+    const qsizetype keyColon = text.lastIndexOf(QLatin1Char(':'));
+    const QString head = text.left(std::max<qsizetype>(keyColon, 0)).trimmed();
+    const QString key = keyColon < 0 ? QString() : text.mid(keyColon + 1).trimmed();
     QString server;
     QString port;
-    QString key;
-    if (parts.size() == 2) {
+    if (head.startsWith(QLatin1Char('['))) {
+        if (const auto parsed = text::ParseHostPort(head.toStdString())) {
+            server = QString::fromStdString(parsed->host);
+            port = parsed->port ? QString::number(*parsed->port) : QString::fromLatin1(kDefaultAuthSvrPort);
+        }
+    } else if (const QStringList parts = head.split(QLatin1Char(':')); parts.size() == 1) {
         server = parts[0].trimmed();
         port = QString::fromLatin1(kDefaultAuthSvrPort);
-        key = parts[1].trimmed();
-    } else if (parts.size() == 3) {
+    } else if (parts.size() == 2) {
         server = parts[0].trimmed();
         port = parts[1].trimmed();
-        key = parts[2].trimmed();
     }
     if (server.isEmpty() || port.isEmpty() || key.isEmpty()) {
         message = QStringLiteral("You must specify an installation key as:\n    auth-svr:key        or\n"

@@ -32,7 +32,8 @@ bool InstallDomainKey(const CAuthSvrClient& client, const security::CSecurityKey
     const QString& port, const QString& installationKey, QString& message);
 
 // The same from the text of the console's "-u=" option: "auth-svr:key" (port
-// 7250) or "auth-svr:port:key", each part trimmed. Any other form, or an
+// 7250) or "auth-svr:port:key", each part trimmed; an IPv6 server is written
+// in brackets ("[::1]:key", "[::1]:7250:key"). Any other form, or an
 // empty part, gives the usage message "You must specify an installation key
 // as:\n    auth-svr:key        or\n    auth-svr:port:key" without a request.
 bool ApplyInstallationKey(

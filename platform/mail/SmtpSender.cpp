@@ -257,7 +257,10 @@ std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
         copied(curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.user.c_str()));
         copied(curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str()));
     }
-    tls::TrustCertificates(handle, m_server.trustedCertificates);
+    const CURLcode trusted = tls::TrustCertificates(handle, m_server.trustedCertificates);
+    copied(trusted);
+    if (trusted != CURLE_OK)
+        return { std::string("The certificates to trust cannot be used: ") + curl_easy_strerror(trusted) };
     const CURLcode done = curl_easy_perform(handle);
     if (done != CURLE_OK)
         failures.emplace_back(reason[0] != '\0' ? reason : curl_easy_strerror(done));

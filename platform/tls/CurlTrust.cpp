@@ -4,13 +4,14 @@
 
 namespace tw::tls {
 
-void TrustCertificates(CURL* handle, const std::string& file)
+CURLcode TrustCertificates(CURL* handle, const std::string& file)
 {
     const char* systemBundle = std::getenv("SSL_CERT_FILE");
     if (!file.empty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, file.c_str());
-    else if (systemBundle != nullptr && *systemBundle != '\0')
-        curl_easy_setopt(handle, CURLOPT_CAINFO, systemBundle);
+        return curl_easy_setopt(handle, CURLOPT_CAINFO, file.c_str());
+    if (systemBundle != nullptr && *systemBundle != '\0')
+        return curl_easy_setopt(handle, CURLOPT_CAINFO, systemBundle);
+    return CURLE_OK;
 }
 
 } // namespace tw::tls

@@ -13,7 +13,9 @@
 namespace tw::tls {
 
 // Sets CURLOPT_CAINFO on `handle` as above; `file` may be empty. The text
-// set is copied by libcurl.
-void TrustCertificates(CURL* handle, const std::string& file);
+// set is copied by libcurl. Anything but CURLE_OK (no memory for the copy,
+// a TLS library that takes no file) leaves the handle trusting libcurl's own
+// bundle, not the file: the transfer must then not be made.
+[[nodiscard]] CURLcode TrustCertificates(CURL* handle, const std::string& file);
 
 } // namespace tw::tls

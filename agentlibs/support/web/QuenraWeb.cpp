@@ -85,7 +85,9 @@ int readUrl(const char* url, char** page, int* lines, char** error)
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, reason);
-    tw::tls::TrustCertificates(curl.get(), {});
+    if (const CURLcode trusted = tw::tls::TrustCertificates(curl.get(), {}); trusted != CURLE_OK)
+        return failure(std::string("The certificates to trust cannot be used: ") + curl_easy_strerror(trusted), page,
+            lines, error);
     const CURLcode done = curl_easy_perform(curl.get());
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

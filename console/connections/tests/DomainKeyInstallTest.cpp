@@ -65,6 +65,11 @@ TEST_F(DomainKeyInstallTest, TextsThatDoNotNameServerPortAndKey)
         { QStringLiteral(" :KEY"), usage },
         { QStringLiteral("127.0.0.1: :KEY"), usage },
         { QStringLiteral("127.0.0.1:1: "), usage },
+        { QStringLiteral("[::1]"), usage },
+        { QStringLiteral("[::1:KEY"), usage },
+        { QStringLiteral("[::1]x:KEY"), usage },
+        { QStringLiteral("[::1]:0:KEY"), usage },
+        { QStringLiteral("[]:KEY"), usage },
         // Two parts take the default port; the key is checked before any connection.
         { QStringLiteral("127.0.0.1:NOT-A-KEY"), badKey },
         { QStringLiteral("127.0.0.1:%1:NOT-A-KEY").arg(m_bed.Port()), badKey },
@@ -74,6 +79,24 @@ TEST_F(DomainKeyInstallTest, TextsThatDoNotNameServerPortAndKey)
         EXPECT_FALSE(apply(c.text, message)) << c.text.toStdString();
         EXPECT_EQ(message, c.message) << c.text.toStdString();
     }
+    EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
+}
+
+TEST_F(DomainKeyInstallTest, AnIPv6ServerInBracketsIsAskedForTheKey)
+{
+    const QString badKey = QStringLiteral("The given installation key is not in a valid format.");
+    for (const QString& text : { QStringLiteral("[::1]:NOT-A-KEY"), QStringLiteral(" [::1] : NOT-A-KEY"),
+             QStringLiteral("[::1]:7250:NOT-A-KEY") }) {
+        QString message;
+        EXPECT_FALSE(apply(text, message)) << text.toStdString();
+        EXPECT_EQ(message, badKey) << text.toStdString();
+    }
+
+    // A valid key goes to the server named: here nothing listens there.
+    QString message;
+    EXPECT_FALSE(apply(QStringLiteral("[::1]:%1:%2").arg(testsupport::freeLoopbackPort()).arg(m_issued), message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.startsWith(QStringLiteral("You must specify"))) << message.toStdString();
     EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
 }
 

@@ -2,14 +2,23 @@
 
 #include "platform/codec/HexDigits.h"
 #include "platform/mail/tests/SmtpListener.h"
+#include "platform/tls/tests/CurlCopyFailure.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/LimitedChild.h"
+#include "testing/Loopback.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <new>
 #include <optional>
+#include <string>
+
+#include <sys/socket.h>
 
 namespace smtp_sender_test {
 
@@ -340,6 +349,36 @@ TEST(SmtpSenderTest, WithoutCertificatesOfItsOwnTheSenderTrustsOpenSslsBundle)
     ASSERT_EQ(server.mails.size(), 1u);
     EXPECT_TRUE(server.mails.front().privateChannel);
     EXPECT_EQ(server.mails.front().password, "secret");
+}
+
+// Certificates to trust that libcurl has no memory to take fail the send as
+// any other allocation of it does: the send went on trusting libcurl's own
+// bundle in place of the file named.
+TEST(SmtpSenderTest, CertificatesToTrustThatCannotBeSetFailTheSend)
+{
+    SmtpListener server({ .startTls = true });
+    const tw::testsupport::TempFolder folder;
+    const std::string trusted = folder.file(std::string(tw::testsupport::kUncopiableText) + ".pem");
+    std::filesystem::copy_file(server.certificateFile(), trusted);
+    const std::optional<bool> failed
+        = tw::testsupport::RunsInLimitedChild(tw::testsupport::RestartCurlWithFailingCopies, [&] {
+              try {
+                  (void)SmtpSender(
+                      { .host = server.host(), .user = "ops", .password = "secret", .trustedCertificates = trusted })
+                      .Send(Message());
+              } catch (const std::bad_alloc&) {
+                  return true;
+              }
+              return false;
+          });
+    // The listener waits for one conversation: this empty one ends it
+    // where the child had none.
+    const tw::UniqueFd last = tw::testsupport::connectLoopback(server.port());
+    ::shutdown(last.get(), SHUT_WR);
+    server.Finish();
+    EXPECT_EQ(failed, std::optional<bool>(true));
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_TRUE(server.mails.front().password.empty());
 }
 
 TEST(SmtpSenderTest, TheHostTextMayCarryUserAndPassword)

@@ -1,11 +1,8 @@
 #include "agentlibs/support/smtp/QuenraSmtp.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,44 +10,15 @@
 
 #include "base/Sanitizers.h"
 #include "platform/mail/tests/SmtpListener.h"
+#include "platform/tls/tests/CurlCopyFailure.h"
 #include "testing/LimitedChild.h"
 #include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_smtp_test {
 
-// libcurl's allocation functions, where its copy of a text that names
-// kFull fails as on a full machine.
-constexpr const char* kFull = "full@example.com";
-
-void* allocate(std::size_t size)
-{
-    return std::malloc(size);
-}
-void release(void* memory)
-{
-    std::free(memory);
-}
-void* resize(void* memory, std::size_t size)
-{
-    return std::realloc(memory, size);
-}
-char* copy(const char* text)
-{
-    return std::strstr(text, kFull) != nullptr ? nullptr : ::strdup(text);
-}
-void* allocateZeroed(std::size_t count, std::size_t size)
-{
-    return std::calloc(count, size);
-}
-
-// Gives libcurl the functions above; it takes them only when not started,
-// and the parent's first transfer has started it.
-bool withCopiesOfKFullFailing()
-{
-    curl_global_cleanup();
-    return curl_global_init_mem(CURL_GLOBAL_DEFAULT, allocate, release, resize, copy, allocateZeroed) == CURLE_OK;
-}
+// A mail address whose copies fail.
+constexpr const char* kFull = tw::testsupport::kUncopiableText;
 
 class QuenraSmtpTest : public testing::Test {
 protected:
@@ -183,11 +151,12 @@ TEST_F(QuenraSmtpTest, APartTheMailLibraryCannotCopyFailsTheSend)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         tw::testsupport::SmtpListener server;
-        const std::optional<bool> failed = tw::testsupport::RunsInLimitedChild(withCopiesOfKFullFailing, [&] {
-            std::vector<std::string> errors;
-            return Send(server.host(), "", "", each.bcc, "Hi", "x", errors, each.from) == 0
-                && errors == std::vector<std::string> { "Out of memory" };
-        });
+        const std::optional<bool> failed
+            = tw::testsupport::RunsInLimitedChild(tw::testsupport::RestartCurlWithFailingCopies, [&] {
+                  std::vector<std::string> errors;
+                  return Send(server.host(), "", "", each.bcc, "Hi", "x", errors, each.from) == 0
+                      && errors == std::vector<std::string> { "Out of memory" };
+              });
         // The listener waits for one conversation: this empty one ends it
         // where the child had none.
         const tw::UniqueFd last = tw::testsupport::connectLoopback(server.port());

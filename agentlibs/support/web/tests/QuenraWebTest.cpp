@@ -1,6 +1,7 @@
 #include "agentlibs/support/web/QuenraWeb.h"
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
@@ -9,10 +10,12 @@
 
 #include "agentlibs/support/web/tests/HttpServer.h"
 #include "base/Sanitizers.h"
+#include "platform/tls/tests/CurlCopyFailure.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/LimitedChild.h"
 #include "testing/Loopback.h"
 #include "testing/SharedLibrary.h"
+#include "testing/TempFolder.h"
 
 namespace quenra_web_test {
 
@@ -121,6 +124,28 @@ TEST_F(QuenraWebTest, HttpsReadsCheckTheServersCertificate)
             EXPECT_TRUE(page.lines.empty());
         }
     }
+}
+
+// Certificates to trust that libcurl cannot take (no memory for its copy of
+// the file's name) fail the read: the read went on trusting libcurl's own
+// bundle in place of the file named.
+TEST_F(QuenraWebTest, CertificatesToTrustThatCannotBeSetFailTheRead)
+{
+    tw::testsupport::HttpServer server("IP:127.0.0.1");
+    server.write("page.txt", "secure\n");
+    ASSERT_TRUE(server.start());
+    const tw::testsupport::TempFolder folder;
+    const std::string trusted = folder.file(std::string(tw::testsupport::kUncopiableText) + ".pem");
+    std::filesystem::copy_file(server.certificateFile(), trusted);
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("SSL_CERT_FILE", trusted);
+    const std::optional<bool> failed
+        = tw::testsupport::RunsInLimitedChild(tw::testsupport::RestartCurlWithFailingCopies, [&] {
+              const Page page = Read(server.url("page.txt"));
+              return page.result == 0 && page.error == "The certificates to trust cannot be used: Out of memory"
+                  && page.lines.empty();
+          });
+    EXPECT_EQ(failed, std::optional<bool>(true));
 }
 
 // A server whose system takes the connection but which never answers ends
