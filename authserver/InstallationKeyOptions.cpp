@@ -75,11 +75,12 @@ MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& sto
         list.Add(record);
         return true;
     });
-    if (update == CInstallationKeyList::UpdateResult::Saved)
-        std::printf("\nNew installation key generated: %s\n", record.Text().c_str());
-    else
+    if (update != CInstallationKeyList::UpdateResult::Saved) {
         std::printf(
             "\nCould not generate a new installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
+        return MaintenanceResult::Failed;
+    }
+    std::printf("\nNew installation key generated: %s\n", record.Text().c_str());
     return MaintenanceResult::Done;
 }
 
@@ -122,11 +123,12 @@ MaintenanceResult WithdrawInstallationKey(const std::string& folder, const std::
         if (update == CInstallationKeyList::UpdateResult::Unchanged
             || update == CInstallationKeyList::UpdateResult::Ignored)
             continue;
-        if (update == CInstallationKeyList::UpdateResult::Saved)
-            std::printf("The specified installation key has been withdrawn.\n");
-        else
+        if (update != CInstallationKeyList::UpdateResult::Saved) {
             std::printf(
                 "\nCould not withdraw the installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
+            return MaintenanceResult::Failed;
+        }
+        std::printf("The specified installation key has been withdrawn.\n");
         return MaintenanceResult::Done;
     }
     std::printf("The specified installation key was not found.\n");

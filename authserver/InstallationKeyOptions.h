@@ -2,7 +2,8 @@
 // The installation-key options of the command line (-SI, -SS, -SL, -SW).
 // `folder` is the server's program folder (where "InstKey<n>.dat" lie).
 // Output goes to the standard output; -SI reads its answers from the
-// standard input. A slot outside 0-9 does nothing.
+// standard input. A slot outside 0-9 does nothing. A key file that cannot
+// be updated ends -SS, -SI and -SW as Failed.
 
 #include <string>
 

@@ -188,6 +188,21 @@ TEST(InstallationKeyRequestTest, WithdrawFindsKeysOfEverySlot)
     EXPECT_FALSE(std::filesystem::exists(server.ProgramFolder() + "/InstKey9.dat"));
 }
 
+// A key file that cannot be updated ends the option with the failure code,
+// so a script does not take the missing key change for done.
+TEST(InstallationKeyRequestTest, AKeyChangeThatCannotBeSavedEndsAsAFailure)
+{
+    ServerProcess server;
+    const std::string key = prepareSlot(server, 1);
+    // A folder where the slot's lock file belongs makes the file impossible to update.
+    const std::string lock = server.ProgramFolder() + "/InstKey1.lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    EXPECT_TRUE(contains(run(server, { "-SS1", "m1" }, {}, 2), "Could not generate a new installation key."));
+    EXPECT_TRUE(contains(run(server, { "-SW", key }, {}, 2), "Could not withdraw the installation key."));
+    EXPECT_TRUE(contains(run(server, { "-SL1", "m1" }), key));
+}
+
 // A key record as the server writes it: id, cipher half, components, uses, expiry.
 std::string keyRecord(std::string_view halves, std::uint32_t components)
 {

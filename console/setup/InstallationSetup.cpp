@@ -148,6 +148,9 @@ bool InstallationSetup::WriteAccounts(const SetupOptions& options, QStringList& 
     for (qsizetype i = 0; i < names.size(); ++i)
         accounts.Add(DefaultAccount(names[i], passwords[i], now));
     if (!profiles.Save(error) || !accounts.Save(error)) {
+        // The passwords never took effect: none is shown as in force.
+        m_passwordLines.clear();
+        error = QStringLiteral("The default accounts were not set up: %1").arg(error);
         if (!options.shippedPassword)
             ::unlink(pending.toStdString().c_str());
         return false;

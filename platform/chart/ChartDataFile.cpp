@@ -1,6 +1,8 @@
 #include "platform/chart/ChartDataFile.h"
 
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/ProcessUmask.h"
 
 #include "common/text/SplitText.h"
 
@@ -106,14 +108,14 @@ std::vector<std::string> ChartDataFile::Format(const ChartData& data)
 
 Status ChartDataFile::Save(const ChartData& data, const std::string& path)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return Status::error("Cannot create \"" + path + "\": " + std::strerror(errno));
+    std::string text;
     for (const std::string& line : Format(data))
-        file << line << '\n';
-    file.flush();
-    if (!file)
-        return Status::error("Cannot write \"" + path + "\": " + std::strerror(errno));
+        text += line + '\n';
+    // Replaced whole, so that a save cut short leaves the file saved before;
+    // a new file gets the mode a file made by the program would.
+    const Status written = writeFileAtomically(path, text, 0666 & ~processUmask());
+    if (!written)
+        return Status::error("Cannot write \"" + path + "\": " + std::strerror(written.code()));
     return Status::ok();
 }
 

@@ -263,6 +263,10 @@ TEST_F(TarnwellSetupTest, AnOverwriteTheServerRefusesKeepsThePasswordFileInForce
             GTEST_SKIP() << "the server's folder cannot be made unwritable here";
         EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--overwrite" }), 1) << Output();
     }
+    // The passwords of accounts that were never written are not shown as
+    // the ones in force; the run says the accounts were not set up.
+    EXPECT_EQ(Output().find("shown this once"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("The default accounts were not set up"), std::string::npos) << Output();
     EXPECT_EQ(m_folder.read("passwords.txt"), passwords);
     QString error;
     EXPECT_TRUE(m_reader.Validate(QStringLiteral("system"), Passwords().value(QStringLiteral("system")), error))

@@ -3,6 +3,7 @@
 
 #include "platform/chart/ChartDataFile.h"
 
+#include "testing/FileSizeLimit.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,32 @@ TEST(ChartDataFileTest, RefusesBadBlocksWithTheLineAtFault)
         ASSERT_FALSE(read.isOk()) << c.error;
         EXPECT_EQ(read.status().message(), c.error);
     }
+}
+
+// A save the disk cannot take whole says so and leaves the file saved
+// before as it was, rather than an emptied or half-written one.
+TEST(ChartDataFileTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("chart.txt");
+    ChartData small(1, 2);
+    small.SetX(0, 0, 60.0);
+    small.SetY(0, 0, 1.5);
+    small.SetLastPoint(0, 0);
+    ASSERT_TRUE(ChartDataFile::Save(small, path).isOk());
+    const std::string saved = folder.read("chart.txt");
+
+    ChartData large(1, 200);
+    for (int point = 0; point < 200; ++point) {
+        large.SetX(0, point, 60.0 * point);
+        large.SetY(0, point, 0.25 * point);
+    }
+    large.SetLastPoint(0, 199);
+    const std::optional<bool> written = testsupport::WritesWithFileSizeLimit(
+        saved.size() + 16, [&] { return ChartDataFile::Save(large, path).isOk(); });
+    ASSERT_TRUE(written.has_value());
+    EXPECT_FALSE(*written) << "a save cut short is reported";
+    EXPECT_EQ(folder.read("chart.txt"), saved);
 }
 
 TEST(ChartDataFileTest, AMissingFileNamesItsPath)
