@@ -371,6 +371,45 @@ kill('KILL', $changer);
 waitpid($changer, 0);
 ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refused');
 
+# A signal whose handler the script set is handled during the wait, as Perl
+# handles it between statements: a daemon's SIGTERM handler runs at once,
+# not once the key changes, and its die ends the wait. The wait is a perl of
+# its own on a key nothing changes; the signal is sent once it sleeps in the
+# wait, and it is killed should it not stop by the end of its alarm.
+my $stop_script = <<'SCRIPT';
+$| = 1;
+require Quenra;
+Quenra::RegCreateKeyEx(0x80000002, 'Software\\Quiet', 0, '', 0, 0xF003F, '', my $quiet, my $made) or die "no key\n";
+$SIG{TERM} = sub { die "stopping\n" };
+print "waiting\n";
+my $changed = eval { Quenra::RegNotifyChangeKeyValue($quiet, 0, 4, 0, 0) };
+print defined($changed) ? "changed\n" : $@;
+SCRIPT
+my $waiter = open(my $stopped, '-|', $^X, '-I' . module_folder(), '-e', $stop_script) or die "perl: $!";
+is(scalar(<$stopped>), "waiting\n", 'the wait begins');
+sub asleep_in_wait {
+    my ($pid) = @_;
+    open(my $stat, '<', "/proc/$pid/stat") or return 0;
+    return 0 unless (<$stat> // '') =~ /\) S /;
+    open(my $channel, '<', "/proc/$pid/wchan") or return 1;
+    my $wchan = <$channel> // '';
+    return $wchan eq 'inotify_read' || $wchan !~ /[a-z]/;
+}
+for (1 .. 3000) {
+    last if asleep_in_wait($waiter);
+    select(undef, undef, undef, 0.01);
+}
+kill('TERM', $waiter);
+my $told = do {
+    local $SIG{ALRM} = sub { kill('KILL', $waiter) };
+    alarm(10);
+    my $line = <$stopped>;
+    alarm(0);
+    $line;
+};
+is($told, "stopping\n", 'a SIGTERM handler runs during the wait and its die ends it');
+close($stopped);
+
 # A wait on a whole tree deeper than the descriptors the process may hold
 # (64 here) ends on a change of a value in its deepest key. The run is a
 # perl of its own, ended by its alarm should the wait miss the change.

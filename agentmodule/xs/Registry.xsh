@@ -443,7 +443,8 @@ RegNotifyChangeKeyValue(...)
     // The event handle (3) is not read: the event form is refused.
     RETVAL = tw::quenra::registry::RegNotifyChangeKeyValue(tw::quenra::registry::ModuleRegistryHandles(),
         perl.Integer(ST(0)), tw::quenra::registry::ScriptFlag(perl.Integer(ST(1))),
-        static_cast<std::uint32_t>(perl.Integer(ST(2))), tw::quenra::registry::ScriptFlag(perl.Integer(ST(4)))) == 0;
+        static_cast<std::uint32_t>(perl.Integer(ST(2))), tw::quenra::registry::ScriptFlag(perl.Integer(ST(4))),
+        [&frame] { frame.RunSignalHandlers(); }) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL

@@ -277,6 +277,12 @@ void CallFrame::Finish() const
     LEAVE;
 }
 
+void CallFrame::RunSignalHandlers() const
+{
+    dTHXa(m_perl);
+    RunTrapped(aTHX_[&] { PERL_ASYNC_CHECK(); });
+}
+
 SV* CallFrame::argument(I32 index) const
 {
     dTHXa(m_perl);

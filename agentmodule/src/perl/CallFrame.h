@@ -57,6 +57,11 @@ public:
 
     // Leaves the frame (releases the lock) on a normal return.
     void Finish() const;
+    // Runs the script's handlers of the signals that came during the call,
+    // as Perl runs them between statements: for a wait that a signal
+    // interrupted, which goes on once they return. A die in one leaves as
+    // PerlDeath.
+    void RunSignalHandlers() const;
 
     // Binds a subroutine to its usage entry and guards it: its function
     // then runs with the entry's index, and a die caught as PerlDeath, or a

@@ -79,8 +79,8 @@ bool ScriptFlag(std::int64_t value)
     return static_cast<std::int8_t>(value & 0xFF) != 0;
 }
 
-std::uint32_t RegNotifyChangeKeyValue(
-    RegistryHandles& handles, std::int64_t key, bool subtree, std::uint32_t filter, bool asynchronous)
+std::uint32_t RegNotifyChangeKeyValue(RegistryHandles& handles, std::int64_t key, bool subtree, std::uint32_t filter,
+    bool asynchronous, const std::function<void()>& onSignal)
 {
     if (asynchronous)
         return winerror::ERROR_INVALID_HANDLE;
@@ -103,8 +103,10 @@ std::uint32_t RegNotifyChangeKeyValue(
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     for (;;) {
         const ssize_t count = ::read(watcher.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR) {
+            onSignal();
             continue;
+        }
         if (count <= 0)
             return winerror::ErrorFromErrno(errno);
         for (ssize_t at = 0; at < count;) {

@@ -10,6 +10,7 @@
 
 #include "platform/registry/Registry.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/SignalStream.h"
 
 namespace tw::quenra::registry {
 namespace registry_notify_test {
@@ -28,7 +29,7 @@ std::uint32_t waitWhileChanging(Change change, std::int64_t key, bool subtree, s
         for (int round = 0; !done; ++round)
             change(round);
     });
-    const std::uint32_t code = RegNotifyChangeKeyValue(handles, key, subtree, filter, false);
+    const std::uint32_t code = RegNotifyChangeKeyValue(handles, key, subtree, filter, false, [] {});
     done = true;
     changer.join();
     return code;
@@ -94,19 +95,38 @@ TEST_F(RegistryNotifyTest, SubkeysDeletedDuringTheWalkOfTheSubtreeAreNoError)
     RegistryHandles handles;
     std::uint32_t code = 0;
     for (int wait = 0; wait < 400 && code == 0; ++wait)
-        code = RegNotifyChangeKeyValue(handles, kLocalMachine, true, 1, false);
+        code = RegNotifyChangeKeyValue(handles, kLocalMachine, true, 1, false, [] {});
     done = true;
     for (std::thread& changer : changers)
         changer.join();
     EXPECT_EQ(code, 0U);
 }
 
+// Each signal that interrupts a wait on a key nothing changes reaches the
+// caller at once, not once the key changes, and the caller's handler may
+// end the wait.
+TEST_F(RegistryNotifyTest, ASignalReachesTheCallerWhoMayEndTheWait)
+{
+    struct Stopped { };
+    RegistryHandles handles;
+    const testsupport::SignalStream signals(std::chrono::milliseconds(10));
+    ASSERT_TRUE(signals.isRunning());
+    int calls = 0;
+    EXPECT_THROW(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 4, false,
+                     [&calls] {
+                         if (++calls == 3)
+                             throw Stopped {};
+                     }),
+        Stopped);
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(RegistryNotifyTest, RefusedForms)
 {
     RegistryHandles handles;
-    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 4, true), 6U);
-    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 0, false), 87U);
-    EXPECT_EQ(RegNotifyChangeKeyValue(handles, 77, false, 4, false), 6U);
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 4, true, [] {}), 6U);
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 0, false, [] {}), 87U);
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, 77, false, 4, false, [] {}), 6U);
     EXPECT_TRUE(ScriptFlag(1));
     EXPECT_TRUE(ScriptFlag(-1));
     EXPECT_FALSE(ScriptFlag(256));
