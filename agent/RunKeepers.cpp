@@ -1,6 +1,7 @@
 #include "agent/RunKeepers.h"
 
 #include "agent/ListedPids.h"
+#include "agent/ProcessFacts.h"
 #include "platform/posix/FileText.h"
 
 #include <dirent.h>
@@ -14,42 +15,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace tw::agent {
 namespace run_keepers {
-
-struct ProcessFacts {
-    pid_t pid = 0;
-    pid_t parent = 0;
-    pid_t group = 0;
-    pid_t session = 0;
-};
-
-// From /proc/<pid>/stat: "pid (name) state ppid pgrp session ...", where
-// the name may hold anything, even ')'.
-std::optional<ProcessFacts> factsOf(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(file, text))
-        return std::nullopt;
-    const std::size_t end = text.rfind(')');
-    if (end == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(end + 1));
-    std::string state;
-    ProcessFacts facts;
-    facts.pid = pid;
-    if (!(fields >> state >> facts.parent >> facts.group >> facts.session))
-        return std::nullopt;
-    return facts;
-}
 
 // The names of a folder that are process or thread ids.
 std::vector<pid_t> numbersOfFolder(const char* folder)
@@ -174,7 +146,6 @@ void RunKeepers::Ended(pid_t child)
 
 std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
 {
-    using run_keepers::ProcessFacts;
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
     // The guard of the run groups is the agent's, not a run's.
@@ -200,7 +171,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     // A keeper pid given again names another run's session now.
     const bool sessionOwned = !m_live.contains(keeper);
     for (const pid_t pid : run_keepers::numbersOfFolder("/proc")) {
-        const std::optional<ProcessFacts> facts = run_keepers::factsOf(pid);
+        const std::optional<ProcessFacts> facts = processFactsOf(pid);
         if (!facts || pid == self || pid == guard)
             continue;
         const bool ofTheRun = sessionOwned && (facts->session == keeper || facts->group == keeper);

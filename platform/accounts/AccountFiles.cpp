@@ -32,6 +32,18 @@ template <typename Handler> void forEachLine(std::string_view text, Handler hand
     }
 }
 
+// Calls `handle(entry)` for each entry line of an account database, as the
+// C library reads passwd, shadow and group: blanks before an entry are
+// dropped, and blank lines and comment lines ("#") are no entries.
+template <typename Handler> void forEachEntry(std::string_view text, Handler handle)
+{
+    forEachLine(text, [&](std::string_view line) {
+        const std::size_t start = line.find_first_not_of(" \t\v\f\r");
+        if (start != std::string_view::npos && line[start] != '#')
+            handle(line.substr(start));
+    });
+}
+
 template <typename Number> std::optional<Number> parseNumber(std::string_view text)
 {
     Number value {};
@@ -70,7 +82,7 @@ std::optional<std::pair<std::string_view, std::string_view>> settingLine(std::st
 std::vector<PasswdEntry> parsePasswd(std::string_view text)
 {
     std::vector<PasswdEntry> entries;
-    forEachLine(text, [&](std::string_view line) {
+    forEachEntry(text, [&](std::string_view line) {
         const auto fields = splitFields(line, ':');
         if (fields.size() != 7 || fields[0].empty())
             return;
@@ -87,7 +99,7 @@ std::vector<PasswdEntry> parsePasswd(std::string_view text)
 std::vector<ShadowEntry> parseShadow(std::string_view text)
 {
     std::vector<ShadowEntry> entries;
-    forEachLine(text, [&](std::string_view line) {
+    forEachEntry(text, [&](std::string_view line) {
         const auto fields = splitFields(line, ':');
         if (fields.size() != 9 || fields[0].empty())
             return;
@@ -100,7 +112,7 @@ std::vector<ShadowEntry> parseShadow(std::string_view text)
 std::vector<GroupEntry> parseGroup(std::string_view text)
 {
     std::vector<GroupEntry> entries;
-    forEachLine(text, [&](std::string_view line) {
+    forEachEntry(text, [&](std::string_view line) {
         const auto fields = splitFields(line, ':');
         if (fields.size() != 4 || fields[0].empty())
             return;

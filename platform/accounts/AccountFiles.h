@@ -2,8 +2,8 @@
 // The account databases as text files: passwd, shadow and group lines, and
 // the settings files of the account policy ("KEY value" as in login.defs,
 // "key = value" as in pwquality.conf). Parsers take the text and never fail:
-// a line that does not have the fields of its format is skipped. Pure and
-// thread-safe.
+// a line that does not have the fields of its format is skipped, and so are
+// comment lines ("#") as the C library skips them. Pure and thread-safe.
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/MemoryFailure.h"
@@ -19,12 +21,33 @@ bool isProcess(const fs::directory_entry& entry)
     return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// `text` with its tabs and line ends written as the kernel writes a line
+// end in /proc/<pid>/maps ("\011", "\012"): the fields of a line and the
+// lines stay apart whatever a name or path holds.
+std::string escaped(std::string_view text)
+{
+    std::string field;
+    field.reserve(text.size());
+    for (const char each : text) {
+        if (each == '\t')
+            field += "\\011";
+        else if (each == '\n')
+            field += "\\012";
+        else
+            field += each;
+    }
+    return field;
+}
+
+// The name in comm, which the kernel ends with a line end but does not
+// escape: a name may hold a tab or a line end of its own.
 std::string processName(const fs::path& process)
 {
     std::ifstream comm(process / "comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
+    std::string name((std::istreambuf_iterator<char>(comm)), std::istreambuf_iterator<char>());
+    if (name.ends_with('\n'))
+        name.pop_back();
+    return escaped(name);
 }
 
 // Calls `add(pid, process)` for each process; false when /proc cannot be read.
@@ -74,7 +97,7 @@ int AllOpenFiles(char** text)
                 const fs::path target = fs::read_symlink(descriptor.path(), unreadable);
                 // socket:[..], pipe:[..] and anon_inode:.. are no files.
                 if (!unreadable && target.is_absolute())
-                    lines += prefix + target.string() + "\n";
+                    lines += prefix + escaped(target.native()) + "\n";
             }
         });
     });
@@ -87,9 +110,11 @@ int AllOpenModules(char** text)
             std::ifstream maps(process / "maps");
             std::set<std::string> modules;
             for (std::string line; std::getline(maps, line);) {
+                // The kernel has written a line end of the path as "\012"
+                // already, a tab as it is.
                 const std::size_t path = line.find('/');
                 if (path != std::string::npos && modules.insert(line.substr(path)).second)
-                    lines += prefix + line.substr(path) + "\n";
+                    lines += prefix + escaped(std::string_view(line).substr(path)) + "\n";
             }
         });
     });

@@ -2,7 +2,9 @@
  * QUENRA_OpenFiles: the files and modules the processes of this computer
  * hold open, from /proc (only the processes the caller may inspect). Each
  * text holds one line "<pid>\t<process>\t<path>" per entry, lines ended by
- * "\n". There are no windows to list.
+ * "\n"; a tab or line end in a name or path stands as "\011" or "\012", as
+ * /proc/<pid>/maps writes a line end (a backslash stands as it is). There
+ * are no windows to list.
  *
  * Texts are allocated by the library and released with
  * FreeOpenFilesString; an out pointer stays NULL when there is none.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -79,6 +80,48 @@ TEST_F(QuenraOpenFilesTest, ListsThisProcesssFileAndModules)
     EXPECT_NE(modules.find(library), std::string::npos);
     EXPECT_EQ(List("AllOpenWindows"), "");
     freeText(nullptr);
+}
+
+// The name of this process set to `name` while the object lives.
+class ProcessName {
+public:
+    explicit ProcessName(const char* name)
+    {
+        prctl(PR_GET_NAME, m_old);
+        prctl(PR_SET_NAME, name);
+    }
+    ~ProcessName() { prctl(PR_SET_NAME, m_old); }
+    ProcessName(const ProcessName&) = delete;
+    ProcessName& operator=(const ProcessName&) = delete;
+
+private:
+    char m_old[17] {};
+};
+
+// A tab or line end in a process's name or a file's path is written as the
+// kernel writes it in /proc/<pid>/maps ("\011", "\012"), so each entry
+// stays one line of three fields: before, a file under a folder named
+// "x\n1\tinit\t" added a line of process 1 holding /etc/shadow, and a name
+// with a tab moved every path of its process into another field.
+TEST_F(QuenraOpenFilesTest, TabsAndLineEndsStayInTheirField)
+{
+    const tw::testsupport::TempFolder folder("tw-open");
+    folder.makeFolder("x\n1\tinit\t/etc");
+    const std::string name = "x\n1\tinit\t/etc/shadow";
+    folder.write(name, "x");
+    const tw::UniqueFd held(open(folder.file(name).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(held.isValid());
+    const MappedFile mapped(held.get());
+    ASSERT_TRUE(mapped.isMapped());
+    const ProcessName renamed("tab\there");
+    const std::string line
+        = std::to_string(getpid()) + "\ttab\\011here\t" + folder.file("x\\0121\\011init\\011/etc/shadow") + "\n";
+    for (const char* list : { "AllOpenFiles", "AllOpenModules" }) {
+        SCOPED_TRACE(list);
+        const std::string text = List(list);
+        EXPECT_NE(text.find(line), std::string::npos);
+        EXPECT_EQ(text.find("\n1\tinit\t/etc/shadow"), std::string::npos);
+    }
 }
 
 // A listing of more lines than memory can hold fails with no text, where
