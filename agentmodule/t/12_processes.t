@@ -58,6 +58,21 @@ is($record->{priority_class}, 0x20, 'normal priority');
 ok($processors >= 1, 'processors');
 is(join(',', sort { $a <=> $b } keys %processes), join(',', 0 .. keys(%processes) - 1), 'running numbers');
 
+{
+    # A listing of /proc that fails part way, where it reaches the child,
+    # lists the processes read before and leaves the script running.
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_FAILING_READDIR_FOLDER} = '/proc';
+    local $ENV{TW_FAILING_READDIR_ENTRY} = $child;
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $script = 'use Quenra; open(STDOUT, ">", "/dev/null"); my $n = Quenra::GetProcesses(\\my %p, my $c);'
+        . ' print STDERR "$n ", (grep { $_->{process_id} == $ENV{TW_FAILING_READDIR_ENTRY} } values %p) ? 1 : 0, "\n";';
+    my ($count, $childListed) = split ' ', `$^X -e '$script' 2>&1`;
+    is($?, 0, 'the Perl whose listing of /proc failed ran on');
+    ok(defined $count && $count > 0, 'the processes read before the failure are listed') or diag($count);
+    is($childListed, 0, 'the process the listing failed at is not');
+}
+
 my $error = 'old';
 ok(Quenra::SetPriorityClass($child, 0x40, $error), 'idle priority') or diag($error);
 is(list_processes(\%processes, $processors), scalar(keys %processes), 'the number of records');
