@@ -2,8 +2,10 @@
 // directory listing fail part way, as a failing disk or a folder of /proc
 // whose process ends does: readdir() on the folder that
 // TW_FAILING_READDIR_FOLDER names fails with EIO where it would return the
-// entry that TW_FAILING_READDIR_ENTRY names, and at every later call. Every
-// other listing passes through unchanged.
+// entry that TW_FAILING_READDIR_ENTRY names (without that name, the second
+// entry other than "." and ".."), and at every later call. Every other
+// listing passes through unchanged. One listing of the folder at a time, on
+// one thread.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -31,20 +33,36 @@ bool isFailingFolder(DIR* folder)
     return length > 0 && std::string_view(path, static_cast<std::size_t>(length)) == wanted;
 }
 
+bool isDot(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
 template <typename Entry> Entry* failing(DIR* folder, Entry* (*real)(DIR*))
 {
     if (!isFailingFolder(folder))
         return real(folder);
     const char* entry = std::getenv("TW_FAILING_READDIR_ENTRY");
-    // The failure stays: a listing that goes on past an error reads nothing.
-    thread_local DIR* failed = nullptr;
-    if (failed == folder) {
+    // The listing counted, its entries so far, and whether it failed: the
+    // failure stays, as a listing that goes on past an error reads nothing.
+    thread_local DIR* listing = nullptr;
+    thread_local int entries = 0;
+    thread_local bool failed = false;
+    if (listing != folder) {
+        listing = folder;
+        entries = 0;
+        failed = false;
+    }
+    if (failed) {
         errno = EIO;
         return nullptr;
     }
     Entry* next = real(folder);
-    if (next != nullptr && entry != nullptr && std::strcmp(next->d_name, entry) == 0) {
-        failed = folder;
+    if (next == nullptr || isDot(next->d_name))
+        return next;
+    ++entries;
+    failed = entry != nullptr && *entry != '\0' ? std::strcmp(next->d_name, entry) == 0 : entries == 2;
+    if (failed) {
         errno = EIO;
         return nullptr;
     }
