@@ -80,6 +80,30 @@ is(find_child(\%processes)->{priority_class}, 0x40, 'listed with idle priority')
 ok(!Quenra::SetPriorityClass($child, 7, $error), 'an unknown class');
 like($error, qr/^SetPriorityClass\(\): .*\(87\)$/, 'its error');
 
+{
+    # A process of two threads whose list of threads fails after the first:
+    # the call says it failed, and the script runs on.
+    my $threaded = fork() // die "fork: $!";
+    if ($threaded == 0) {
+        exec($^X, '-Mthreads', '-e', 'threads->create(sub { sleep 60 })->detach; sleep 60') or POSIX::_exit(127);
+    }
+    my $threads = 0;
+    for (1 .. 500) {
+        opendir(my $tasks, "/proc/$threaded/task") or last;
+        last if ($threads = grep { !/^\./ } readdir($tasks)) >= 2;
+        select(undef, undef, undef, 0.01);
+    }
+    is($threads, 2, 'a child of two threads');
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_FAILING_READDIR_FOLDER} = "/proc/$threaded/task";
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $set = `$^X -MQuenra -e 'my \$e; print Quenra::SetPriorityClass($threaded, 0x40, \$e) ? 1 : 0, "[\$e]"' 2>&1`;
+    is($?, 0, 'a list of threads failing part way leaves the script running');
+    like($set, qr/^0\[SetPriorityClass\(\): .*\(\d+\)\]$/, 'and the call fails with its error');
+    kill('KILL', $threaded);
+    waitpid($threaded, 0);
+}
+
 ok(!Quenra::TerminateProcess('abc', 0, $error), 'identifier abc');
 like($error, qr/^OpenProcess\(\): /, 'opens no process');
 ok(Quenra::TerminateProcess($child, 3, $error), 'terminated') or diag($error);
