@@ -253,6 +253,31 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
     const char* const block = buffer.bytes.get();
     std::string current;
     bool afterCr = false;
+    const auto takeLines = [&](const char* bytes, std::size_t count) {
+        reserveLines(lines, bytes, count);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char c = bytes[i];
+            if (c != '\r' && c != '\n') {
+                afterCr = false;
+                continue;
+            }
+            const bool lineFeedAfterCr = c == '\n' && afterCr;
+            afterCr = c == '\r';
+            if (!lineFeedAfterCr) {
+                current.append(bytes + start, i - start);
+                lines.push_back(validUtf8(std::move(current)));
+                current.clear();
+            }
+            start = i + 1;
+        }
+        current.append(bytes + start, count - start);
+    };
+    // A file a Windows tool saved as UTF-16 (with its byte-order mark) is
+    // read whole and split once it has become UTF-8.
+    bool utf16 = false;
+    std::string utf16Bytes;
+    bool first = true;
     for (;;) {
         const ssize_t count = ::read(fd.get(), buffer.bytes.get(), buffer.size);
         if (count < 0 && errno == EINTR)
@@ -266,24 +291,17 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         }
         if (count == 0)
             break;
-        reserveLines(lines, block, static_cast<std::size_t>(count));
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            const char c = block[i];
-            if (c != '\r' && c != '\n') {
-                afterCr = false;
-                continue;
-            }
-            const bool lineFeedAfterCr = c == '\n' && afterCr;
-            afterCr = c == '\r';
-            if (!lineFeedAfterCr) {
-                current.append(block + start, i - start);
-                lines.push_back(validUtf8(std::move(current)));
-                current.clear();
-            }
-            start = i + 1;
-        }
-        current.append(block + start, static_cast<std::size_t>(count) - start);
+        const std::string_view bytes(block, static_cast<std::size_t>(count));
+        utf16 = utf16 || (first && codec::startsWithUtf16Mark(bytes));
+        first = false;
+        if (utf16)
+            utf16Bytes.append(bytes);
+        else
+            takeLines(bytes.data(), bytes.size());
+    }
+    if (utf16) {
+        const std::string text = codec::utf16MarkedToUtf8(utf16Bytes);
+        takeLines(text.data(), text.size());
     }
     if (!current.empty())
         lines.push_back(validUtf8(std::move(current)));

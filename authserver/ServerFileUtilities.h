@@ -59,8 +59,9 @@ public:
     bool CreateAsciiFile(const std::string& name, const std::string& subFolder, const std::vector<std::string>& lines,
         std::string& errorText) const;
     // Reads sub-folder/name into lines. CR LF, a lone CR or a lone LF ends a
-    // line; a last line without a line end still counts. Bytes that are not
-    // UTF-8 read as U+FFFD. On failure (the file does not open, or a read
+    // line; a last line without a line end still counts. A file that begins
+    // with a UTF-16 byte-order mark (little- or big-endian) reads as UTF-16;
+    // other bytes that are not UTF-8 read as U+FFFD. On failure (the file does not open, or a read
     // fails, as for a folder) there are no lines, `cause` is the Windows error
     // code (2 for a missing file) and `errorText` its text.
     bool ReadAsciiFile(const std::string& name, const std::string& subFolder, std::vector<std::string>& lines,

@@ -58,12 +58,51 @@ is($record->{priority_class}, 0x20, 'normal priority');
 ok($processors >= 1, 'processors');
 is(join(',', sort { $a <=> $b } keys %processes), join(',', 0 .. keys(%processes) - 1), 'running numbers');
 
+{
+    # A listing of /proc that fails part way, where it reaches the child,
+    # lists the processes read before and leaves the script running.
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_FAILING_READDIR_FOLDER} = '/proc';
+    local $ENV{TW_FAILING_READDIR_ENTRY} = $child;
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $script = 'use Quenra; open(STDOUT, ">", "/dev/null"); my $n = Quenra::GetProcesses(\\my %p, my $c);'
+        . ' print STDERR "$n ", (grep { $_->{process_id} == $ENV{TW_FAILING_READDIR_ENTRY} } values %p) ? 1 : 0, "\n";';
+    my ($count, $childListed) = split ' ', `$^X -e '$script' 2>&1`;
+    is($?, 0, 'the Perl whose listing of /proc failed ran on');
+    ok(defined $count && $count > 0, 'the processes read before the failure are listed') or diag($count);
+    is($childListed, 0, 'the process the listing failed at is not');
+}
+
 my $error = 'old';
 ok(Quenra::SetPriorityClass($child, 0x40, $error), 'idle priority') or diag($error);
 is(list_processes(\%processes, $processors), scalar(keys %processes), 'the number of records');
 is(find_child(\%processes)->{priority_class}, 0x40, 'listed with idle priority');
 ok(!Quenra::SetPriorityClass($child, 7, $error), 'an unknown class');
 like($error, qr/^SetPriorityClass\(\): .*\(87\)$/, 'its error');
+
+{
+    # A process of two threads whose list of threads fails after the first:
+    # the call says it failed, and the script runs on.
+    my $threaded = fork() // die "fork: $!";
+    if ($threaded == 0) {
+        exec($^X, '-Mthreads', '-e', 'threads->create(sub { sleep 60 })->detach; sleep 60') or POSIX::_exit(127);
+    }
+    my $threads = 0;
+    for (1 .. 500) {
+        opendir(my $tasks, "/proc/$threaded/task") or last;
+        last if ($threads = grep { !/^\./ } readdir($tasks)) >= 2;
+        select(undef, undef, undef, 0.01);
+    }
+    is($threads, 2, 'a child of two threads');
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_FAILING_READDIR_FOLDER} = "/proc/$threaded/task";
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $set = `$^X -MQuenra -e 'my \$e; print Quenra::SetPriorityClass($threaded, 0x40, \$e) ? 1 : 0, "[\$e]"' 2>&1`;
+    is($?, 0, 'a list of threads failing part way leaves the script running');
+    like($set, qr/^0\[SetPriorityClass\(\): .*\(\d+\)\]$/, 'and the call fails with its error');
+    kill('KILL', $threaded);
+    waitpid($threaded, 0);
+}
 
 ok(!Quenra::TerminateProcess('abc', 0, $error), 'identifier abc');
 like($error, qr/^OpenProcess\(\): /, 'opens no process');

@@ -132,6 +132,17 @@ for my $case ([ 'an ANSI byte', "caf\xE9" ], [ 'upgraded', $upgraded ]) {
 ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', "smile\x{1F600}", $error), 'an emoji key');
 ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'listed with the emoji key');
 is_deeply([ sort @names ], [ "caf\xC3\xA9", "smile\xF0\x9F\x98\x80" ], 'both keys named in UTF-8');
+{
+    # A listing of the key's folder that fails part way is an error of the
+    # call, not the end of the script.
+    require Cwd;
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_FAILING_READDIR_FOLDER} = Cwd::realpath("$ENV{TARNWELL_REGISTRY_MACHINE}/software/tarnwell");
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $listed = `$^X -MQuenra -e 'my \@n = ("old"); print Quenra::OwnRegEnumKeys("HKEY_LOCAL_MACHINE", "Software\\\\Tarnwell", \\\@n) ? 1 : 0, "[\@n]"' 2>&1`;
+    is($?, 0, 'a listing of subkeys that fails part way leaves the script running');
+    is($listed, '0[]', 'and lists no subkeys');
+}
 for my $path ("Software\\Tarnwell\\caf\xE9", "Software\\Tarnwell\\$upgraded", "Software\\Tarnwell\\smile\x{1F600}") {
     ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', $path, 'Here', 'REG_SZ', 'yes', $error), 'a value set by the path');
     my %found;

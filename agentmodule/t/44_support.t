@@ -171,6 +171,33 @@ my $windows = 'old';
 ok(Quenra::AllOpenWindows($windows), 'AllOpenWindows');
 is($windows, '', 'no windows');
 
+# A listing of /proc that fails part way is no listing; one of a process's
+# descriptors that fails (the process ending) keeps those read before.
+{
+    my $sleeper = fork() // die "fork: $!";
+    if ($sleeper == 0) {
+        open(STDIN, '<', '/dev/null') or POSIX::_exit(127);
+        exec('/usr/bin/sleep', '60') or POSIX::_exit(127);
+    }
+    my $ready = 0;
+    for (1 .. 500) {
+        last if ($ready = (readlink("/proc/$sleeper/exe") // '') =~ m{/sleep$});
+        select(undef, undef, undef, 0.01);
+    }
+    ok($ready, 'the sleeping child runs');
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_FAILING_READDIR_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{PERL5LIB} = join(':', @INC);
+    for my $case ([ '/proc', $sleeper, qr/^0\[\]$/ ], [ "/proc/$sleeper/fd", '1', qr/^1\[.*^$sleeper\tsleep\t\/dev\/null$/ms ]) {
+        local $ENV{TW_FAILING_READDIR_FOLDER} = $case->[0];
+        local $ENV{TW_FAILING_READDIR_ENTRY} = $case->[1];
+        my $listed = `$^X -MQuenra -e 'my \$f = "old"; print Quenra::AllOpenFiles(\$f) ? 1 : 0, "[\$f]"' 2>&1`;
+        is($?, 0, "a listing failing in $case->[0] leaves the script running");
+        like($listed, $case->[2], "and answers what was read in $case->[0]");
+    }
+    kill('KILL', $sleeper);
+    waitpid($sleeper, 0);
+}
+
 no_leaks_ok {
     my @page;
     Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt", \@page, my $e);

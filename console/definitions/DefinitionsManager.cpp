@@ -134,6 +134,34 @@ bool DefinitionsManager::EditEntry(const QString& title)
         return false;
     NoteChanges(before, title);
     m_modified = true;
+    lockRenamed(before);
+    return true;
+}
+
+void DefinitionsManager::lockRenamed(const QStringList& before)
+{
+    if (!m_kind.UsesLocks())
+        return;
+    QStringList after;
+    m_kind.Store().GetTitles(after);
+    for (const QString& title : std::as_const(after)) {
+        bool heldBefore = false;
+        if (!Contains(before, title) && !LockEntry(title, heldBefore, false) && !m_unlockedRenames.contains(title))
+            m_unlockedRenames.append(title);
+    }
+}
+
+bool DefinitionsManager::lockUnlockedRenames()
+{
+    QStringList present;
+    m_kind.Store().GetTitles(present);
+    while (!m_unlockedRenames.isEmpty()) {
+        const QString title = m_unlockedRenames.front();
+        bool heldBefore = false;
+        if (Contains(present, title) && !LockEntry(title, heldBefore, false))
+            return false;
+        m_unlockedRenames.removeFirst();
+    }
     return true;
 }
 
@@ -142,7 +170,10 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
     const auto type = std::uint32_t(m_kind.GetKindNumber());
     progress.Step(1, QStringLiteral("Merging Changes"));
     if (m_kind.UsesLocks()) {
-        if (!TakeFileLock())
+        // Saving a renamed entry over one another console is editing would
+        // lose that console's work. Asked before the file's lock, whose
+        // holder the server grants every entry of the file.
+        if (!lockUnlockedRenames() || !TakeFileLock())
             return false;
         if (m_context.locks.HasChanged(type, LockLocation()))
             m_mustReload = true;

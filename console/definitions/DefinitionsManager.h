@@ -7,9 +7,11 @@
 //
 // Locks (DefinitionLocks), for kinds that use them: Edit takes the entry's
 // lock before the editor runs; a changed entry keeps it until the next save,
-// an unchanged one gives it back unless it was held before. Save takes the
-// whole-file lock, retrying every 1000 ms; the 31st refusal asks (privilege
-// OverrideEditingLocks) or tells the user to wait. A lock request that fails
+// an unchanged one gives it back unless it was held before. An edit that
+// renames its entry locks the new title too; while another console holds
+// it, the save is refused (with its holder) until it is given back. Save
+// takes the whole-file lock, retrying every 1000 ms; the 31st refusal asks
+// (privilege OverrideEditingLocks) or tells the user to wait. A lock request that fails
 // on the wire is an error, never a holder without names.
 //
 // Save and the other consoles: when the change mark says another console
@@ -119,6 +121,13 @@ private:
     // A server that does not answer stops the change only when
     // `unansweredStops`; otherwise the change goes on without the lock.
     bool LockEntry(const QString& title, bool& heldBefore, bool unansweredStops = true);
+    // Locks the titles an edit gave its entry (a rename), which another
+    // console may be creating or editing; a title it could not lock waits
+    // in m_unlockedRenames for the save.
+    void lockRenamed(const QStringList& before);
+    // Locks the renamed titles still unlocked and still present; false, with
+    // the user told, when one is refused.
+    bool lockUnlockedRenames();
     // Records what the operation did to the titles (added, removed, the
     // edited one changed).
     void NoteChanges(const QStringList& before, const QString& edited = {});
@@ -152,6 +161,8 @@ private:
     QStringList m_held;
     // The entry locks held now: a save gives them back, the held titles stay.
     QStringList m_locked;
+    // Titles given by a rename whose lock was refused: no save until held.
+    QStringList m_unlockedRenames;
     // Changes since the last save.
     QStringList m_put;
     QStringList m_removed;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace tw::codec {
 namespace {
@@ -291,6 +292,18 @@ std::u16string utf16FromLeBytes(std::string_view bytes)
         out += static_cast<char16_t>(lo | (hi << 8));
     }
     return out;
+}
+
+std::string utf16MarkedToUtf8(std::string_view bytes)
+{
+    if (!startsWithUtf16Mark(bytes))
+        return std::string(bytes);
+    std::string units(bytes.substr(2));
+    if (bytes[0] == '\xFE') {
+        for (size_t i = 0; i + 1 < units.size(); i += 2)
+            std::swap(units[i], units[i + 1]);
+    }
+    return utf16ToUtf8(utf16FromLeBytes(units));
 }
 
 std::string utf8ToUtf16LeBytes(std::string_view utf8)

@@ -36,6 +36,10 @@ std::string_view withoutUtf8Mark(std::string_view text);
 // or big-endian (FE FF): a file saved as UTF-16, which a reader of UTF-8 or
 // 8-bit text cannot take.
 bool startsWithUtf16Mark(std::string_view text);
+// Bytes that begin with a UTF-16 byte-order mark (startsWithUtf16Mark) read
+// in the mark's byte order, as UTF-8 without the mark; an odd last byte is
+// dropped. Bytes without such a mark come back unchanged.
+std::string utf16MarkedToUtf8(std::string_view bytes);
 
 std::string utf8ToWindows1252(std::string_view utf8);
 std::string windows1252ToUtf8(std::string_view bytes);

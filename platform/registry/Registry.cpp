@@ -182,13 +182,14 @@ Result<std::vector<SubKey>> subKeysIn(const std::filesystem::path& folder, std::
 {
     std::vector<SubKey> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        auto fallback = keyNameFromFolder(entry.path().filename().string());
-        if (!fallback || !isFolder(entry.path()))
+    for (std::filesystem::directory_iterator entry(folder, error), last; !error && entry != last;
+         entry.increment(error)) {
+        auto fallback = keyNameFromFolder(entry->path().filename().string());
+        if (!fallback || !isFolder(entry->path()))
             continue;
-        auto record = readKeyFile(entry.path(), *fallback);
+        auto record = readKeyFile(entry->path(), *fallback);
         std::string name = record ? record->name : *fallback;
-        found.push_back({ std::move(name), entry.path(), std::move(record) });
+        found.push_back({ std::move(name), entry->path(), std::move(record) });
     }
     if (error)
         return fileError("cannot list registry key " + std::string(keyPath), error.value());

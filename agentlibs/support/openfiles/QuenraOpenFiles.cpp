@@ -50,17 +50,15 @@ std::string processName(const fs::path& process)
     return escaped(name);
 }
 
-// Calls `add(pid, process)` for each process; false when /proc cannot be read.
+// Calls `add(pid, process)` for each process; false when /proc cannot be
+// read to its end.
 template <typename Add> bool eachProcess(Add add)
 {
     std::error_code error;
-    fs::directory_iterator processes("/proc", error);
-    if (error)
-        return false;
-    for (const auto& entry : processes)
-        if (isProcess(entry))
-            add(entry.path(), entry.path().filename().string() + "\t" + processName(entry.path()) + "\t");
-    return true;
+    for (fs::directory_iterator entry("/proc", error), last; !error && entry != last; entry.increment(error))
+        if (isProcess(*entry))
+            add(entry->path(), entry->path().filename().string() + "\t" + processName(entry->path()) + "\t");
+    return !error;
 }
 
 // What `list(lines)` lists, as the exports answer: 1 and the text, or 0 and
@@ -91,10 +89,13 @@ int AllOpenFiles(char** text)
 {
     return answer(text, [](std::string& lines) {
         return eachProcess([&](const fs::path& process, const std::string& prefix) {
+            // A process that ends under the listing keeps the files read
+            // before.
             std::error_code error;
-            for (const auto& descriptor : fs::directory_iterator(process / "fd", error)) {
+            for (fs::directory_iterator descriptor(process / "fd", error), last; !error && descriptor != last;
+                 descriptor.increment(error)) {
                 std::error_code unreadable;
-                const fs::path target = fs::read_symlink(descriptor.path(), unreadable);
+                const fs::path target = fs::read_symlink(descriptor->path(), unreadable);
                 // socket:[..], pipe:[..] and anon_inode:.. are no files.
                 if (!unreadable && target.is_absolute())
                     lines += prefix + escaped(target.native()) + "\n";

@@ -23,7 +23,9 @@ extern "C" {
 #endif
 
 /* Every open descriptor that names a file (sockets, pipes and the like left
- * out); 1, or 0 and no text when /proc cannot be read or memory runs out. */
+ * out); 1, or 0 and no text when /proc cannot be read to its end or memory
+ * runs out. A process whose descriptors stop reading part way (it ended)
+ * keeps those read before. */
 QUENRA_OPENFILES_EXPORT int AllOpenFiles(char** text);
 /* Every file mapped into a process, once per process; 1 or 0. */
 QUENRA_OPENFILES_EXPORT int AllOpenModules(char** text);

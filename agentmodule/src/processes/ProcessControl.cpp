@@ -52,15 +52,19 @@ bool SetPriorityClass(std::string_view process, std::string_view priority, std::
     const std::optional<int> nice = NiceOfPriorityClass(text::DecimalNumber(priority));
     if (!nice)
         return fail(winerror::ERROR_INVALID_PARAMETER, "SetPriorityClass()", error);
-    // Nice values belong to threads: set every thread of the process.
+    // Nice values belong to threads: set every thread of the process. A list
+    // of threads that fails part way leaves threads unset: a failure.
     std::error_code listing;
     bool any = false;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", listing)) {
-        const int thread = text::DecimalNumber(task.path().filename().string());
+    for (std::filesystem::directory_iterator task("/proc/" + std::to_string(pid) + "/task", listing), last;
+         !listing && task != last; task.increment(listing)) {
+        const int thread = text::DecimalNumber(task->path().filename().string());
         if (::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), *nice) != 0 && errno != ESRCH)
             return fail(winerror::ErrorFromErrno(errno), "SetPriorityClass()", error);
         any = true;
     }
+    if (any && listing)
+        return fail(winerror::ErrorFromErrno(listing.value()), "SetPriorityClass()", error);
     if (!any && ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), *nice) != 0)
         return fail(winerror::ErrorFromErrno(errno), "SetPriorityClass()", error);
     return true;

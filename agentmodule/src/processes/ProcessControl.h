@@ -6,7 +6,8 @@
 // identifiers 0 and below name no process (they would name process groups).
 // Terminating sends SIGKILL: the exit code the script asks for cannot be
 // chosen. A priority class sets the nice value of every thread of the
-// process. Failures give false and an error text "<context>: <message>
+// process; a list of its threads that fails part way is a failure. Failures give false and an error text "<context>:
+// <message>
 // (<code>)" with the context "OpenProcess()", "TerminateProcess()" or
 // "SetPriorityClass()".
 

@@ -90,9 +90,12 @@ std::uint64_t bootTime(const std::filesystem::path& procRoot)
 std::vector<pid_t> processIds(const std::filesystem::path& procRoot)
 {
     std::vector<pid_t> ids;
+    // A listing that fails part way (a process ending under it) lists the
+    // processes read before the failure.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(procRoot, error)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator entry(procRoot, error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         pid_t pid = 0;
         const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), pid);
         if (failure == std::errc() && end == name.data() + name.size())

@@ -45,7 +45,8 @@ std::string CpuTimeText(std::uint64_t kernel, std::uint64_t user);
 // at most 16,384: records keyed "0", "1", ... for the processes that could
 // be opened, with the fields in the documented order. Writes the "# " lines
 // of the privilege switch and of processes that cannot be opened; the debug
-// privilege is enabled for the listing and put back afterwards.
+// privilege is enabled for the listing and put back afterwards. A listing
+// of `procRoot` that fails part way lists the processes read before.
 Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot = "/proc");
 
 // The files mapped into this process, each once, in address order

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringEncoder>
 
 #include <filesystem>
 #include <fstream>
@@ -337,6 +338,37 @@ TEST_F(CentralPrefsTest, ExportThenImportReproducesEveryValueButNotTheFont)
     storage.Import();
     expectSameValues(imported, m_prefs);
     EXPECT_EQ(imported.GetGridFont(), CPrefs::DefaultGridFont());
+}
+
+TEST_F(CentralPrefsTest, ADefaultsFileSavedAsUtf16WithItsMarkImportsEveryValue)
+{
+    setEveryValue(m_prefs);
+    m_prefs.SetText(kTextEditor, QStringLiteral("editor \u00fc \U0001F600"));
+    m_storage.Export();
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_bed.bed.Server().Folder().path()))
+        if (entry.path().filename() == "Settings.txt")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    const QString text = QString::fromUtf8(QByteArray::fromStdString([&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }()));
+
+    // As a Windows editor saves it: a byte-order mark, then the lines in
+    // either byte order.
+    for (const QStringConverter::Encoding encoding : { QStringConverter::Utf16LE, QStringConverter::Utf16BE }) {
+        QStringEncoder encode(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encode(text);
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+
+        CPrefs imported;
+        PrefsStorage storage(
+            imported, m_bed.store, *m_bed.client, m_bed.session, m_bed.definitions, m_bed.ProgramFolder());
+        storage.Import();
+        expectSameValues(imported, m_prefs);
+        EXPECT_EQ(ReadSettingsFile().size(), 5 + kPrefCount);
+    }
 }
 
 TEST_F(CentralPrefsTest, AnExportedTextKeepsItsFirstLineAndForgesNoOtherSetting)

@@ -1,5 +1,8 @@
 #include "platform/codec/TextCodec.h"
 
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace tw::codec;
@@ -115,4 +118,28 @@ TEST(TextCodec, Latin1IntoAStringReplacesItsContents)
     EXPECT_EQ(out, "caf\xC3\xA9");
     latin1ToUtf8("", out);
     EXPECT_EQ(out, "");
+}
+
+// A file a Windows tool saved as UTF-16, in either byte order, reads as the
+// same UTF-8 text; bytes without the mark stay as they are.
+TEST(TextCodec, Utf16WithItsMarkReadsInTheMarksByteOrder)
+{
+    const std::string text = "a\xC3\xBC\xF0\x9F\x98\x80\r\n"; // a, u-umlaut, a surrogate pair, CR LF
+    const std::string le = utf16ToLeBytes(utf8ToUtf16(text));
+    std::string be = le;
+    for (std::size_t i = 0; i + 1 < be.size(); i += 2)
+        std::swap(be[i], be[i + 1]);
+    const struct {
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        { "\xFF\xFE" + le, text },
+        { "\xFE\xFF" + be, text },
+        { "\xFF\xFE" + le + "x", text }, // an odd last byte
+        { "\xFF\xFE", "" },
+        { "plain \xC3\xBC", "plain \xC3\xBC" },
+        { "\xEF\xBB\xBFutf-8", "\xEF\xBB\xBFutf-8" },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(utf16MarkedToUtf8(row.bytes), row.utf8) << row.utf8;
 }

@@ -179,6 +179,41 @@ TEST_F(ManagerLocksTest, ASaveAfterAnotherConsolesSaveKeepsEveryChangeOfThisOne)
     EXPECT_EQ(again->Working().GetCount(), 4);
 }
 
+// An edit that renames an entry locks its new title as well: no other
+// console can take that title while this one holds the renamed entry, and a
+// title another console is editing stops the save until it is given back.
+TEST_F(ManagerLocksTest, ARenameLocksTheNewTitleToo)
+{
+    DefinitionsManager first = Manager(*m_first, *m_firstKind);
+    m_first->wizard.rename = QStringLiteral("Renamed");
+    ASSERT_TRUE(first.EditEntry(QStringLiteral("Ren")));
+    QString user;
+    QString computer;
+    EXPECT_FALSE(m_second->Client().TakeLock(2, QStringLiteral("Renamed"), kLocation, user, computer));
+    EXPECT_EQ(computer, QStringLiteral("host1"));
+    RecordedProgress progress;
+    ASSERT_TRUE(first.Save(progress));
+    EXPECT_TRUE(m_second->Client().TakeLock(2, QStringLiteral("Renamed"), kLocation, user, computer));
+
+    // The second console now holds "Taken"; the first renames "Other" to it.
+    ASSERT_TRUE(m_second->Client().TakeLock(2, QStringLiteral("Taken"), kLocation, user, computer));
+    m_first->wizard.rename = QStringLiteral("Taken");
+    m_first->boxes.Clear();
+    ASSERT_TRUE(first.EditEntry(QStringLiteral("Other")));
+    EXPECT_TRUE(m_first->boxes.boxes().value(0).startsWith(
+        QStringLiteral("information:Entry Open for Editing|The selected entry is currently being edited by\nuser "
+                       "joe using computer host2.")));
+    EXPECT_FALSE(first.Save(progress)) << m_first->boxes.boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(first.IsModified());
+    EXPECT_FALSE(StoredTitles(*m_first).contains(QStringLiteral("Taken")));
+    EXPECT_TRUE(m_second->Client().TakeLock(2, QString(), kLocation, user, computer));
+    m_second->Client().ReleaseLock(2, QString(), kLocation);
+
+    m_second->Client().ReleaseLock(2, QStringLiteral("Taken"), kLocation);
+    ASSERT_TRUE(first.Save(progress));
+    EXPECT_TRUE(StoredTitles(*m_first).contains(QStringLiteral("Taken")));
+}
+
 TEST_F(ManagerLocksTest, AnEditedThenDeletedEntryStaysDeleted)
 {
     DefinitionsManager first = Manager(*m_first, *m_firstKind);
