@@ -50,8 +50,10 @@ std::string expiryText(std::uint32_t expiry)
 MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& store, const std::string& folder,
     long slot, const std::string& maintenanceKey, bool interactive)
 {
-    if (!IsKeySlot(slot) || !maintenanceKeyMatches(store, slot, maintenanceKey))
+    if (!IsKeySlot(slot))
         return MaintenanceResult::Done;
+    if (!maintenanceKeyMatches(store, slot, maintenanceKey))
+        return MaintenanceResult::Failed;
     KeyValidity validity;
     if (interactive) {
         validity.uses = kUnlimitedUses;
@@ -87,8 +89,10 @@ MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& sto
 MaintenanceResult ListInstallationKeys(
     const security::CSecurityKeyStore& store, const std::string& folder, long slot, const std::string& maintenanceKey)
 {
-    if (!IsKeySlot(slot) || !maintenanceKeyMatches(store, slot, maintenanceKey))
+    if (!IsKeySlot(slot))
         return MaintenanceResult::Done;
+    if (!maintenanceKeyMatches(store, slot, maintenanceKey))
+        return MaintenanceResult::Failed;
     CInstallationKeyList list(folder, static_cast<int>(slot));
     if (list.Load() != CInstallationKeyList::LoadResult::Loaded)
         std::printf("The installation key file of key %ld cannot be read or is not a key file.\n\n", slot);

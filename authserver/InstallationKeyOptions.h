@@ -2,8 +2,9 @@
 // The installation-key options of the command line (-SI, -SS, -SL, -SW).
 // `folder` is the server's program folder (where "InstKey<n>.dat" lie).
 // Output goes to the standard output; -SI reads its answers from the
-// standard input. A slot outside 0-9 does nothing. A key file that cannot
-// be updated ends -SS, -SI and -SW as Failed.
+// standard input. A slot outside 0-9 does nothing. A maintenance key that
+// does not match ends -SI, -SS and -SL as Failed, as a key file that cannot
+// be updated ends -SS, -SI and -SW.
 
 #include <string>
 

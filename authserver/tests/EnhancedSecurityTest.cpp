@@ -62,11 +62,11 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
         { "domain key slot out of range", {}, { { "-SK12", "key" } }, 0, {}, { kUsageFirstLine } },
         { "domain key removal out of range", {}, { { "-SR12" } }, 1, { kUsageFirstLine }, {} },
         { "domain key removal", { setKey3 }, { { "-SRA" } }, 0, {}, { kUsageFirstLine } },
-        { "wrong maintenance key", { setKey3 }, { { "-SS3", "other" } }, 0, { "Security key mismatch.\n" },
+        { "wrong maintenance key", { setKey3 }, { { "-SS3", "other" } }, 2, { "Security key mismatch.\n" },
             { "New installation key" } },
         { "maintenance key in another case", { setKey3 }, { { "-SS3", "MAINT three" } }, 0,
             { "New installation key generated: " }, {} },
-        { "maintenance key removed", { setKey3, { { "-SR3" } } }, { { "-SL3", "Maint Three" } }, 0,
+        { "maintenance key removed", { setKey3, { { "-SR3" } } }, { { "-SL3", "Maint Three" } }, 2,
             { "Security key mismatch.\n" }, {} },
         { "empty listing", { setKey3 }, { { "-SL3", "maint three" } }, 0,
             { "Defined installation keys for key 3: (* denotes expired entries)\n\n"
@@ -316,7 +316,7 @@ TEST(EnhancedSecurityTest, ADomainKeyWhoseInternalKeyCannotBeStoredLeavesTheSlot
     for (const std::vector<std::string>& option :
         { std::vector<std::string> { "-SL3", "second" }, std::vector<std::string> { "-SL5", "fifth" } }) {
         const std::size_t refused = server.Output().size();
-        ASSERT_EQ(server.Run(option), 0) << option.front();
+        ASSERT_EQ(server.Run(option), 2) << option.front();
         EXPECT_TRUE(contains(server.Output().substr(refused), "Security key mismatch.\n")) << option.front();
     }
 }

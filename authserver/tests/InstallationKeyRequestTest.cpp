@@ -320,7 +320,7 @@ TEST(InstallationKeyRequestTest, CloningCopiesTheDomainAndItsKeys)
     // The target holds the source's maintenance keys (they authorise its
     // options), no longer its own slot 5, and the source's internal keys.
     EXPECT_FALSE(contains(run(target, { "-SL3", "m3" }), "Security key mismatch."));
-    EXPECT_TRUE(contains(run(target, { "-SL5", "old" }), "Security key mismatch."));
+    EXPECT_TRUE(contains(run(target, { "-SL5", "old" }, {}, 2), "Security key mismatch."));
     const std::string targetKey = generate(target, { "-SS0", "m0" });
     ASSERT_TRUE(target.Start()) << target.Output();
     const KeyUse targetUse = useKey(target.Port(), targetKey, kConsole);
