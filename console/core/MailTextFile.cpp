@@ -2,25 +2,23 @@
 
 #include "console/core/CMailRequest.h"
 #include "console/core/LogFunctions.h"
+#include "console/core/OwnFolderFile.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace tw {
 
 QString NewMailAttachmentPath(const QString& baseName)
 {
-    QTemporaryDir folder(QDir(GetProgramFolders().GetTempFolder()).filePath(QStringLiteral("mail-XXXXXX")));
-    if (!folder.isValid()) {
+    QString error;
+    const QString path
+        = NewFileInOwnFolder(GetProgramFolders().GetTempFolder(), QStringLiteral("mail"), baseName, error);
+    if (path.isEmpty())
         LogError(QStringLiteral("Send Mail"),
-            QStringLiteral("Cannot make a folder for the attachment %1: %2").arg(baseName, folder.errorString()));
-        return {};
-    }
-    folder.setAutoRemove(false);
-    return folder.filePath(baseName);
+            QStringLiteral("Cannot make a folder for the attachment %1: %2").arg(baseName, error));
+    return path;
 }
 
 bool MailTextFile(mail::MailClient& mail, MessageBoxPresenter& boxes, const QString& recipient, const QString& subject,

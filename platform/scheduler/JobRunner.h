@@ -8,12 +8,12 @@
 
 namespace tw::scheduler {
 
-// Starts the command of the job `id` of `table`, which must run once,
-// through /bin/sh with the caller's standard output and error, removes the
-// job (its table entry and crontab line), then waits for the command. The
-// command's exit status (128 + the signal when a signal ended it), or an
-// error when no job that runs once has the id or the table cannot be
-// changed; a command that started runs to its end either way.
+// Takes the job `id` of `table`, which must run once, from the table (its
+// entry and crontab line; JobTable::TakeOnce), then starts its command
+// through /bin/sh with the caller's standard output and error and waits for
+// it. The command's exit status (128 + the signal when a signal ended it),
+// or an error when no job that runs once has the id (another runner took
+// it) or the table cannot be changed, and then nothing runs.
 // Cron has no year: a dated line missed on its day (the computer was off)
 // fires on that date a year later. A job whose day has passed by `now` is
 // removed without running, and the answer is an error naming its day.

@@ -444,4 +444,21 @@ Status JobTable::Delete(std::uint32_t id) const
     return write(jobs, change->contents.damagedLines);
 }
 
+Result<ScheduledJob> JobTable::TakeOnce(std::uint32_t id) const
+{
+    auto change = readForChange(m_table);
+    if (!change)
+        return change.status();
+    std::vector<ScheduledJob>& jobs = change->contents.jobs;
+    const auto found = std::find_if(
+        jobs.begin(), jobs.end(), [id](const ScheduledJob& job) { return job.id == id && job.runDate != 0; });
+    if (found == jobs.end())
+        return Status::error("no job that runs once has the id " + std::to_string(id), int(winerror::ERROR_NOT_FOUND));
+    ScheduledJob taken = std::move(*found);
+    jobs.erase(found);
+    if (Status status = write(jobs, change->contents.damagedLines); !status)
+        return status;
+    return taken;
+}
+
 } // namespace tw::scheduler

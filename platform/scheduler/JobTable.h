@@ -97,6 +97,11 @@ public:
     Result<std::uint32_t> Add(const ScheduledJob& job, std::time_t now) const;
     // ERROR_NOT_FOUND when no job has the id.
     Status Delete(std::uint32_t id) const;
+    // Removes the job `id` that runs once and gives it, in one change: of
+    // the runners started for one job only one gets it, and a later job of
+    // the freed id is never taken for it. ERROR_NOT_FOUND when no job that
+    // runs once has the id.
+    Result<ScheduledJob> TakeOnce(std::uint32_t id) const;
 
     // The crontab line of a job, without its line end.
     std::string CrontabLine(const ScheduledJob& job) const;

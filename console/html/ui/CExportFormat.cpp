@@ -7,6 +7,7 @@
 #include "console/base/SettingsStore.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MailTextFile.h"
+#include "console/core/OwnFolderFile.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/SystemErrorText.h"
 #include "console/core/TextFile.h"
@@ -22,6 +23,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -279,7 +281,19 @@ void CExportFormat::BuildPreview()
 void CExportFormat::OpenResult()
 {
     const bool html = m_nFormat == kHtmlTable;
-    const QString target = html ? m_services.folders.GetTempHtmlFile() : m_services.folders.GetTempTextFile();
+    // The file keeps its name, in a folder of its own: the application may
+    // read it long after the start, while another Display of this or another
+    // console writes a file of the name.
+    const QString name
+        = QFileInfo(html ? m_services.folders.GetTempHtmlFile() : m_services.folders.GetTempTextFile()).fileName();
+    QString error;
+    const QString target
+        = NewFileInOwnFolder(m_services.folders.GetTempFolder(), QStringLiteral("display"), name, error);
+    if (target.isEmpty()) {
+        LogError(QStringLiteral("Displaying %1...").arg(name),
+            QStringLiteral("Cannot make a folder for the file: %1").arg(error));
+        return;
+    }
     m_services.applications.Refresh(target);
     if (!CTextFile(target).WriteEx(definitions::GetEditLines(m_preview), html ? kUtf8 : kUtf8WithMark, true, false))
         return;

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/posix/FileLock.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/scheduler/tests/CronCommand.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -25,6 +31,33 @@ ScheduledJob onceAtNight(std::string command)
     job.flags = kAddCurrentDate | kNonInteractive;
     job.command = std::move(command);
     return job;
+}
+
+// Whether `count` or more waits for a lock on `file` show in /proc/locks
+// before long.
+bool lockWaitersShow(const std::filesystem::path& file, int count)
+{
+    struct stat status { };
+    if (::stat(file.c_str(), &status) != 0)
+        return false;
+    const std::string inode = ":" + std::to_string(status.st_ino);
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+        std::ifstream locks("/proc/locks");
+        int waiting = 0;
+        for (std::string line; std::getline(locks, line);) {
+            std::istringstream words(line);
+            bool waits = false;
+            for (std::string word; words >> word;) {
+                waits = waits || word == "->";
+                if (waits && word.ends_with(inode))
+                    ++waiting;
+            }
+        }
+        if (waiting >= count)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
 }
 
 class JobRunnerTest : public ::testing::Test {
@@ -164,6 +197,32 @@ TEST_F(JobRunnerTest, AJobWhoseDayHasPassedIsRemovedWithoutRunning)
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("out")));
     EXPECT_TRUE(jobLines().empty());
     EXPECT_EQ(m_folder.read("it's state/jobs"), "TWJOBS 1\n");
+}
+
+// Two runners of one job (cron's line and a second start of it) while the
+// table is locked: both wait for it, and the job runs once.
+TEST_F(JobRunnerTest, TwoRunnersOfOneJobRunItOnce)
+{
+    ASSERT_TRUE(m_table.Add(onceAtNight("echo ran >> '" + m_folder.file("out") + "'"), std::time(nullptr)));
+    const std::filesystem::path lockFile = m_tablePath.string() + ".lock";
+    std::optional<tw::Result<tw::UniqueFd>> held(tw::lockExclusively(lockFile));
+    ASSERT_TRUE(*held);
+    std::future<tw::Result<int>> first
+        = std::async(std::launch::async, [this] { return RunJobOnce(m_table, 1, std::time(nullptr)); });
+    const bool firstWaits = lockWaitersShow(lockFile, 1);
+    std::future<tw::ProgramRun> second = std::async(std::launch::async, [this] {
+        return tw::runProgram({ TW_JOB_RUNNER, m_tablePath.string(), m_folder.file("cron tab"), "1" });
+    });
+    const bool bothWait = lockWaitersShow(lockFile, 2);
+    held.reset();
+    const tw::Result<int> firstResult = first.get();
+    const tw::ProgramRun secondRun = second.get();
+
+    EXPECT_TRUE(firstWaits);
+    EXPECT_TRUE(bothWait);
+    EXPECT_EQ(m_folder.read("out"), "ran\n");
+    EXPECT_NE(bool(firstResult), secondRun.succeeded()) << "one runner finds the job, the other none";
+    EXPECT_TRUE(jobLines().empty());
 }
 
 } // namespace job_runner_test

@@ -193,6 +193,26 @@ protected:
         return lines;
     }
 
+    // The file of the temporary file's name that Display wrote in a folder
+    // of its own in the temporary folder: the only one there.
+    QString DisplayedFile(const QString& temporaryFile)
+    {
+        QDir temporary(m_folders.GetTempFolder());
+        const QStringList folders = temporary.entryList({ QStringLiteral("display-*") }, QDir::Dirs);
+        EXPECT_EQ(folders.size(), 1) << folders.join(u' ').toStdString();
+        const QString name = QFileInfo(temporaryFile).fileName();
+        return folders.size() == 1 ? temporary.filePath(folders.first() + u'/' + name) : QString();
+    }
+    // The bytes of that file, its folder then removed for the next Display.
+    QByteArray TakeDisplayed(const QString& temporaryFile)
+    {
+        const QString file = DisplayedFile(temporaryFile);
+        const QByteArray bytes = ReadAll(file);
+        if (!file.isEmpty())
+            QFileInfo(file).dir().removeRecursively();
+        return bytes;
+    }
+
     void Show(CExportFormat& dialog) const
     {
         dialog.show();
@@ -360,7 +380,7 @@ TEST_F(CExportFormatTest, DisplayWritesEveryCellAsTheGridHoldsIt)
         for (qsizetype column = 0; column < test.cells.size(); ++column)
             headers << QStringLiteral("C%1").arg(column);
         DisplayRows(headers, { test.cells }, test.layout);
-        EXPECT_EQ(ReadAsSpreadsheet(ReadAll(m_folders.GetTempTextFile())),
+        EXPECT_EQ(ReadAsSpreadsheet(TakeDisplayed(m_folders.GetTempTextFile())),
             (std::vector<QStringList> { headers, test.readBack }))
             << test.name;
     }
@@ -377,7 +397,7 @@ TEST_F(CExportFormatTest, TheHtmlLayoutReadsBackAsTheGridHoldsIt)
     expected << cells;
     for (QString& text : expected)
         text.replace(u' ', nbsp); // blanks are written as no-break spaces
-    EXPECT_EQ(ReadHtmlCells(ReadAll(m_folders.GetTempHtmlFile())), expected);
+    EXPECT_EQ(ReadHtmlCells(TakeDisplayed(m_folders.GetTempHtmlFile())), expected);
 }
 
 TEST_F(CExportFormatTest, EachLayoutWritesItsFileWithItsByteOrderMarkAndNoApplicationMeansNoStart)
@@ -389,13 +409,14 @@ TEST_F(CExportFormatTest, EachLayoutWritesItsFileWithItsByteOrderMarkAndNoApplic
         Formats(dialog)->setCurrentIndex(layout);
         Press(dialog, CExportFormat::IDOK);
         const QString target = layout == kHtmlTable ? m_folders.GetTempHtmlFile() : m_folders.GetTempTextFile();
-        const QByteArray written = ReadAll(target);
+        const QByteArray written = TakeDisplayed(target);
         const QByteArray text = dialog.OutputLines().join(QStringLiteral("\r\n")).toUtf8();
         EXPECT_EQ(written, layout == kHtmlTable ? text : "\xEF\xBB\xBF" + text) << layout;
         EXPECT_TRUE(dialog.isVisible());
     }
     EXPECT_EQ(m_settings.writes, 0) << "settings are written only once an application is chosen";
-    EXPECT_TRUE(m_log.WithTitle(QStringLiteral("Displaying %1...").arg(m_folders.GetTempTextFile())).empty());
+    for (const auto& entry : m_log.Entries())
+        EXPECT_FALSE(entry->GetTitle().startsWith(QStringLiteral("Displaying "))) << entry->GetTitle().toStdString();
 }
 
 TEST_F(CExportFormatTest, SelectedRowsKeepTheWidthsOfAllRows)
@@ -461,7 +482,7 @@ TEST_F(CExportFormatTest, DisplayStartsTheDefaultApplicationWithItsArgumentsAndT
     EXPECT_EQ(Formats(dialog)->currentIndex(), kTabSpaced);
 
     Press(dialog, CExportFormat::IDOK);
-    const QString target = m_folders.GetTempTextFile();
+    const QString target = DisplayedFile(m_folders.GetTempTextFile());
     EXPECT_TRUE(target.contains(QStringLiteral("it's a \"temp\" $dir")));
     EXPECT_EQ(Recorded(),
         (QStringList {
@@ -474,6 +495,38 @@ TEST_F(CExportFormatTest, DisplayStartsTheDefaultApplicationWithItsArgumentsAndT
     ASSERT_EQ(logged.size(), 1U);
     EXPECT_EQ(logged.front()->GetLines(),
         (QStringList { program, QStringLiteral("--flag"), QStringLiteral("two words"), target }));
+}
+
+// The application reads its file when it likes: the next Display, of this
+// console or another of the user's, writes a file of its own.
+TEST_F(CExportFormatTest, TwoDisplaysKeepTheirOwnFiles)
+{
+    InstallViewer();
+    m_settings.texts.insert(QLatin1StringView(CExportFormat::kSelectionKey), QStringLiteral("plain text document"));
+    CExportFormat first(nullptr, Texts({ "first" }), QStringLiteral("T"), m_services);
+    Show(first);
+    first.Preview().setPlainText(QStringLiteral("the first text"));
+    Press(first, CExportFormat::IDOK);
+    const QString firstFile = Recorded().value(3);
+    std::filesystem::remove(m_folder.file("record"));
+
+    CExportFormat second(nullptr, Texts({ "second" }), QStringLiteral("T"), m_services);
+    Show(second);
+    second.Preview().setPlainText(QStringLiteral("the second text"));
+    Press(second, CExportFormat::IDOK);
+    const QString secondFile = Recorded().value(3);
+
+    EXPECT_NE(firstFile, secondFile);
+    EXPECT_EQ(QFileInfo(firstFile).fileName(), QFileInfo(m_folders.GetTempTextFile()).fileName());
+    EXPECT_EQ(QFileInfo(secondFile).fileName(), QFileInfo(m_folders.GetTempTextFile()).fileName());
+    EXPECT_EQ(ReadAll(firstFile),
+        QByteArray("\xEF\xBB\xBF"
+                   "the first text"));
+    EXPECT_EQ(ReadAll(secondFile),
+        QByteArray("\xEF\xBB\xBF"
+                   "the second text"));
+    EXPECT_EQ(QFileInfo(QFileInfo(firstFile).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the folder is the user's alone";
 }
 
 // Ctrl+click takes the selection off the application: Display then starts
