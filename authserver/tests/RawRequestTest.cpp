@@ -360,6 +360,27 @@ TEST_F(FailingCacheListingTest, TheServerStartsAndServesWhenItsCleanUpCannotList
     expectServing();
 }
 
+TEST_F(FailingCacheListingTest, AListingCutShortFailsWithItsErrorAndTheServerServesOn)
+{
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, cacheRecord(CacheOp::ListFiles, "")));
+    ASSERT_GE(reply.size(), kFrameSize) << m_server.Output();
+    EXPECT_EQ(status(reply), 0u);
+    EXPECT_NE(text(reply), "OK");
+    EXPECT_FALSE(text(reply).empty());
+    const std::uint32_t length = net::loadLe32(reply.data() + kRecordLengthOffset);
+    ASSERT_EQ(reply.size(), kFrameSize + length);
+    Bytes record(reply.begin() + kRecordOffset, reply.end());
+    if (net::loadLe32(reply.data() + kCompressedOffset) != 0) {
+        auto inflated = net::DecompressBuffer(reply.data() + kRecordOffset, length, 1 << 20);
+        ASSERT_TRUE(inflated);
+        record = std::move(*inflated);
+    }
+    ASSERT_GE(record.size(), kCacheMinRecordSize);
+    EXPECT_EQ(net::loadLe32(record.data() + kCacheCountOffset), 0u);
+    expectServing();
+}
+
 class SlowReaderTest : public ServerFixture { };
 
 TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
