@@ -1,5 +1,10 @@
 #include "testing/FailingReaddir.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
 #include "testing/SanitizerRuntime.h"
 
 namespace tw::testsupport {
@@ -8,6 +13,22 @@ std::vector<std::string> failingReaddirEnvironment(const std::string& folder, co
 {
     return { "LD_PRELOAD=" + sanitizerRuntimePreload() + TW_FAILING_READDIR_LIBRARY,
         "TW_FAILING_READDIR_FOLDER=" + folder, "TW_FAILING_READDIR_ENTRY=" + entry };
+}
+
+std::optional<std::string> failingReaddirFolder()
+{
+    const char* folder = std::getenv("TW_FAILING_READDIR_FOLDER");
+    if (folder == nullptr || *folder == '\0')
+        return std::nullopt;
+    return std::string(folder);
+}
+
+int runSelfWithFailingReaddir(const std::string& testName, const std::string& folder, const std::string& entry)
+{
+    ChildSpec spec;
+    spec.arguments = { std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testName };
+    spec.environment = childEnvironment(failingReaddirEnvironment(folder, entry));
+    return runToEnd(spec);
 }
 
 } // namespace tw::testsupport
