@@ -23,11 +23,14 @@ std::optional<std::string> failingReaddirFolder()
     return std::string(folder);
 }
 
-int runSelfWithFailingReaddir(const std::string& testName, const std::string& folder, const std::string& entry)
+int runSelfWithFailingReaddir(
+    const std::string& testName, const std::string& folder, const std::vector<std::string>& settings)
 {
     ChildSpec spec;
     spec.arguments = { std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testName };
-    spec.environment = childEnvironment(failingReaddirEnvironment(folder, entry));
+    std::vector<std::string> entries = failingReaddirEnvironment(folder);
+    entries.insert(entries.end(), settings.begin(), settings.end());
+    spec.environment = childEnvironment(entries);
     return runToEnd(spec);
 }
 

@@ -22,9 +22,11 @@ std::vector<std::string> failingReaddirEnvironment(const std::string& folder, co
 // The folder whose listing fails in this program; none outside such a child.
 std::optional<std::string> failingReaddirFolder();
 
-// Runs this test program to its end, with "--gtest_filter=`testName`" and the
-// failing listing of `folder`; returns its exit code (-1 when it ended by a
-// signal, as a crash does).
-int runSelfWithFailingReaddir(const std::string& testName, const std::string& folder, const std::string& entry = {});
+// Runs this test program to its end, with "--gtest_filter=`testName`", the
+// failing listing of `folder` and the `settings` ("NAME=value") in its
+// environment; returns its exit code (-1 when it ended by a signal, as a
+// crash does).
+int runSelfWithFailingReaddir(
+    const std::string& testName, const std::string& folder, const std::vector<std::string>& settings = {});
 
 } // namespace tw::testsupport
