@@ -202,8 +202,20 @@ OptionsCache::Outcome OptionsCache::listFiles() const
         printOut(text::FormatText("\nSearching: [%s/*.*]\n", shownFolder.c_str()));
         std::error_code error;
         std::vector<fs::directory_entry> entries;
-        for (const auto& entry : fs::directory_iterator(m_folder / relative, error))
-            entries.push_back(entry);
+        fs::directory_iterator entry(m_folder / relative, error);
+        // A folder that cannot be opened stays out of the listing; one whose
+        // listing fails part way (a failing disk) fails the whole listing,
+        // which would otherwise report the files read before as all there are.
+        const bool opened = !error;
+        for (const fs::directory_iterator last; !error && entry != last; entry.increment(error))
+            entries.push_back(*entry);
+        if (opened && error) {
+            Outcome failed;
+            failed.text = systemErrorText(error.value());
+            failed.hasRecord = true;
+            failed.recordLength = textRecordLength(0);
+            return failed;
+        }
         std::sort(entries.begin(), entries.end());
         for (const fs::directory_entry& entry : entries) {
             const std::string name = entry.path().filename().string();

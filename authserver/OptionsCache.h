@@ -9,6 +9,8 @@
 // Symbolic links are not followed while listing. A listing line cannot hold
 // a line end or a tab: ops 1, 2 and 5 refuse a path with one (status 0 and
 // kLineText), and the listing leaves out a file or folder named with one.
+// A folder whose listing fails part way fails op 4: status 0, the system's
+// error text and no files.
 //
 // Listing line (ops 4 and 5): "%s\t%llu\t%llu\t" with the file's path written as
 // "<server folder>/../Tarnwell OptionsCache/<relative path>", its size in

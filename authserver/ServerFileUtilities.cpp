@@ -113,21 +113,24 @@ bool IsTemporaryFileName(std::string_view name)
 std::size_t RemoveTemporaryFiles(const std::filesystem::path& folder, int depth)
 {
     std::size_t removed = 0;
+    // A listing that fails part way (a failing disk) ends at the failure: the
+    // files found before it are removed, the rest are left for the next start.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), last; !error && entry != last;
+         entry.increment(error)) {
         std::error_code ignored;
-        if (entry.is_symlink(ignored))
+        if (entry->is_symlink(ignored))
             continue;
-        if (entry.is_directory(ignored)) {
+        if (entry->is_directory(ignored)) {
             if (depth > 0)
-                removed += RemoveTemporaryFiles(entry.path(), depth - 1);
+                removed += RemoveTemporaryFiles(entry->path(), depth - 1);
             continue;
         }
-        if (!entry.is_regular_file(ignored) || !IsTemporaryFileName(entry.path().filename().string()))
+        if (!entry->is_regular_file(ignored) || !IsTemporaryFileName(entry->path().filename().string()))
             continue;
-        if (!std::filesystem::remove(entry.path(), ignored))
+        if (!std::filesystem::remove(entry->path(), ignored))
             continue;
-        GetServerLog().PrintBlock("Unfinished File Removed", { "File ...: " + entry.path().string() });
+        GetServerLog().PrintBlock("Unfinished File Removed", { "File ...: " + entry->path().string() });
         ++removed;
     }
     return removed;

@@ -40,7 +40,8 @@ bool IsTemporaryFileName(std::string_view name);
 // Removes the temporary files that a write cut short (the process ended
 // during it) left in `folder` and in its sub-folders down to `depth` levels
 // (0: the folder only); symbolic links are not followed. Each removal is
-// logged. Returns the number removed.
+// logged. A listing that fails part way ends there. Returns the number
+// removed.
 std::size_t RemoveTemporaryFiles(const std::filesystem::path& folder, int depth);
 
 class ServerFileUtilities {

@@ -1,28 +1,12 @@
 #include "testing/SteppedClock.h"
 
-#include <dlfcn.h>
+#include "testing/SanitizerRuntime.h"
 
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 namespace tw::testsupport {
-namespace stepped_clock {
-
-// The sanitizer runtime this test program runs with, empty without one: a
-// sanitized program under test loads only with that runtime as its first
-// library, so it goes before the stepped clock.
-std::string sanitizerRuntime()
-{
-    for (const char* entry : { "__asan_init", "__tsan_init" }) {
-        Dl_info info {};
-        if (void* address = ::dlsym(RTLD_DEFAULT, entry); address != nullptr && ::dladdr(address, &info) != 0)
-            return std::string(info.dli_fname) + " ";
-    }
-    return {};
-}
-
-} // namespace stepped_clock
 
 SteppedClock::SteppedClock(std::string stepFile)
     : m_stepFile(std::move(stepFile))
@@ -32,7 +16,7 @@ SteppedClock::SteppedClock(std::string stepFile)
 
 std::vector<std::string> SteppedClock::environment() const
 {
-    return { "LD_PRELOAD=" + stepped_clock::sanitizerRuntime() + TW_STEPPED_CLOCK_LIBRARY,
+    return { "LD_PRELOAD=" + sanitizerRuntimePreload() + TW_STEPPED_CLOCK_LIBRARY,
         "TW_STEPPED_CLOCK_FILE=" + m_stepFile };
 }
 

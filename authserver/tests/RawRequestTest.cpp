@@ -33,6 +33,7 @@
 #include "common/net/WireFormat.h"
 #include "platform/posix/ProcessFd.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/FailingReaddir.h"
 
 namespace tw::authserver::testing {
 namespace raw_request_test {
@@ -337,6 +338,47 @@ UniqueFd slowPeer(std::uint16_t port)
     if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return UniqueFd();
     return peer;
+}
+
+// A server whose every listing of the options cache folder fails part way,
+// at its second entry, as on a failing disk.
+class FailingCacheListingTest : public RawRequestTest {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path cache = m_server.Folder().path() / "Tarnwell OptionsCache";
+        std::filesystem::create_directories(cache);
+        for (const char* name : { "first.txt", "second.txt", "third.txt" })
+            m_server.Folder().write(std::string("Tarnwell OptionsCache/") + name, "text");
+        m_server.AddEnvironment(testsupport::failingReaddirEnvironment(std::filesystem::canonical(cache).string()));
+        ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    }
+};
+
+TEST_F(FailingCacheListingTest, TheServerStartsAndServesWhenItsCleanUpCannotListTheCache)
+{
+    expectServing();
+}
+
+TEST_F(FailingCacheListingTest, AListingCutShortFailsWithItsErrorAndTheServerServesOn)
+{
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, cacheRecord(CacheOp::ListFiles, "")));
+    ASSERT_GE(reply.size(), kFrameSize) << m_server.Output();
+    EXPECT_EQ(status(reply), 0u);
+    EXPECT_NE(text(reply), "OK");
+    EXPECT_FALSE(text(reply).empty());
+    const std::uint32_t length = net::loadLe32(reply.data() + kRecordLengthOffset);
+    ASSERT_EQ(reply.size(), kFrameSize + length);
+    Bytes record(reply.begin() + kRecordOffset, reply.end());
+    if (net::loadLe32(reply.data() + kCompressedOffset) != 0) {
+        auto inflated = net::DecompressBuffer(reply.data() + kRecordOffset, length, 1 << 20);
+        ASSERT_TRUE(inflated);
+        record = std::move(*inflated);
+    }
+    ASSERT_GE(record.size(), kCacheMinRecordSize);
+    EXPECT_EQ(net::loadLe32(record.data() + kCacheCountOffset), 0u);
+    expectServing();
 }
 
 class SlowReaderTest : public ServerFixture { };

@@ -168,10 +168,19 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
     const LockoutPolicy lockout = lockoutPolicy();
     const std::filesystem::path tallies = tallyFolder();
     // One listing of the tally folder instead of an open per account.
+    // A folder that cannot be opened holds no tallies; a listing that fails
+    // part way (a failing disk) fails: the accounts after the failure would
+    // be shown with no failures and not locked out.
     std::set<std::string, std::less<>> tallied;
-    std::error_code ignored;
-    for (const auto& file : std::filesystem::directory_iterator(tallies, ignored))
-        tallied.insert(file.path().filename().string());
+    std::error_code listing;
+    std::filesystem::directory_iterator file(tallies, listing);
+    const bool opened = !listing;
+    for (const std::filesystem::directory_iterator last; !listing && file != last; file.increment(listing))
+        tallied.insert(file->path().filename().string());
+    if (opened && listing)
+        return Status::error(
+            "Cannot list the failed-logon tallies in " + tallies.string() + ": " + std::strerror(listing.value()),
+            tw::accounts::kGenFailure);
     const std::int64_t now = std::time(nullptr);
     std::vector<UserAccount> accounts;
     accounts.reserve(entries->size());

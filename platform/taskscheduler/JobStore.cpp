@@ -223,16 +223,18 @@ Result<std::vector<std::string>> JobStore::Names() const
 {
     std::vector<std::string> names;
     std::error_code error;
-    std::filesystem::directory_iterator entries(m_root, error);
+    std::filesystem::directory_iterator entry(m_root, error);
     if (error == std::errc::no_such_file_or_directory)
         return names;
-    if (error)
-        return errnoStatus("cannot list " + m_root.string(), error.value());
-    for (const auto& entry : entries) {
-        const std::filesystem::path path = entry.path();
+    // A listing that fails part way (a failing disk) fails: the jobs read
+    // before it are not all there are.
+    for (const std::filesystem::directory_iterator last; !error && entry != last; entry.increment(error)) {
+        const std::filesystem::path path = entry->path();
         if (path.extension() == ".job" && validName(path.stem().string()))
             names.push_back(path.stem().string());
     }
+    if (error)
+        return errnoStatus("cannot list " + m_root.string(), error.value());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -17,16 +17,20 @@ bool TapiDevices::InitTapi()
         return true;
     m_log.append(QStringLiteral("Initializing TAPI"));
     std::error_code error;
-    std::filesystem::directory_iterator entries(m_folder.toStdString(), error);
+    std::filesystem::directory_iterator entry(m_folder.toStdString(), error);
     QStringList names;
-    if (error && error != std::errc::no_such_file_or_directory) {
+    // A listing that fails part way fails as one that cannot start: the
+    // devices read before it are not all there are.
+    if (error == std::errc::no_such_file_or_directory) {
+        error.clear();
+    } else {
+        for (const std::filesystem::directory_iterator last; !error && entry != last; entry.increment(error))
+            names.append(QString::fromStdString(entry->path().filename().string()));
+    }
+    if (error) {
         m_log.append(QStringLiteral("Failed to initialise TAPI: %1")
                          .arg(winerror::ErrorFromErrno(error.value()), 8, 16, QLatin1Char('0')));
         return false;
-    }
-    if (!error) {
-        for (const auto& entry : entries)
-            names.append(QString::fromStdString(entry.path().filename().string()));
     }
     names.sort();
     for (const QString& name : std::as_const(names)) {

@@ -5,7 +5,8 @@
 // tests); each is a pass-through device and offered as "Modem: <name>".
 //
 // InitTapi lists them once; later calls return true at once and add
-// nothing. A folder that does not exist holds no device. The log lines
+// nothing. A folder that does not exist holds no device; one that cannot be
+// listed to its end fails InitTapi, with nothing listed. The log lines
 // ("Initializing TAPI", one line per device) are what the start-up writes
 // under "Initializing TAPI". Thread-safe: the user-interface thread lists,
 // the thread that sends a message finds its device.

@@ -14,6 +14,7 @@
 #include "testing/AccountSwitch.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/FailingReaddir.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
@@ -293,6 +294,29 @@ TEST_F(LocalAccountsTest, FaillockSettingsEndAtTheirComments)
 
     ASSERT_TRUE(m_accounts.deleteUser("eve"));
     EXPECT_FALSE(std::filesystem::exists(m_root.folder().file("var/lib/faillock/eve")));
+}
+
+// A listing of the tally folder that fails part way (a failing disk) is the
+// error of the account list: the accounts after the failure would be shown
+// with no failures and not locked out. The test runs again in a child whose
+// listing of the folder fails at its second entry.
+TEST(LocalAccountsTallyTest, ATallyListingThatFailsPartWayIsTheErrorOfTheAccountList)
+{
+    if (tw::testsupport::failingReaddirFolder()) {
+        const Result<std::vector<UserAccount>> users = LocalAccounts(AccountsRoot::fromEnvironment()).users(false);
+        ASSERT_FALSE(users);
+        EXPECT_EQ(users.status().code(), kGenFailure);
+        return;
+    }
+    const PrivateAccounts root;
+    for (const char* name : { "ann", "bob", "eve" })
+        root.folder().write(std::string("var/run/faillock/") + name, oldTally(3));
+    ASSERT_TRUE(LocalAccounts(AccountsRoot::fromEnvironment()).users(false));
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(tw::testsupport::runSelfWithFailingReaddir(std::string(test.test_suite_name()) + "." + test.name(),
+                  std::filesystem::canonical(root.folder().file("var/run/faillock")).string(),
+                  { "TARNWELL_ACCOUNTS_ROOT=" + root.folder().path().string() }),
+        0);
 }
 
 // pam_faillock takes an unlock_time of "never" as it takes 0: the lockout

@@ -15,6 +15,7 @@
 
 #include "testing/CurrentFolder.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/FailingReaddir.h"
 #include "testing/FileLockHolder.h"
 #include "testing/TempFolder.h"
 
@@ -227,6 +228,31 @@ TEST_F(RegistryTest, AWriteRemovesWhatAKilledWriterLeftBehind)
     EXPECT_EQ(*m_registry.getString("Keys\\Live", "v"), "kept");
     EXPECT_EQ(*m_registry.getString("Keys\\Live", "w"), "new");
     EXPECT_EQ(*m_registry.subKeys("Keys"), std::vector<std::string> { "Live" });
+}
+
+// The clean-up before a write ignores a listing of the key's folder that
+// fails part way (a failing disk), as it ignores its other failures: the
+// write is made. The test runs again in a child whose listing of the key's
+// folder fails at its second entry.
+TEST_F(RegistryTest, AWriteIsMadeWhenItsCleanUpCannotListTheKeyToItsEnd)
+{
+    if (const char* root = std::getenv("TW_REGISTRY_TEST_ROOT");
+        root != nullptr && testsupport::failingReaddirFolder()) {
+        const Registry registry { std::filesystem::path(root) };
+        ASSERT_TRUE(registry.setString("Keys\\Live", "w", "new"));
+        EXPECT_EQ(*registry.getString("Keys\\Live", "w"), "new");
+        return;
+    }
+    ASSERT_TRUE(m_registry.createKey("Keys\\Live\\A"));
+    ASSERT_TRUE(m_registry.createKey("Keys\\Live\\B"));
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(testsupport::runSelfWithFailingReaddir(std::string(test.test_suite_name()) + "." + test.name(),
+                  std::filesystem::canonical(*m_registry.folderOf("Keys\\Live")).string(),
+                  { "TW_REGISTRY_TEST_ROOT=" + (m_folder / "root").string() }),
+        0);
+    const auto written = m_registry.getString("Keys\\Live", "w");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, "new");
 }
 
 // A writer at work holds the root's lock, and its temporary entries live

@@ -23,6 +23,7 @@
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/CurrentFolder.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/FailingReaddir.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
@@ -64,6 +65,28 @@ pid_t recordedPid(const std::filesystem::path& state)
         if (line.rfind("pid=", 0) == 0)
             return static_cast<pid_t>(std::atol(line.c_str() + 4));
     return 0;
+}
+
+// A listing of the store that fails part way (a failing disk) is the error
+// of Names, not an exception out of it: the test runs again in a child whose
+// listing of the store fails at its second entry.
+TEST(JobStoreTest, AListingThatFailsPartWayIsTheErrorOfNames)
+{
+    if (const std::optional<std::string> failing = tw::testsupport::failingReaddirFolder()) {
+        const auto names = JobStore(*failing).Names();
+        ASSERT_FALSE(names.isOk());
+        EXPECT_EQ(names.status().code(), static_cast<int>(tw::winerror::ERROR_IO_DEVICE));
+        return;
+    }
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path() / "jobs");
+    for (const char* name : { "first", "second", "third" })
+        ASSERT_TRUE(store.Write(makeJob(name, "/bin/true")).isOk());
+    const std::string test = std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
+        + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_EQ(
+        tw::testsupport::runSelfWithFailingReaddir(test, std::filesystem::canonical(folder.path() / "jobs").string()),
+        0);
 }
 
 TEST(JobStoreTest, JobsGoRoundTheirFiles)

@@ -5,7 +5,9 @@
 #include "console/alarms/sms/tests/PtyPhone.h"
 
 #include "platform/serial/SerialPort.h"
+#include "testing/FailingReaddir.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -296,6 +298,30 @@ TEST(TapiDevicesTest, AMissingFolderHoldsNoDevice)
     EXPECT_TRUE(tapi.InitTapi());
     EXPECT_TRUE(tapi.GetPassthroughDevices().isEmpty());
     EXPECT_EQ(tapi.GetLog(), QStringList { QStringLiteral("Initializing TAPI") });
+}
+
+// A listing of the devices that fails part way (a failing disk) fails the
+// initialisation with its error, as a folder that cannot be opened does: the
+// devices read before it are not offered as all there are. The test runs
+// again in a child whose listing of the folder fails at its second entry.
+TEST(TapiDevicesTest, AListingThatFailsPartWayFailsTheInitialisation)
+{
+    if (const std::optional<std::string> failing = testsupport::failingReaddirFolder()) {
+        TapiDevices tapi(QString::fromStdString(*failing));
+        EXPECT_FALSE(tapi.InitTapi());
+        EXPECT_TRUE(tapi.GetPassthroughDevices().isEmpty());
+        EXPECT_EQ(tapi.GetLog(),
+            (QStringList {
+                QStringLiteral("Initializing TAPI"), QStringLiteral("Failed to initialise TAPI: 0000045d") }));
+        return;
+    }
+    QTemporaryDir devices;
+    for (const char* name : { "usb-first", "usb-second", "usb-third" })
+        ASSERT_TRUE(QFile(devices.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly));
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(testsupport::runSelfWithFailingReaddir(std::string(test.test_suite_name()) + "." + test.name(),
+                  std::filesystem::canonical(devices.path().toStdString()).string()),
+        0);
 }
 
 } // namespace gsm_modem_test
