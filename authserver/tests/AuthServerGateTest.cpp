@@ -182,6 +182,11 @@ TEST_F(GateTest, ChallengeLengthAndKeyChecks)
 TEST_F(GateTest, AKeyStoreThatCannotBeReadIsNotTakenForOneWithoutKeys)
 {
     auto client = Connect();
+    // An answer first shows the server has taken the link in: one still in
+    // the listen queue would need a descriptor past the limit set below.
+    client->Request(authsvr::kRegGetInt).Put(authsvr::setting::kEntry, "entry");
+    ASSERT_TRUE(client->Transact());
+    ASSERT_EQ(client->Text(), kShortError);
     const pid_t server = m_server.Pid();
     rlimit previous {};
     ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, nullptr, &previous), 0) << std::strerror(errno);
